@@ -1,0 +1,1 @@
+# The stand-in backend: the launcher goes beside the shell as bin/vantel-backend.

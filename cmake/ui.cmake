@@ -1,0 +1,28 @@
+# Builds the web UI with Vite and turns ui/dist into the embedded asset table.
+set(UI_DIR ${CMAKE_SOURCE_DIR}/ui)
+file(GLOB_RECURSE UI_SOURCES CONFIGURE_DEPENDS
+     ${UI_DIR}/*.html ${UI_DIR}/*.ts ${UI_DIR}/*.tsx ${UI_DIR}/*.css ${UI_DIR}/*.json ${UI_DIR}/public/*)
+list(FILTER UI_SOURCES EXCLUDE REGEX "/(node_modules|dist|e2e)/|\\.test\\.tsx?$")
+
+find_program(NPM npm REQUIRED)
+add_custom_command(
+  OUTPUT ${GEN}/ui-build.stamp
+  COMMAND ${CMAKE_COMMAND} -E env
+          VITE_ACCOUNT_SERVICE_URL=${ACCOUNT_SERVICE_URL}
+          VITE_MARKETPLACE_SERVICE_URL=${MARKETPLACE_SERVICE_URL}
+          VITE_SUPPORT_EMAIL=${SUPPORT_EMAIL}
+          VITE_COMPANION_APP_STORE_URL=${COMPANION_APP_STORE_URL}
+          VITE_COMPANION_PLAY_STORE_URL=${COMPANION_PLAY_STORE_URL}
+          ${NPM} run --silent build
+  COMMAND ${CMAKE_COMMAND} -E touch ${GEN}/ui-build.stamp
+  WORKING_DIRECTORY ${UI_DIR}
+  DEPENDS ${UI_SOURCES}
+  COMMENT "Building the web UI"
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT ${GEN}/asset_table.cpp
+  COMMAND embed_assets ${UI_DIR}/dist ${GEN}/asset_table.cpp
+  DEPENDS ${GEN}/ui-build.stamp embed_assets
+  COMMENT "Embedding the web UI"
+  VERBATIM)

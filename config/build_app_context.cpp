@@ -1,0 +1,28 @@
+#include "build_app_context.h"
+
+#include <stdexcept>
+
+#include "app_configuration.h"
+
+namespace vantel::config {
+
+ws::AppContext build_app_context(const AssetTable& table) {
+  AppConfiguration conf = app_configuration();
+  PackageIdentity identity = package_identity();
+  if (origin_of(conf.dev_url).rfind("http://", 0) != 0) throw std::runtime_error("development URL is not an http URL");
+
+  ws::AppContext ctx;
+  ctx.product_name = conf.product_name;
+  ctx.version = identity.version;
+  ctx.identifier = conf.identifier;
+  ctx.dev_url = conf.dev_url;
+  ctx.csp = conf.csp;
+  ctx.csp_exempt_directives = conf.csp_exempt_directives;
+  ctx.default_icon = default_window_icon();
+  std::vector<ScriptDigest> digests(table.script_digests.begin(), table.script_digests.end());
+  ctx.assets = std::make_shared<EmbeddedAssets>(table.entries, std::move(digests));
+  ctx.plugins = {{"deep-link", conf.deep_link}, {"updater", conf.updater}};
+  return ctx;
+}
+
+}  // namespace vantel::config

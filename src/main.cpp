@@ -1,0 +1,3 @@
+#include "lib/start_shell.h"
+
+int main() { vantel::start_shell(); }

@@ -1,0 +1,32 @@
+// What the window shell is built from: the program's fixed configuration.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "assets.h"
+#include "semver.h"
+
+namespace ws {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
+};
+
+struct AppContext {
+  std::string product_name;
+  SemVer version;
+  std::string identifier;
+  std::string dev_url;
+  std::string csp;
+  std::vector<std::string> csp_exempt_directives;  // never changed when pages are served
+  Image default_icon;
+  std::shared_ptr<const AssetSource> assets;
+  nlohmann::json plugins;  // settings by facility name ("deep-link", "updater")
+};
+
+}  // namespace ws

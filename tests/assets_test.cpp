@@ -1,0 +1,125 @@
+#include <brotli/encode.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <map>
+
+#include "config/app_configuration.h"
+#include "config/embedded_assets.h"
+#include "windowshell/assets.h"
+
+using namespace vantel::config;
+
+namespace {
+
+std::vector<std::uint8_t> compress(const std::string& plain) {
+  size_t size = BrotliEncoderMaxCompressedSize(plain.size()) + 16;
+  std::vector<std::uint8_t> out(size);
+  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, plain.size(),
+                        reinterpret_cast<const std::uint8_t*>(plain.data()), &size, out.data());
+  out.resize(size);
+  return out;
+}
+
+// A small table in the generated layout: sorted keys, Brotli bytes.
+struct Fixture {
+  std::map<std::string, std::string> plain = {
+      {"/index.html", "<!doctype html><title>shell</title>"},
+      {"/about.html", "<p>about</p>"},
+      {"/docs/index.html", "<p>docs</p>"},
+      {"/assets/app.js", "console.log('app')"},
+      {"/assets/app.css", "body{}"},
+      {"/assets/logo.png", "\x89PNG"},
+      {"/broken.js", "never decodes"},
+  };
+  std::vector<std::vector<std::uint8_t>> stored;
+  std::vector<AssetEntry> entries;
+  std::unique_ptr<EmbeddedAssets> assets;
+
+  Fixture() {
+    for (auto& [key, text] : plain) stored.push_back(key == "/broken.js" ? std::vector<std::uint8_t>{1, 2, 3} : compress(text));
+    size_t i = 0;
+    for (auto& [key, text] : plain) {
+      entries.push_back({key.c_str(), stored[i].data(), stored[i].size(), text.size()});
+      ++i;
+    }
+    assets = std::make_unique<EmbeddedAssets>(entries, std::vector<std::string>{"'sha256-abc='"});
+  }
+};
+
+}  // namespace
+
+TEST(AssetServing, RequestPathsAndFallbacks) {
+  Fixture f;
+  struct Case {
+    const char* path;
+    const char* key;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"/", "/index.html", "text/html"},
+      {"", "/index.html", "text/html"},
+      {"/assets/app.js", "/assets/app.js", "text/javascript"},
+      {"assets/app.js", "/assets/app.js", "text/javascript"},
+      {"/assets/app.js/", "/assets/app.js", "text/javascript"},
+      {"/assets/app.css", "/assets/app.css", "text/css"},
+      {"/assets/logo.png", "/assets/logo.png", "image/png"},
+      {"/about", "/about.html", "text/html"},
+      {"/docs", "/docs/index.html", "text/html"},
+      {"/settings", "/index.html", "text/html"},           // client-side route
+      {"/assets/missing.js", "/index.html", "text/html"},  // missing script
+      {"/broken.js", "/index.html", "text/html"},          // undecodable entry counts as absent
+      {"/ASSETS/APP.JS", "/index.html", "text/html"},      // keys are exact
+  };
+  for (const auto& c : cases) {
+    auto r = ws::serve_asset(*f.assets, c.path, "script-src 'self'; style-src 'self'");
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->key, c.key) << c.path;
+    EXPECT_EQ(r->content_type, c.type) << c.path;
+    EXPECT_EQ(std::string(r->body.begin(), r->body.end()), f.plain[c.key]) << c.path;
+    EXPECT_EQ(r->csp.has_value(), std::string(c.type) == "text/html") << c.path;
+  }
+}
+
+TEST(AssetServing, DigestsGoIntoScriptSrcOnly) {
+  EXPECT_EQ(ws::add_script_sources("default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'self'",
+                                   {"'sha256-a'", "'sha256-b'"}),
+            "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'self' 'sha256-a' 'sha256-b'");
+  EXPECT_EQ(ws::add_script_sources("style-src 'self'", {"'sha256-a'"}), "style-src 'self'; script-src 'sha256-a'");
+}
+
+TEST(EmbeddedAssetTable, DigestsMatchThePlainScripts) {
+  ASSERT_GE(sodium_init(), 0);
+  AssetTable table = embedded_asset_table();
+  std::vector<std::string> digests(table.script_digests.begin(), table.script_digests.end());
+  EmbeddedAssets assets(table.entries, digests);
+  std::vector<std::string> expected;
+  for (const auto& key : assets.keys()) {
+    if (key.size() < 3 || key.compare(key.size() - 3, 3, ".js") != 0) continue;
+    auto plain = assets.get(key);
+    ASSERT_TRUE(plain) << key;
+    unsigned char hash[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(hash, plain->data(), plain->size());
+    char b64[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+    sodium_bin2base64(b64, sizeof b64, hash, sizeof hash, sodium_base64_VARIANT_ORIGINAL);
+    expected.push_back(std::string("'sha256-") + b64 + "'");
+  }
+  EXPECT_FALSE(expected.empty());
+  EXPECT_EQ(digests, expected);
+  for (const auto& d : digests) EXPECT_EQ(d.size(), 53u);
+}
+
+TEST(EmbeddedAssetTable, PageShellCarriesThePolicyWithDigests) {
+  AssetTable table = embedded_asset_table();
+  std::vector<std::string> digests(table.script_digests.begin(), table.script_digests.end());
+  EmbeddedAssets assets(table.entries, digests);
+  auto r = ws::serve_asset(assets, "/", content_security_policy());
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->content_type, "text/html");
+  ASSERT_TRUE(r->csp);
+  EXPECT_THAT(*r->csp, testing::HasSubstr("; style-src 'self' 'unsafe-inline' https://fonts.googleapis.com; "));
+  std::string script = "script-src 'self'";
+  for (const auto& d : digests) script += " " + d;
+  EXPECT_THAT(*r->csp, testing::EndsWith(script));
+}
