@@ -1,0 +1,15 @@
+// The script bridge between a web view's pages and the shell: commands from
+// the page, events to it.
+#pragma once
+#include <string>
+
+#include <webkit2/webkit2.h>
+
+namespace ws {
+
+class App;
+
+// Called once for each web view before its first page loads.
+void attach_bridge(App& app, WebKitWebView* view, const std::string& window_label);
+
+}  // namespace ws

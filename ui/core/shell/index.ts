@@ -1,0 +1,29 @@
+// The UI's side of the shell's script bridge. Outside the shell (a plain
+// browser, tests) every call fails and isInShell() is false.
+
+export type UnlistenFn = () => void;
+
+interface ShellBridge {
+  invoke(command: string, args?: Record<string, unknown>): Promise<unknown>;
+  listen(event: string, handler: (payload: unknown) => void): Promise<UnlistenFn>;
+}
+
+function bridge(): ShellBridge | undefined {
+  return (globalThis as { __VANTEL_BRIDGE__?: ShellBridge }).__VANTEL_BRIDGE__;
+}
+
+export function isInShell(): boolean {
+  return bridge() !== undefined;
+}
+
+export async function invoke<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T> {
+  const b = bridge();
+  if (!b) throw new Error(`Command ${command} is only available inside the desktop app`);
+  return (await b.invoke(command, args)) as T;
+}
+
+export async function listen<T = unknown>(event: string, handler: (payload: T) => void): Promise<UnlistenFn> {
+  const b = bridge();
+  if (!b) return () => {};
+  return b.listen(event, (p) => handler(p as T));
+}
