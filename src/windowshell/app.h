@@ -15,6 +15,7 @@
 #include "result.h"
 #include "run_event.h"
 #include "state_registry.h"
+#include "window.h"
 
 namespace ws {
 
@@ -37,6 +38,7 @@ class App {
   T& state() { return state_.get<T>(); }
   EventLoop& loop() { return *loop_; }
   asio::thread_pool& runtime() { return *runtime_; }
+  WindowRegistry& windows() { return windows_; }
 
   template <class T>
   T* facility() const {
@@ -74,6 +76,7 @@ class App {
   std::unique_ptr<EventLoop> loop_;
   std::unique_ptr<asio::thread_pool> runtime_;
   StateRegistry state_;
+  WindowRegistry windows_;
   std::vector<std::unique_ptr<Facility>> facilities_;
   CommandHandler command_handler_;
   SetupHook setup_;
