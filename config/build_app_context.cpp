@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app_configuration.h"
+#include "main_window_permissions.h"
 
 namespace vantel::config {
 
@@ -22,6 +23,7 @@ ws::AppContext build_app_context(const AssetTable& table) {
   std::vector<ScriptDigest> digests(table.script_digests.begin(), table.script_digests.end());
   ctx.assets = std::make_shared<EmbeddedAssets>(table.entries, std::move(digests));
   ctx.plugins = {{"deep-link", conf.deep_link}, {"updater", conf.updater}};
+  ctx.permissions = std::make_shared<ws::PermissionSet>(main_window_permissions());
   return ctx;
 }
 

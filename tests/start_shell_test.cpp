@@ -36,7 +36,7 @@ class FailingFacility : public ws::Facility {
 TEST(StartShell, RegistersFacilitiesInStartOrder) {
   ws::AppBuilder builder = assemble_shell();
   EXPECT_THAT(builder.facility_names(),
-              ElementsAre("single-instance", "dialog", "fs", "shell", "updater", "deep-link"));
+              ElementsAre("single-instance", "dialog", "fs", "shell", "updater", "deep-link", "credentials"));
   EXPECT_TRUE(builder.has_command_handler());
   EXPECT_TRUE(builder.has_setup());
 }

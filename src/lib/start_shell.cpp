@@ -11,6 +11,7 @@
 #include "setup_app.h"
 #include "shell_state.h"
 #include "windowshell/child_process_facility.h"
+#include "windowshell/credentials.h"
 #include "windowshell/deep_link_facility.h"
 #include "windowshell/dialog_facility.h"
 #include "windowshell/file_access_facility.h"
@@ -60,7 +61,8 @@ ws::AppBuilder assemble_shell() {
       .facility(std::make_unique<ws::FileAccessFacility>())
       .facility(std::make_unique<ws::ChildProcessFacility>())
       .facility(std::make_unique<ws::UpdaterFacility>())
-      .facility(std::make_unique<ws::DeepLinkFacility>());
+      .facility(std::make_unique<ws::DeepLinkFacility>())
+      .facility(std::make_unique<ws::CredentialsFacility>());
   builder.manage<BackendChild>().manage<ForceQuit>();
   builder.command_handler(dispatch_command).setup(setup_app);
   return builder;

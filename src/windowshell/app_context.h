@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "permissions.h"
 #include "semver.h"
 
 namespace ws {
@@ -27,6 +28,7 @@ struct AppContext {
   Image default_icon;
   std::shared_ptr<const AssetSource> assets;
   nlohmann::json plugins;  // settings by facility name ("deep-link", "updater")
+  std::shared_ptr<const PermissionSet> permissions;  // none: every facility command is refused
 };
 
 }  // namespace ws

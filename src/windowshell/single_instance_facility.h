@@ -1,6 +1,8 @@
 // Keeps one running copy of the program; a second start hands its arguments to the first.
 #pragma once
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,16 +10,38 @@
 
 namespace ws {
 
+class InstanceListener;
+
 class SingleInstanceFacility : public Facility {
  public:
   // Called on the main thread with a later start's arguments and working folder.
   using Callback = std::function<void(App&, const std::vector<std::string>& args, const std::string& cwd)>;
-  explicit SingleInstanceFacility(Callback on_second_instance) : on_second_instance_(std::move(on_second_instance)) {}
+
+  struct Options {
+    std::string folder;  // where the lock and the socket live; empty: the user's runtime folder
+    std::function<std::vector<std::string>()> arguments;  // this start's command line
+    std::function<std::string()> directory;               // this start's working folder
+    std::function<void(int)> exit;                        // ends a start that handed over
+  };
+
+  explicit SingleInstanceFacility(Callback on_second_instance);
+  SingleInstanceFacility(Callback on_second_instance, Options options);
+  ~SingleInstanceFacility() override;
+
   std::string name() const override { return "single-instance"; }
-  Status initialize(App&) override { return {}; }
+  // First copy: takes the lock and listens. Later copy: hands over, waits
+  // until the first has handled it and ends with exit code 0; when nobody
+  // answers it goes on as a full copy of its own.
+  Status initialize(App& app) override;
+
+  bool is_primary() const { return static_cast<bool>(listener_); }
 
  private:
   Callback on_second_instance_;
+  Options options_;
+  int lock_fd_ = -1;
+  std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<InstanceListener> listener_;
 };
 
 }  // namespace ws

@@ -1,8 +1,228 @@
+// The script bridge on WebKitGTK. A script injected at document start into
+// the main frame of the shell's own pages gives them `__VANTEL_BRIDGE__`
+// (invoke, listen); calls come back through a script message handler and
+// carry a token that only that script knows, so frames inside the page
+// cannot call the shell. Answers and events go back by evaluating script in
+// the main frame.
 #include "bridge.h"
 
-namespace ws {
+#include <sys/random.h>
 
-// Pages get no bridge yet: they can neither call the shell nor hear its events.
-void attach_bridge(App&, WebKitWebView*, const std::string&) {}
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "../app.h"
+#include "../origins.h"
+#include "../permissions.h"
+#include "../ui_call.h"
+
+namespace ws {
+namespace {
+
+constexpr const char* kHandlerName = "vantelBridge";
+
+constexpr const char* kScript = R"JS((() => {
+  if (window.top !== window || window.__VANTEL_BRIDGE__) return;
+  const token = "@TOKEN@";
+  const channel = window.webkit.messageHandlers.vantelBridge;
+  const post = channel.postMessage.bind(channel);
+  const pending = new Map();
+  const listeners = new Map();
+  let nextId = 1;
+  const decode = (value) => {
+    if (value && typeof value === "object" && !Array.isArray(value) && typeof value["$bytes"] === "string" &&
+        Object.keys(value).length === 1) {
+      const raw = atob(value["$bytes"]);
+      const bytes = new Uint8Array(raw.length);
+      for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+      return bytes;
+    }
+    return value;
+  };
+  const invoke = (command, args) => new Promise((resolve, reject) => {
+    const id = nextId++;
+    pending.set(id, { resolve, reject });
+    try {
+      post(JSON.stringify({ token, id, command: String(command), args: args === undefined ? {} : args }));
+    } catch (e) {
+      pending.delete(id);
+      reject(String(e));
+    }
+  });
+  const listen = async (event, handler) => {
+    const eventId = await invoke("plugin:event|listen", { event: String(event) });
+    listeners.set(eventId, { event: String(event), handler });
+    return () => {
+      if (listeners.delete(eventId)) invoke("plugin:event|unlisten", { event: String(event), eventId }).catch(() => {});
+    };
+  };
+  const inbox = Object.freeze({
+    answer(id, ok, payload) {
+      const call = pending.get(id);
+      if (!call) return;
+      pending.delete(id);
+      if (ok) call.resolve(decode(payload)); else call.reject(payload);
+    },
+    event(eventId, payload) {
+      const entry = listeners.get(eventId);
+      if (!entry) return;
+      try { entry.handler(payload); } catch (e) { console.error(e); }
+    },
+  });
+  const hidden = (value) => ({ value, writable: false, configurable: false, enumerable: false });
+  Object.defineProperty(window, "__VANTEL_BRIDGE_INBOX__", hidden(inbox));
+  Object.defineProperty(window, "__VANTEL_BRIDGE__", hidden(Object.freeze({ invoke, listen })));
+})();)JS";
+
+std::string random_token() {
+  unsigned char bytes[24];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) {
+    out += hex[b >> 4];
+    out += hex[b & 15];
+  }
+  return out;
+}
+
+// JSON that never throws on bad UTF-8 and stays plain ASCII inside a script.
+std::string to_script(const nlohmann::json& value) {
+  return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+struct Bridge : EventSubscriptions {
+  App* app = nullptr;
+  WebKitWebView* view = nullptr;  // cleared when the view goes away
+  std::string label;
+  std::string token;
+  std::uint64_t page = 0;  // counts committed loads: answers to an earlier page are dropped
+  std::uint64_t next_event_id = 1;
+  std::map<std::uint64_t, std::string> subscriptions;
+
+  std::uint64_t listen(const std::string& event) override {
+    std::uint64_t id = next_event_id++;
+    subscriptions[id] = event;
+    return id;
+  }
+  void unlisten(std::uint64_t id) override { subscriptions.erase(id); }
+
+  std::string page_url() const {
+    const char* uri = view ? webkit_web_view_get_uri(view) : nullptr;
+    return uri ? uri : "";
+  }
+
+  void run_script(const std::string& source) {
+    if (!view) return;
+    webkit_web_view_evaluate_javascript(view, source.c_str(), static_cast<gssize>(source.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+  }
+};
+
+using BridgePtr = std::shared_ptr<Bridge>;
+
+void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  BridgePtr bridge = *static_cast<BridgePtr*>(data);
+  if (!bridge->view) return;
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!jsc_value_is_string(value)) return;
+  gchar* text = jsc_value_to_string(value);
+  nlohmann::json msg = nlohmann::json::parse(text ? text : "", nullptr, false);
+  g_free(text);
+  // Without the token the message did not come from the bridge's own script.
+  if (!msg.is_object() || !msg.contains("token") || msg["token"] != bridge->token) return;
+  if (!msg.contains("id") || !msg["id"].is_number_unsigned() || !msg.contains("command") ||
+      !msg["command"].is_string())
+    return;
+  const std::uint64_t id = msg["id"].get<std::uint64_t>();
+  const std::uint64_t page = bridge->page;
+  App* app = bridge->app;
+  std::weak_ptr<Bridge> weak = bridge;
+
+  auto responder = std::make_shared<Responder>([app, weak, id, page](bool ok, const nlohmann::json& payload) {
+    // Handlers may answer from any thread; the page is only touched on the main thread.
+    app->loop().post([weak, id, page, ok, payload] {
+      auto b = weak.lock();
+      if (!b || !b->view || b->page != page) return;
+      b->run_script("window.__VANTEL_BRIDGE_INBOX__ && window.__VANTEL_BRIDGE_INBOX__.answer(" + std::to_string(id) +
+                    "," + (ok ? "true" : "false") + "," + to_script(payload) + ");");
+    });
+  });
+
+  UiCall call;
+  call.inv.command = msg["command"].get<std::string>();
+  call.inv.args = msg.contains("args") ? msg["args"] : nlohmann::json::object();
+  call.inv.window = bridge->label;
+  call.inv.responder = responder;
+  call.page_url = bridge->page_url();
+  call.events = bridge.get();
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(bridge->view));
+  call.parent_window = GTK_IS_WINDOW(top) ? top : nullptr;
+  try {
+    handle_ui_call(*app, std::move(call));
+  } catch (const std::exception& e) {
+    // Nothing thrown by a handler may leave through the event loop.
+    responder->reject(std::string("Command failed: ") + e.what());
+  }
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  Bridge& bridge = **static_cast<BridgePtr*>(data);
+  ++bridge.page;
+  bridge.subscriptions.clear();
+}
+
+void on_destroy(GtkWidget*, gpointer data) {
+  Bridge& bridge = **static_cast<BridgePtr*>(data);
+  bridge.view = nullptr;
+  bridge.subscriptions.clear();
+}
+
+void release(gpointer data, GClosure*) { delete static_cast<BridgePtr*>(data); }
+
+}  // namespace
+
+void attach_bridge(App& app, WebKitWebView* view, const std::string& window_label) {
+  auto bridge = std::make_shared<Bridge>();
+  bridge->app = &app;
+  bridge->view = view;
+  bridge->label = window_label;
+  bridge->token = random_token();
+
+  WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+  g_signal_connect_data(content, (std::string("script-message-received::") + kHandlerName).c_str(),
+                        G_CALLBACK(on_message), new BridgePtr(bridge), release, GConnectFlags(0));
+  webkit_user_content_manager_register_script_message_handler(content, kHandlerName);
+
+  std::string source = kScript;
+  source.replace(source.find("@TOKEN@"), 7, bridge->token);
+  const std::string pages = std::string(kAssetOrigin) + "/*";
+  const gchar* allow[] = {pages.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+
+  g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed), new BridgePtr(bridge), release,
+                        GConnectFlags(0));
+  g_signal_connect_data(view, "destroy", G_CALLBACK(on_destroy), new BridgePtr(bridge), release, GConnectFlags(0));
+
+  std::weak_ptr<Bridge> weak = bridge;
+  app.add_event_sink([weak](const std::string& event, const nlohmann::json& payload) {
+    auto b = weak.lock();
+    if (!b || !b->view || !is_shell_page(b->page_url())) return;
+    for (const auto& [id, name] : b->subscriptions)
+      if (name == event)
+        b->run_script("window.__VANTEL_BRIDGE_INBOX__ && window.__VANTEL_BRIDGE_INBOX__.event(" + std::to_string(id) +
+                      "," + to_script(payload) + ");");
+  });
+}
 
 }  // namespace ws

@@ -1,0 +1,20 @@
+// The facility commands the pages of window "main" may call.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "windowshell/permissions.h"
+
+namespace vantel::config {
+
+// The program's own addition to the window shell's commands: the credential
+// store for the account token and the integration passwords.
+inline const std::vector<std::string> kCredentialCommands = {
+    "plugin:credentials|get", "plugin:credentials|set", "plugin:credentials|delete"};
+
+// Key of the command that answers the window shell's own version.
+inline constexpr const char* kShellVersionCommand = "plugin:app|shell_version";
+
+ws::PermissionSet main_window_permissions();
+
+}  // namespace vantel::config

@@ -1,0 +1,37 @@
+#include "credentials.h"
+
+#include "app.h"
+
+namespace ws {
+
+Status check_credential_key(const std::string& key) {
+  if (key.empty() || key.size() > 256) return error("a credential name must have 1 to 256 characters");
+  for (unsigned char c : key)
+    if (c < 0x20 || c == 0x7F) return error("a credential name must not hold control characters");
+  return {};
+}
+
+Status CredentialsFacility::initialize(App& app) {
+  if (!store_) store_ = make_secret_service_store(app.context().identifier.empty() ? "vantel" : app.context().identifier);
+  return {};
+}
+
+Result<std::optional<std::string>> CredentialsFacility::get(const std::string& key) {
+  if (auto ok = check_credential_key(key); !ok) return error(ok.error());
+  if (!store_) return error("Credential store not available");
+  return store_->get(key);
+}
+
+Status CredentialsFacility::set(const std::string& key, const std::string& value) {
+  if (auto ok = check_credential_key(key); !ok) return ok;
+  if (!store_) return error("Credential store not available");
+  return store_->set(key, value);
+}
+
+Status CredentialsFacility::remove(const std::string& key) {
+  if (auto ok = check_credential_key(key); !ok) return ok;
+  if (!store_) return error("Credential store not available");
+  return store_->remove(key);
+}
+
+}  // namespace ws

@@ -1,0 +1,49 @@
+// The text a second start hands to the running copy, and the Windows form
+// that carries it (named objects, the copy-data message).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ws {
+
+// The named objects of the hand-over, all derived from the application identifier.
+struct SingleInstanceNames {
+  std::u16string mutex;         // "<identifier>-sim"
+  std::u16string window_class;  // "<identifier>-sic"
+  std::u16string window_title;  // "<identifier>-siw"
+};
+SingleInstanceNames single_instance_names(std::string_view identifier);
+
+// dwData of the copy-data message that carries a hand-over.
+inline constexpr std::uintptr_t kHandoverDataId = 1542;
+
+struct Handover {
+  std::string directory;
+  std::vector<std::string> args;  // program name first
+};
+
+// "directory|arg0|arg1...", then one NUL, all UTF-8.
+std::string build_handover_text(std::string_view directory, const std::vector<std::string>& args);
+
+// Reads at most `size` bytes and stops at the first NUL within them; a text
+// without one is read whole. Split at every "|": the directory, then the arguments.
+Handover parse_handover_text(const void* data, std::size_t size);
+
+// The copy-data record a second copy sends: cbData is `text.size()`, NUL included.
+struct CopyData {
+  std::uintptr_t data_id;
+  std::string text;
+};
+CopyData handover_message(std::string_view directory, const std::vector<std::string>& args);
+// What the hand-over window does with a copy-data message: nothing for another dwData.
+std::optional<Handover> read_handover_message(std::uintptr_t data_id, const void* data, std::size_t size);
+
+// `bytes` with every invalid UTF-8 sequence replaced by U+FFFD.
+std::string valid_utf8(std::string_view bytes);
+std::u16string utf8_to_utf16(std::string_view utf8);
+
+}  // namespace ws

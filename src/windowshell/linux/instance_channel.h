@@ -1,0 +1,54 @@
+// The single-instance lock and hand-over socket on Linux: a lock file held
+// for the life of the process (the kernel lets go when it dies, so a crash
+// never blocks the next start) and a Unix socket beside it that carries the
+// hand-over text.
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../result.h"
+
+namespace ws {
+
+// $XDG_RUNTIME_DIR when it is a folder of this user only, else a private
+// folder "/tmp/<identifier>-<uid>" made for it.
+Result<std::string> instance_folder(const std::string& identifier);
+
+struct InstancePaths {
+  std::string lock, socket;
+};
+InstancePaths instance_paths(const std::string& folder, const std::string& identifier);
+
+// Takes the lock without waiting: the open descriptor when this process holds
+// it now, -1 when another process does. The descriptor is not inherited by children.
+Result<int> try_lock_instance(const std::string& lock_path);
+
+enum class HandoverResult { Handled, NoAnswer };
+// Sends `text` (NUL included) to the socket and waits for the answer that it was handled.
+HandoverResult send_handover(const std::string& socket_path, const std::string& text);
+
+// The first copy's end of the socket: each hand-over text goes to `on_text`,
+// which returns once it was handled; only then the sender hears back.
+// Connections of other users are dropped.
+class InstanceListener {
+ public:
+  using OnText = std::function<bool(const std::string& bytes)>;  // false: not handled
+  static Result<std::unique_ptr<InstanceListener>> start(const std::string& socket_path, OnText on_text);
+  ~InstanceListener();
+
+ private:
+  InstanceListener(int fd, int wake, OnText on_text);
+  void serve();
+  void handle(int client);
+
+  int fd_;
+  int wake_;
+  OnText on_text_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace ws
