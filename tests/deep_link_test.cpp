@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fake_event_loop.h"
+#include "windowshell/app.h"
+#include "windowshell/deep_link_facility.h"
+#include "windowshell/url.h"
+
+using testing_support::FakeEventLoop;
+
+TEST(Url, ParsedAndWrittenBackLikeABrowser) {
+  struct Case {
+    const char* in;
+    const char* href;  // nullptr: does not parse
+  };
+  const Case cases[] = {
+      {"vantel://install?bundle=abc", "vantel://install?bundle=abc"},
+      {"VANTEL://install?bundle=abc", "vantel://install?bundle=abc"},
+      {"Vantel://Install?bundle=ABC", "vantel://Install?bundle=ABC"},  // opaque hosts keep their case
+      {"  vantel://install?bundle=abc\n", "vantel://install?bundle=abc"},
+      {"vantel://install?bundle=a b", "vantel://install?bundle=a%20b"},
+      {"vantel://install/a/../b/./c", "vantel://install/b/c"},
+      {"vantel:install", "vantel:install"},
+      {"vantel:///x", "vantel:///x"},
+      {"vantel://host:99/p#frag ment", "vantel://host:99/p#frag%20ment"},
+      {"vantel://a b/", nullptr},
+      {"vantel://host:99999/", nullptr},
+      {"HTTPS://Example.COM:443/a/../b?q=1", "https://example.com/b?q=1"},
+      {"http://example.com", "http://example.com/"},
+      {"http://user:pw@h.com:8080", "http://user:pw@h.com:8080/"},
+      {"http://0x7f.1/", "http://127.0.0.1/"},
+      {"http://[0:0::1]/", "http://[::1]/"},
+      {"http://[1:0:0:2::3:0]/", "http://[1::2:0:0:3:0]/"},
+      {"http://", nullptr},
+      {"http://exa mple.com/", nullptr},
+      {"http://256.0.0.1/", nullptr},
+      {"mailto:someone@example.com", "mailto:someone@example.com"},
+      {"app://localhost/index.html", "app://localhost/index.html"},
+      {"install?bundle=abc", nullptr},
+      {"//install", nullptr},
+      {"", nullptr},
+      {"1vantel://x", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto url = ws::parse_url(c.in);
+    if (!c.href) {
+      EXPECT_FALSE(url) << c.in << " gave " << (url ? url->href() : "");
+      continue;
+    }
+    ASSERT_TRUE(url) << c.in << ": " << url.error();
+    EXPECT_EQ(url->href(), c.href) << c.in;
+  }
+  EXPECT_EQ(ws::parse_url("app://localhost/x")->origin(), "app://localhost");
+  EXPECT_EQ(ws::parse_url("vantel:install")->origin(), "null");
+}
+
+namespace {
+
+struct LinkApp {
+  std::vector<std::pair<std::string, std::string>> events;
+  std::unique_ptr<ws::App> app;
+  ws::DeepLinkFacility* links = nullptr;
+
+  explicit LinkApp(std::vector<std::string> start_args) {
+    ws::AppBuilder b;
+    b.facility(std::make_unique<ws::DeepLinkFacility>([start_args] { return start_args; }));
+    ws::AppContext ctx;
+    ctx.plugins = {{"deep-link", {{"desktop", {{"schemes", {"vantel"}}}}, {"mobile", nlohmann::json::array()}}}};
+    auto built = b.build(ctx, std::make_unique<FakeEventLoop>());
+    app = std::move(*built);
+    links = app->facility<ws::DeepLinkFacility>();
+    app->add_event_sink([this](const std::string& e, const nlohmann::json& p) { events.emplace_back(e, p.dump()); });
+  }
+  // Runs whatever was emitted, then stops the loop.
+  void drain() {
+    app->run([](ws::App& a, ws::RunEvent& ev) {
+      if (std::holds_alternative<ws::ReadyEvent>(ev)) a.request_exit(0);
+    });
+  }
+};
+
+}  // namespace
+
+TEST(DeepLinks, CommandLineRules) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* current;  // nullptr: nothing recorded, no event
+  };
+  const std::vector<Case> cases = {
+      {"one link", {"vantel", "vantel://install?bundle=abc"}, "vantel://install?bundle=abc"},
+      {"scheme in upper case", {"vantel", "VANTEL://install?bundle=abc"}, "vantel://install?bundle=abc"},
+      {"program name only", {"vantel"}, nullptr},
+      {"no arguments at all", {}, nullptr},
+      {"link and a further argument", {"vantel", "vantel://install?bundle=abc", "--minimized"}, nullptr},
+      {"argument before the link", {"vantel", "--x", "vantel://install?bundle=abc"}, nullptr},
+      {"https address", {"vantel", "https://example.com/install?bundle=abc"}, nullptr},
+      {"not a URL", {"vantel", "install?bundle=abc"}, nullptr},
+      {"URL that does not parse", {"vantel", "vantel://a b"}, nullptr},
+      {"other scheme with vantel in it", {"vantel", "vantelx://install"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkApp later({"vantel"});
+    later.links->handle_command_line(*later.app, c.args);
+    later.drain();
+    auto current = later.links->current();
+    if (!c.current) {
+      EXPECT_FALSE(current);
+      EXPECT_TRUE(later.events.empty());
+      continue;
+    }
+    ASSERT_TRUE(current);
+    EXPECT_EQ(*current, std::vector<std::string>{c.current});
+    ASSERT_EQ(later.events.size(), 1u);
+    EXPECT_EQ(later.events[0].first, "deep-link://new-url");
+    EXPECT_EQ(later.events[0].second, nlohmann::json::array({c.current}).dump());
+  }
+}
+
+TEST(DeepLinks, FirstStartRecordsItsLinkAsCurrentAndALaterOneReplacesIt) {
+  LinkApp app({"vantel", "vantel://install?bundle=first"});
+  EXPECT_EQ(app.links->current(), std::vector<std::string>{"vantel://install?bundle=first"});
+  app.links->handle_command_line(*app.app, {"vantel", "vantel://install?bundle=second"});
+  // A rejected one leaves the current link alone.
+  app.links->handle_command_line(*app.app, {"vantel", "https://x.example/"});
+  EXPECT_EQ(app.links->current(), std::vector<std::string>{"vantel://install?bundle=second"});
+}
+
+TEST(DeepLinks, SchemeRegistrationValues) {
+  auto values = ws::scheme_registry_values("vantel", "com.vantel.app", "\\\\?\\C:\\Program Files\\Vantel\\vantel.exe");
+  ASSERT_EQ(values.size(), 4u);
+  EXPECT_EQ(values[0].key, "Software\\Classes\\vantel");
+  EXPECT_EQ(values[0].name, "");
+  EXPECT_EQ(values[0].data, "URL:com.vantel.app protocol");
+  EXPECT_EQ(values[1].name, "URL Protocol");
+  EXPECT_EQ(values[1].data, "");
+  EXPECT_EQ(values[2].key, "Software\\Classes\\vantel\\DefaultIcon");
+  EXPECT_EQ(values[2].data, "C:\\Program Files\\Vantel\\vantel.exe,0");
+  EXPECT_EQ(values[3].key, "Software\\Classes\\vantel\\shell\\open\\command");
+  EXPECT_EQ(values[3].data, "\"C:\\Program Files\\Vantel\\vantel.exe\" \"%1\"");
+}
+
+TEST(DeepLinks, DesktopEntryQuotesTheProgramPath) {
+  std::string entry = ws::scheme_desktop_entry("vantel", "Vantel", "/opt/My $App/van\"tel");
+  EXPECT_THAT(entry, testing::HasSubstr("MimeType=x-scheme-handler/vantel;\n"));
+  EXPECT_THAT(entry, testing::HasSubstr("Exec=\"/opt/My \\\\$App/van\\\\\"tel\" %u\n"));
+  EXPECT_FALSE(ws::is_scheme_name("van tel"));
+  EXPECT_FALSE(ws::is_scheme_name("x\nExec=evil"));
+  EXPECT_TRUE(ws::is_scheme_name("vantel"));
+}

@@ -1,0 +1,157 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "fake_event_loop.h"
+#include "windowshell/app.h"
+#include "windowshell/linux/instance_channel.h"
+#include "windowshell/single_instance_facility.h"
+
+using testing_support::FakeEventLoop;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    char tmpl[] = "/tmp/vantel-si-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+ws::AppContext context() {
+  ws::AppContext ctx;
+  ctx.identifier = "com.vantel.test";
+  return ctx;
+}
+
+struct Start {
+  std::vector<std::string> args;
+  int exit_code = -1;
+  ws::SingleInstanceFacility::Options options(const std::string& folder) {
+    ws::SingleInstanceFacility::Options o;
+    o.folder = folder;
+    o.arguments = [this] { return args; };
+    o.directory = [] { return std::string("/work/here"); };
+    o.exit = [this](int code) { exit_code = code; };
+    return o;
+  }
+};
+
+struct Received {
+  std::vector<std::string> args;
+  std::string cwd;
+  bool on_loop_thread = false;
+};
+
+}  // namespace
+
+TEST(SingleInstance, LaterStartHandsOverWaitsAndEndsWithZero) {
+  TempDir dir;
+  Received got;
+  Start first{{"vantel"}};
+  ws::AppBuilder a;
+  a.facility(std::make_unique<ws::SingleInstanceFacility>(
+      [&](ws::App& app, const std::vector<std::string>& args, const std::string& cwd) {
+        got = {args, cwd, app.loop().is_loop_thread()};
+      },
+      first.options(dir.path)));
+  auto primary = a.build(context(), std::make_unique<FakeEventLoop>());
+  ASSERT_TRUE(primary) << primary.error();
+  EXPECT_TRUE((*primary)->facility<ws::SingleInstanceFacility>()->is_primary());
+  std::thread loop([&] { (*primary)->run(nullptr); });
+
+  Start second{{"vantel", "vantel://install?bundle=abc"}};
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, second.options(dir.path)));
+  auto copy = b.build(context(), std::make_unique<FakeEventLoop>());
+  EXPECT_FALSE(copy);  // it ended inside the build, before anything else existed
+  EXPECT_EQ(second.exit_code, 0);
+  // Handled before the second start was let go.
+  EXPECT_THAT(got.args, testing::ElementsAre("vantel", "vantel://install?bundle=abc"));
+  EXPECT_EQ(got.cwd, "/work/here");
+  EXPECT_TRUE(got.on_loop_thread);
+
+  (*primary)->request_exit(0);
+  loop.join();
+  EXPECT_EQ(first.exit_code, -1);
+}
+
+TEST(SingleInstance, HeldLockWithNobodyAnsweringRunsAsAFullCopy) {
+  TempDir dir;
+  auto paths = ws::instance_paths(dir.path, "com.vantel.test");
+  auto holder = ws::try_lock_instance(paths.lock);
+  ASSERT_TRUE(holder);
+  ASSERT_GE(*holder, 0);
+
+  Start second{{"vantel", "vantel://install?bundle=abc"}};
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, second.options(dir.path)));
+  auto copy = b.build(context(), std::make_unique<FakeEventLoop>());
+  ASSERT_TRUE(copy) << copy.error();
+  EXPECT_EQ(second.exit_code, -1);
+  EXPECT_FALSE((*copy)->facility<ws::SingleInstanceFacility>()->is_primary());
+  close(*holder);
+}
+
+TEST(SingleInstance, ACrashedFirstCopyNeverBlocksTheNextStart) {
+  TempDir dir;
+  auto paths = ws::instance_paths(dir.path, "com.vantel.test");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    auto fd = ws::try_lock_instance(paths.lock);
+    auto listener = ws::InstanceListener::start(paths.socket, [](const std::string&) { return true; });
+    char ok = (fd && *fd >= 0 && listener) ? '1' : '0';
+    (void)!write(ready[1], &ok, 1);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, '1');
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(fs::exists(paths.socket));  // left behind by the crash
+
+  Start next{{"vantel"}};
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, next.options(dir.path)));
+  auto app = b.build(context(), std::make_unique<FakeEventLoop>());
+  ASSERT_TRUE(app) << app.error();
+  EXPECT_TRUE((*app)->facility<ws::SingleInstanceFacility>()->is_primary());
+  EXPECT_EQ(next.exit_code, -1);
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST(SingleInstance, LockFolderIsPrivate) {
+  TempDir dir;
+  const char* old = getenv("XDG_RUNTIME_DIR");
+  std::string saved = old ? old : "";
+  chmod(dir.path.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
+  EXPECT_EQ(*ws::instance_folder("com.vantel.test"), dir.path.string());
+
+  // A runtime folder others can enter is not used: the private fallback is.
+  chmod(dir.path.c_str(), 0755);
+  auto fallback = ws::instance_folder("com.vantel.test");
+  ASSERT_TRUE(fallback) << fallback.error();
+  EXPECT_EQ(*fallback, "/tmp/com.vantel.test-" + std::to_string(getuid()));
+  struct stat st;
+  ASSERT_EQ(lstat(fallback->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  rmdir(fallback->c_str());
+  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+}
