@@ -1,0 +1,316 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "config/main_window_permissions.h"
+#include "fake_event_loop.h"
+#include "windowshell/app.h"
+#include "windowshell/deep_link_facility.h"
+#include "windowshell/file_access_facility.h"
+#include "windowshell/opener.h"
+#include "windowshell/ui_call.h"
+
+using testing_support::FakeEventLoop;
+namespace fs = std::filesystem;
+
+namespace {
+
+const ws::PermissionSet& set() {
+  static const ws::PermissionSet s = vantel::config::main_window_permissions();
+  return s;
+}
+
+const ws::Caller kMain{"main", "app://localhost/index.html"};
+
+// The keys window "main" is given, by facility.
+const std::map<std::string, std::vector<std::string>> kListed = {
+    {"app",
+     {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
+      "version", "shell_version"}},
+    {"deep-link", {"get_current"}},
+    {"dialog", {"message", "open", "save"}},
+    {"event", {"emit", "emit_to", "listen", "unlisten"}},
+    {"fs",
+     {"exists", "mkdir", "read_dir", "read_file", "read_text_file", "read_text_file_lines",
+      "read_text_file_lines_next", "scope-app-index", "scope-app-recursive"}},
+    {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
+    {"menu",
+     {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup", "prepend",
+      "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
+      "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon", "set_text",
+      "text"}},
+    {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
+    {"resources", {"close"}},
+    {"shell", {"open"}},
+    {"tray",
+     {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template", "set_menu",
+      "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
+    {"updater", {"check", "download", "download_and_install", "install"}},
+    {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
+    {"window",
+     {"activity_name", "available_monitors", "current_monitor", "cursor_position", "get_all_windows",
+      "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top", "is_closable", "is_decorated",
+      "is_enabled", "is_focused", "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable",
+      "is_minimized", "is_resizable", "is_visible", "monitor_from_point", "outer_position", "outer_size",
+      "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"}},
+    {"credentials", {"get", "set", "delete"}},
+};
+
+}  // namespace
+
+TEST(Permissions, EveryListedKeyIsPermittedForMainAndNothingElse) {
+  std::size_t listed = 0;
+  for (const auto& [facility, commands] : kListed)
+    for (const auto& c : commands) {
+      ++listed;
+      const std::string key = "plugin:" + facility + "|" + c;
+      EXPECT_TRUE(ws::check_call(set(), key, kMain)) << key;
+    }
+  // 110 keys, plus the three of the credential store.
+  EXPECT_EQ(listed, 113u);
+  EXPECT_EQ(set().allowed.size(), 113u);
+  EXPECT_TRUE(set().denied.empty());
+  for (const auto& [key, entries] : set().allowed) {
+    ASSERT_FALSE(entries.empty()) << key;
+    for (const auto& e : entries) {
+      EXPECT_EQ(e.windows, std::vector<std::string>{"main"}) << key;
+      EXPECT_TRUE(e.webviews.empty()) << key;
+      EXPECT_TRUE(e.local_only) << key;
+    }
+  }
+}
+
+TEST(Permissions, ScopedEntriesAndRepeats) {
+  auto scopes_of = [](const std::string& key) {
+    std::vector<std::optional<int>> out;
+    for (const auto& e : set().allowed.at(key)) out.push_back(e.scope);
+    return out;
+  };
+  EXPECT_EQ(scopes_of("plugin:fs|read_file"), (std::vector<std::optional<int>>{std::nullopt, 1}));
+  EXPECT_EQ(scopes_of("plugin:fs|read_text_file"), (std::vector<std::optional<int>>{std::nullopt, 2}));
+  EXPECT_EQ(set().allowed.at("plugin:tray|set_icon").size(), 3u);
+  EXPECT_EQ(set().allowed.at("plugin:tray|set_tooltip").size(), 3u);
+  EXPECT_EQ(set().allowed.at("plugin:tray|set_title").size(), 2u);
+  EXPECT_EQ(set().allowed.at("plugin:updater|check").size(), 2u);
+  EXPECT_EQ(set().allowed.at("plugin:updater|download").size(), 1u);
+  for (int n : {1, 2}) {
+    EXPECT_THAT(set().scopes.at(n).allow.size(), 2u);
+    EXPECT_EQ(set().scopes.at(n).allow[0], "$APPDATA/com.vantel.app/**");
+    EXPECT_EQ(set().scopes.at(n).allow[1], "$HOME/**");
+    EXPECT_TRUE(set().scopes.at(n).deny.empty());
+  }
+  ASSERT_TRUE(set().global_scopes.count("fs"));
+  EXPECT_TRUE(set().global_scopes.at("fs").allow.empty());
+  auto granted = ws::check_call(set(), "plugin:fs|read_file", kMain);
+  ASSERT_TRUE(granted);
+  EXPECT_EQ(granted->size(), 2u);  // scope 1 and the global scope
+}
+
+TEST(Permissions, RefusedCalls) {
+  struct Case {
+    const char* name;
+    std::string key;
+    ws::Caller caller;
+  };
+  const std::vector<Case> cases = {
+      {"writing a file", "plugin:fs|write_file", kMain},
+      {"removing a file", "plugin:fs|remove", kMain},
+      {"resizing the window", "plugin:window|set_size", kMain},
+      {"closing the window", "plugin:window|close", kMain},
+      {"registering the scheme", "plugin:deep-link|register", kMain},
+      {"starting a program", "plugin:shell|execute", kMain},
+      {"hiding the app", "plugin:app|hide", kMain},
+      {"letter case counts", "plugin:App|version", kMain},
+      {"remote page", "plugin:app|version", {"main", "https://evil.example/index.html"}},
+      {"development server", "plugin:app|version", {"main", "http://localhost:1420/"}},
+      {"other host of the scheme", "plugin:app|version", {"main", "app://evil/index.html"}},
+      {"look-alike host", "plugin:app|version", {"main", "app://localhost.evil.example/"}},
+      {"credentials in the address", "plugin:app|version", {"main", "app://x@localhost/"}},
+      {"no page", "plugin:app|version", {"main", ""}},
+      {"another window", "plugin:app|version", {"settings", "app://localhost/index.html"}},
+      {"credential store from another window", "plugin:credentials|get", {"popup", "app://localhost/"}},
+  };
+  for (const auto& c : cases) {
+    auto r = ws::check_call(set(), c.key, c.caller);
+    ASSERT_FALSE(r) << c.name;
+    EXPECT_EQ(r.error(), "Command " + c.key + " not allowed by ACL") << c.name;
+  }
+}
+
+namespace {
+
+struct Home {
+  fs::path root, home, data, outside;
+  Home() {
+    char tmpl[] = "/tmp/vantel-perm-XXXXXX";
+    root = mkdtemp(tmpl);
+    home = root / "home" / "u";
+    data = home / ".local" / "share";
+    outside = root / "outside";
+    fs::create_directories(data / "com.vantel.app");
+    fs::create_directories(outside);
+    std::ofstream(home / "picked.png") << "PNG";
+    std::ofstream(data / "com.vantel.app" / "state.json") << "{}";
+    std::ofstream(outside / "secret.txt") << "secret";
+    fs::create_symlink(outside / "secret.txt", home / "link-out.txt");
+    fs::create_symlink(outside, home / "dir-out");
+    fs::create_symlink(home / "picked.png", home / "link-in.png");
+  }
+  ~Home() { fs::remove_all(root); }
+};
+
+}  // namespace
+
+TEST(Permissions, FileReadsStayInsideTheScopes) {
+  Home h;
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::FileAccessFacility>(ws::PathVariables{h.home.string(), h.data.string()}));
+  auto app = std::move(*b.build(ws::AppContext{}, std::make_unique<FakeEventLoop>()));
+  const auto& files = *app->facility<ws::FileAccessFacility>();
+  auto scopes = *ws::check_call(set(), "plugin:fs|read_file", kMain);
+
+  struct Case {
+    const char* name;
+    std::string path;
+    bool allowed;
+  };
+  const std::string home = h.home.string();
+  const std::vector<Case> cases = {
+      {"file below home", home + "/picked.png", true},
+      {"file in the app-data folder", (h.data / "com.vantel.app" / "state.json").string(), true},
+      {"link that stays inside", home + "/link-in.png", true},
+      {"home with a tilde", "~/picked.png", true},
+      {"dots that stay inside", home + "/.local/../picked.png", true},
+      {"tilde and dots leading out", "~/../../etc/passwd", false},
+      {"dots leading out", home + "/../../../outside/secret.txt", false},
+      {"link from home to outside", home + "/link-out.txt", false},
+      {"folder link to outside", home + "/dir-out/secret.txt", false},
+      {"absolute path outside", "/etc/passwd", false},
+      {"relative path", "picked.png", false},
+      {"missing file outside", "/etc/does-not-exist", false},
+  };
+  for (const auto& c : cases) {
+    auto bytes = files.read_file(c.path, scopes);
+    EXPECT_EQ(bytes.ok(), c.allowed) << c.name << ": " << (bytes ? "read" : bytes.error());
+    if (!c.allowed) EXPECT_THAT(bytes.error(), testing::StartsWith("forbidden path: ")) << c.name;
+  }
+  // A permitted call without any scope of its own admits no path at all.
+  EXPECT_FALSE(files.read_file(home + "/picked.png", {}));
+  auto text = files.read_text_file(home + "/picked.png", *ws::check_call(set(), "plugin:fs|read_text_file", kMain));
+  ASSERT_TRUE(text) << text.error();
+  EXPECT_EQ(*text, "PNG");
+}
+
+namespace {
+
+struct Answer {
+  bool ok;
+  nlohmann::json payload;
+};
+
+// An app with the shell's facilities and the real permission set; calls wait for their answer.
+struct Calls {
+  Home home;
+  std::unique_ptr<ws::App> app;
+  std::vector<std::string> commands_taken;
+
+  Calls() {
+    ws::AppBuilder b;
+    b.facility(std::make_unique<ws::FileAccessFacility>(ws::PathVariables{home.home.string(), home.data.string()}));
+    b.facility(std::make_unique<ws::DeepLinkFacility>([] { return std::vector<std::string>{"vantel"}; }));
+    b.command_handler([this](ws::App&, ws::Invocation& inv) {
+      commands_taken.push_back(inv.command);
+      if (inv.command != "check_update") return false;
+      inv.responder->resolve(nullptr);
+      return true;
+    });
+    ws::AppContext ctx;
+    ctx.version = *ws::parse_semver("2.8.3");
+    ctx.permissions = std::make_shared<ws::PermissionSet>(vantel::config::main_window_permissions());
+    app = std::move(*b.build(ctx, std::make_unique<FakeEventLoop>()));
+  }
+
+  Answer call(const std::string& command, nlohmann::json args = nlohmann::json::object(),
+              ws::Caller caller = kMain) {
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto future = promise->get_future();
+    ws::UiCall c;
+    c.inv.command = command;
+    c.inv.args = std::move(args);
+    c.inv.window = caller.window;
+    c.inv.responder = std::make_shared<ws::Responder>(
+        [promise](bool ok, const nlohmann::json& p) { promise->set_value({ok, p}); });
+    c.page_url = caller.page_url;
+    ws::handle_ui_call(*app, std::move(c));
+    if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return {false, "no answer"};
+    return future.get();
+  }
+};
+
+}  // namespace
+
+TEST(Permissions, CallsAreRoutedAfterTheCheck) {
+  Calls calls;
+  const std::string home = calls.home.home.string();
+  struct Case {
+    const char* name;
+    std::string command;
+    nlohmann::json args;
+    ws::Caller caller;
+    bool ok;
+    nlohmann::json payload;
+  };
+  const std::vector<Case> cases = {
+      {"version", "plugin:app|version", {}, kMain, true, "2.8.3"},
+      {"no current link", "plugin:deep-link|get_current", {}, kMain, true, nullptr},
+      {"bytes of a picked file", "plugin:fs|read_file", {{"path", home + "/picked.png"}}, kMain, true,
+       {{"$bytes", "UE5H"}}},
+      {"text of a file", "plugin:fs|read_text_file", {{"path", home + "/picked.png"}}, kMain, true, "PNG"},
+      {"file outside", "plugin:fs|read_file", {{"path", "/etc/passwd"}}, kMain, false, "forbidden path: /etc/passwd"},
+      {"write refused", "plugin:fs|write_file", {{"path", home + "/x"}}, kMain, false,
+       "Command plugin:fs|write_file not allowed by ACL"},
+      {"facility command from a remote page", "plugin:app|version", {}, {"main", "https://evil.example/"}, false,
+       "Command plugin:app|version not allowed by ACL"},
+      {"permitted but not carried out", "plugin:window|title", {}, kMain, false,
+       "Command plugin:window|title is permitted but not supported by this shell"},
+      {"local path refused by the opener", "plugin:shell|open", {{"path", "/etc"}}, kMain, false,
+       "Not allowed to open \"/etc\": only mailto:, tel:, http and https addresses can be opened"},
+      {"missing argument", "plugin:fs|read_file", {}, kMain, false, "missing text argument \"path\""},
+      {"listen without a page to deliver to", "plugin:event|listen", {{"event", "sidecar-status"}}, kMain, false,
+       "this page cannot receive events"},
+      {"own command", "check_update", {}, kMain, true, nullptr},
+      {"own command unknown", "Check_update", {}, kMain, false, "Command Check_update not found"},
+      {"own command from a remote page", "check_update", {}, {"main", "https://evil.example/"}, false,
+       "Command check_update not allowed by ACL"},
+  };
+  for (const auto& c : cases) {
+    auto a = calls.call(c.command, c.args, c.caller);
+    EXPECT_EQ(a.ok, c.ok) << c.name << ": " << a.payload;
+    EXPECT_EQ(a.payload, c.payload) << c.name;
+  }
+  // The refused own command never reached the dispatcher.
+  EXPECT_EQ(calls.commands_taken, (std::vector<std::string>{"check_update", "Check_update"}));
+}
+
+TEST(Permissions, OpenerPattern) {
+  struct Case {
+    const char* target;
+    bool admitted;
+  };
+  for (const auto& c : std::vector<Case>{{"https://vantel.app/help", true},
+                                         {"http://localhost:5000/x", true},
+                                         {"mailto:support@vantel.app", true},
+                                         {"tel:+15551234", false},  // "+" is not a word character
+                                         {"tel:5551234", true},
+                                         {"https://", false},
+                                         {"file:///etc/passwd", false},
+                                         {"/home/u/Videos", false},
+                                         {"javascript:alert(1)", false},
+                                         {"ftp://example.com/", false},
+                                         {"HTTPS://EXAMPLE.COM", false}})
+    EXPECT_EQ(ws::open_admitted(c.target), c.admitted) << c.target;
+}
