@@ -1,0 +1,151 @@
+// The credential store against a real Secret Service: gnome-keyring in a
+// private D-Bus session that the test starts, and with no store at all. Each
+// runs this test binary again inside the prepared environment.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+
+#include "config/main_window_permissions.h"
+#include "fake_event_loop.h"
+#include "windowshell/app.h"
+#include "windowshell/credentials.h"
+#include "windowshell/ui_call.h"
+
+using testing_support::FakeEventLoop;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Answer {
+  bool ok;
+  nlohmann::json payload;
+};
+
+struct StoreApp {
+  std::unique_ptr<ws::App> app;
+  StoreApp() {
+    ws::AppBuilder b;
+    b.facility(std::make_unique<ws::CredentialsFacility>());
+    ws::AppContext ctx;
+    ctx.identifier = "com.vantel.test";
+    ctx.permissions = std::make_shared<ws::PermissionSet>(vantel::config::main_window_permissions());
+    app = std::move(*b.build(ctx, std::make_unique<FakeEventLoop>()));
+  }
+  Answer call(const std::string& command, nlohmann::json args, const std::string& window = "main") {
+    auto promise = std::make_shared<std::promise<Answer>>();
+    auto future = promise->get_future();
+    ws::UiCall c;
+    c.inv.command = command;
+    c.inv.args = std::move(args);
+    c.inv.window = window;
+    c.inv.responder =
+        std::make_shared<ws::Responder>([promise](bool ok, const nlohmann::json& p) { promise->set_value({ok, p}); });
+    c.page_url = "app://localhost/index.html";
+    ws::handle_ui_call(*app, std::move(c));
+    if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return {false, "no answer"};
+    return future.get();
+  }
+};
+
+std::string self() { return fs::read_symlink("/proc/self/exe").string(); }
+
+// Runs `command` through sh; returns exit status and output.
+std::pair<int, std::string> run(const std::string& command) {
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  std::string out;
+  std::array<char, 512> buf;
+  while (p && fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int status = p ? pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+struct TempHome {
+  fs::path path;
+  TempHome() {
+    char tmpl[] = "/tmp/vantel-keyring-XXXXXX";
+    path = mkdtemp(tmpl);
+  }
+  ~TempHome() { fs::remove_all(path); }
+  std::string env() const {
+    const std::string p = path.string();
+    return "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + p + " XDG_DATA_HOME=" + p + "/data XDG_CONFIG_HOME=" + p +
+           "/config XDG_RUNTIME_DIR=" + p + " ";
+  }
+};
+
+}  // namespace
+
+TEST(Credentials, AgainstARealSecretService) {
+  if (std::getenv("VANTEL_CREDENTIALS_INNER")) GTEST_SKIP() << "outer test";
+  TempHome home;
+  auto [code, out] = run(home.env() + "VANTEL_CREDENTIALS_INNER=keyring timeout 120 dbus-run-session -- sh -c '" +
+                         "printf \"\\n\" | gnome-keyring-daemon --unlock --components=secrets >/dev/null && " +
+                         "exec \"$0\" --gtest_filter=CredentialsInKeyring.*' " + self());
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_THAT(out, testing::HasSubstr("[  PASSED  ] 1 test"));
+  EXPECT_THAT(out, testing::Not(testing::HasSubstr("SKIPPED")));
+  EXPECT_THAT(out, testing::Not(testing::HasSubstr("hunter2")));
+}
+
+TEST(Credentials, RefusalWhenNoStoreAnswers) {
+  if (std::getenv("VANTEL_CREDENTIALS_INNER")) GTEST_SKIP() << "outer test";
+  TempHome home;
+  auto [code, out] = run(home.env() + "VANTEL_CREDENTIALS_INNER=none DBUS_SESSION_BUS_ADDRESS=unix:path=" +
+                         home.path.string() + "/no-bus timeout 60 " + self() +
+                         " --gtest_filter=CredentialsWithoutStore.*");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_THAT(out, testing::HasSubstr("[  PASSED  ] 1 test"));
+  EXPECT_THAT(out, testing::Not(testing::HasSubstr("SKIPPED")));
+}
+
+TEST(CredentialsInKeyring, GetSetDeleteThroughTheBridgeCommands) {
+  const char* inner = std::getenv("VANTEL_CREDENTIALS_INNER");
+  if (!inner || std::string(inner) != "keyring") GTEST_SKIP() << "runs inside its own D-Bus session";
+  StoreApp store;
+  EXPECT_EQ(store.call("plugin:credentials|get", {{"key", "accountJwt"}}).payload, nullptr);
+  auto set = store.call("plugin:credentials|set", {{"key", "accountJwt"}, {"value", "hunter2-\xC3\xA9"}});
+  ASSERT_TRUE(set.ok) << set.payload;
+  auto got = store.call("plugin:credentials|get", {{"key", "accountJwt"}});
+  EXPECT_TRUE(got.ok);
+  EXPECT_EQ(got.payload, "hunter2-\xC3\xA9");
+  // Overwriting keeps one item.
+  ASSERT_TRUE(store.call("plugin:credentials|set", {{"key", "accountJwt"}, {"value", "second"}}).ok);
+  EXPECT_EQ(store.call("plugin:credentials|get", {{"key", "accountJwt"}}).payload, "second");
+  EXPECT_EQ(store.call("plugin:credentials|get", {{"key", "obsPassword"}}).payload, nullptr);
+
+  ASSERT_TRUE(store.call("plugin:credentials|delete", {{"key", "accountJwt"}}).ok);
+  EXPECT_EQ(store.call("plugin:credentials|get", {{"key", "accountJwt"}}).payload, nullptr);
+  // Deleting what is not there is no failure.
+  EXPECT_TRUE(store.call("plugin:credentials|delete", {{"key", "accountJwt"}}).ok);
+
+  auto bad_key = store.call("plugin:credentials|get", {{"key", ""}});
+  EXPECT_FALSE(bad_key.ok);
+  EXPECT_EQ(bad_key.payload, "a credential name must have 1 to 256 characters");
+  auto no_value = store.call("plugin:credentials|set", {{"key", "x"}});
+  EXPECT_EQ(no_value.payload, "missing text argument \"value\"");
+  auto other_window = store.call("plugin:credentials|get", {{"key", "accountJwt"}}, "popup");
+  EXPECT_EQ(other_window.payload, "Command plugin:credentials|get not allowed by ACL");
+}
+
+TEST(CredentialsWithoutStore, CallsRejectWithAClearTextAndNoSecret) {
+  const char* inner = std::getenv("VANTEL_CREDENTIALS_INNER");
+  if (!inner || std::string(inner) != "none") GTEST_SKIP() << "runs with no D-Bus session";
+  StoreApp store;
+  for (const auto& [command, args] : std::vector<std::pair<std::string, nlohmann::json>>{
+           {"plugin:credentials|get", {{"key", "accountJwt"}}},
+           {"plugin:credentials|set", {{"key", "accountJwt"}, {"value", "hunter2"}}},
+           {"plugin:credentials|delete", {{"key", "accountJwt"}}},
+       }) {
+    auto a = store.call(command, args);
+    EXPECT_FALSE(a.ok) << command;
+    ASSERT_TRUE(a.payload.is_string()) << command;
+    EXPECT_THAT(a.payload.get<std::string>(), testing::StartsWith("Credential store not available")) << command;
+    EXPECT_THAT(a.payload.get<std::string>(), testing::Not(testing::HasSubstr("hunter2")));
+  }
+}
