@@ -10,6 +10,7 @@ PACKAGES=(
   libbrotli-dev libzip-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  xdotool
   minisign openssl ca-certificates curl
   webkit2gtk-driver chromium
   nodejs npm

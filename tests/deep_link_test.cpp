@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "fake_event_loop.h"
 #include "windowshell/app.h"
 #include "windowshell/deep_link_facility.h"
@@ -148,4 +153,59 @@ TEST(DeepLinks, DesktopEntryQuotesTheProgramPath) {
   EXPECT_FALSE(ws::is_scheme_name("van tel"));
   EXPECT_FALSE(ws::is_scheme_name("x\nExec=evil"));
   EXPECT_TRUE(ws::is_scheme_name("vantel"));
+}
+
+namespace {
+
+std::pair<int, std::string> run_self(const std::string& env, const std::string& filter) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  FILE* p = popen((env + " " + self + " --gtest_filter=" + filter + " 2>&1").c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  int status = p ? pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string slurp(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The user's folders are read once per process, so registration runs in a copy
+// of this test program started with folders of its own.
+TEST(DeepLinks, RegisterWritesTheDesktopEntryAndKeepsOtherDefaults) {
+  if (std::getenv("VANTEL_REGISTER_INNER")) GTEST_SKIP() << "outer test";
+  char tmpl[] = "/tmp/vantel-register-XXXXXX";
+  std::filesystem::path dir = mkdtemp(tmpl);
+  std::filesystem::create_directories(dir / "config");
+  std::ofstream(dir / "config" / "mimeapps.list") << "[Default Applications]\ntext/html=firefox.desktop\n";
+  auto [code, out] = run_self("VANTEL_REGISTER_INNER=1 XDG_DATA_HOME=" + (dir / "data").string() +
+                                  " XDG_CONFIG_HOME=" + (dir / "config").string(),
+                              "DeepLinkRegistration.*");
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_THAT(out, testing::Not(testing::HasSubstr("SKIPPED")));
+  std::string entry = slurp(dir / "data" / "applications" / "com.vantel.test-vantel-handler.desktop");
+  EXPECT_THAT(entry, testing::HasSubstr("MimeType=x-scheme-handler/vantel;"));
+  EXPECT_THAT(entry, testing::HasSubstr(" %u\n"));
+  std::string list = slurp(dir / "config" / "mimeapps.list");
+  EXPECT_THAT(list, testing::HasSubstr("text/html=firefox.desktop"));
+  EXPECT_THAT(list, testing::HasSubstr("x-scheme-handler/vantel=com.vantel.test-vantel-handler.desktop"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DeepLinkRegistration, Inner) {
+  if (!std::getenv("VANTEL_REGISTER_INNER")) GTEST_SKIP() << "runs with folders of its own";
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::DeepLinkFacility>([] { return std::vector<std::string>{"vantel"}; }));
+  ws::AppContext ctx;
+  ctx.identifier = "com.vantel.test";
+  ctx.product_name = "Vantel";
+  auto app = std::move(*b.build(ctx, std::make_unique<FakeEventLoop>()));
+  auto* links = app->facility<ws::DeepLinkFacility>();
+  EXPECT_FALSE(links->register_scheme(*app, "bad scheme"));
+  auto st = links->register_scheme(*app, "Vantel");
+  ASSERT_TRUE(st) << st.error();
 }

@@ -9,6 +9,7 @@
 #include <sys/random.h>
 
 #include <cstdint>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -215,9 +216,13 @@ void attach_bridge(App& app, WebKitWebView* view, const std::string& window_labe
   g_signal_connect_data(view, "destroy", G_CALLBACK(on_destroy), new BridgePtr(bridge), release, GConnectFlags(0));
 
   std::weak_ptr<Bridge> weak = bridge;
-  app.add_event_sink([weak](const std::string& event, const nlohmann::json& payload) {
+  // End-to-end runs watch the events from outside: with this variable set each
+  // one that reaches the page goes to standard output too.
+  const bool trace = g_getenv("VANTEL_BRIDGE_TRACE") != nullptr;
+  app.add_event_sink([weak, trace](const std::string& event, const nlohmann::json& payload) {
     auto b = weak.lock();
     if (!b || !b->view || !is_shell_page(b->page_url())) return;
+    if (trace) std::cout << "[bridge] event " << event << ' ' << to_script(payload) << std::endl;
     for (const auto& [id, name] : b->subscriptions)
       if (name == event)
         b->run_script("window.__VANTEL_BRIDGE_INBOX__ && window.__VANTEL_BRIDGE_INBOX__.event(" + std::to_string(id) +
