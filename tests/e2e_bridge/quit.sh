@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Tray "Quit" ends the shell with exit code 0 and no backend is left behind.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+start_tray
+prepare_shell
+start_shell first
+wait_for_main
+for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
+backend=$(head -1 "$WORK/backend.pids")
+kill -0 "$backend" || fail "no backend running"
+
+# The indicator docks in the test tray as a status icon window of its own.
+wait_for_text "$WORK/tray.log" "docked" 10
+"$X_CLOSE" "$MAIN_ID"
+wait_mapped "$MAIN_ID" no
+icon=""
+for _ in $(seq 100); do
+  icon=$(xwininfo -root -tree | grep '("vantel-main" "vantel-main")' | awk '{print $1}' | head -1 || true)
+  [ -n "$icon" ] && is_mapped "$icon" && break
+  sleep 0.1
+done
+[ -n "$icon" ] && is_mapped "$icon" || fail "no tray icon to click"
+xdotool mousemove --window "$icon" 8 8 click 3
+sleep 0.5
+# The menu: "Show Vantel", a separator, "Quit": Up from nothing selects the last item.
+xdotool key Up
+sleep 0.2
+xdotool key Return
+
+for _ in $(seq 100); do kill -0 "$first_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$first_PID" 2>/dev/null && fail "the shell is still running after Quit"
+set +e
+wait "$first_PID"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "the shell ended with $code"
+for _ in $(seq 20); do kill -0 "$backend" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$backend" 2>/dev/null && fail "the backend $backend is still running"
+echo "Quit ended the shell with 0 and the backend with it"
