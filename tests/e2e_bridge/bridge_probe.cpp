@@ -12,6 +12,7 @@
 
 #include "config/main_window_permissions.h"
 #include "windowshell/app.h"
+#include "windowshell/dialog_facility.h"
 #include "windowshell/file_access_facility.h"
 #include "windowshell/linux/bridge.h"
 #include "windowshell/linux/gtk_event_loop.h"
@@ -39,6 +40,8 @@ const outcome = (p) => p.then((v) => ({ ok: true, v }), (e) => ({ ok: false, e }
   await bridge.invoke("emit_link", { url: "vantel://install?bundle=two" });
   await new Promise((r) => setTimeout(r, 200));
   results.received = received;
+  results.cancelled = await outcome(bridge.invoke("plugin:dialog|open", { options: { title: "cancel me" } }));
+  results.picked = await outcome(bridge.invoke("plugin:dialog|open", { options: { directory: true, title: "accept me", defaultPath: "@DIR@" } }));
   window.addEventListener("message", (e) => { results.frame = e.data; });
   const frame = document.createElement("iframe");
   frame.src = "other://elsewhere/frame.html";
@@ -100,6 +103,7 @@ int main() {
 
   std::string index = kIndex;
   index.replace(index.find("@FILE@"), 6, g_file);
+  index.replace(index.find("@DIR@"), 5, dir);
   g_pages = {{"app://localhost/index.html", index},
              {"other://elsewhere/frame.html", kFrame},
              {"other://elsewhere/remote.html", kRemote}};
@@ -111,6 +115,7 @@ int main() {
   std::vector<std::string> taken;
   ws::AppBuilder builder;
   builder.facility(std::make_unique<ws::FileAccessFacility>(ws::PathVariables{dir, dir + "/data"}));
+  builder.facility(std::make_unique<ws::DialogFacility>());
   builder.command_handler([&](ws::App& app, ws::Invocation& inv) {
     taken.push_back(inv.command);
     if (inv.command == "emit_link") {
@@ -157,6 +162,14 @@ int main() {
   }, new std::function<bool()>([&] {
     static int ticks = 0;
     ++ticks;
+    // Answer the file pickers the page opens, as a user would.
+    GList* tops = gtk_window_list_toplevels();
+    for (GList* it = tops; it; it = it->next) {
+      if (!GTK_IS_FILE_CHOOSER_DIALOG(it->data) || !gtk_widget_get_visible(GTK_WIDGET(it->data))) continue;
+      std::string title = gtk_window_get_title(GTK_WINDOW(it->data)) ? gtk_window_get_title(GTK_WINDOW(it->data)) : "";
+      gtk_dialog_response(GTK_DIALOG(it->data), title == "accept me" ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+    }
+    g_list_free(tops);
     if (phase == 0 && !report.is_null()) {
       phase = 1;
       webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "other://elsewhere/remote.html");
@@ -192,6 +205,8 @@ int main() {
   if (report["unknown"] != nlohmann::json({{"ok", false}, {"e", "Command no_such_command not found"}}))
     return fail("unknown command");
   if (report["fileBytes"] != nlohmann::json::array({0, 1, 255})) return fail("read_file bytes");
+  if (report["cancelled"] != nlohmann::json({{"ok", true}, {"v", nullptr}})) return fail("cancelled picker");
+  if (report["picked"] != nlohmann::json({{"ok", true}, {"v", dir}})) return fail("picked folder");
   if (report["received"] != nlohmann::json::array({nlohmann::json::array({"vantel://install?bundle=one"})}))
     return fail("events: heard after unlisten or not at all");
   if (report["frame"] != nlohmann::json({{"bridge", "undefined"}, {"parent", "blocked"}, {"handlers", true}}))
