@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -40,6 +42,8 @@ const outcome = (p) => p.then((v) => ({ ok: true, v }), (e) => ({ ok: false, e }
   await bridge.invoke("emit_link", { url: "vantel://install?bundle=two" });
   await new Promise((r) => setTimeout(r, 200));
   results.received = received;
+  results.opened = await outcome(bridge.invoke("plugin:shell|open", { path: "https://example.com/a;touch${IFS}x $(id)" }));
+  results.openFile = await outcome(bridge.invoke("plugin:shell|open", { path: "file:///etc/passwd" }));
   results.cancelled = await outcome(bridge.invoke("plugin:dialog|open", { options: { title: "cancel me" } }));
   results.picked = await outcome(bridge.invoke("plugin:dialog|open", { options: { directory: true, title: "accept me", defaultPath: "@DIR@" } }));
   window.addEventListener("message", (e) => { results.frame = e.data; });
@@ -94,12 +98,26 @@ int fail(const std::string& why) {
 
 int main() {
   char tmpl[] = "/tmp/vantel-probe-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  const std::string dir = mkdtemp(tmpl);
   g_file = dir + "/picked.bin";
   FILE* f = fopen(g_file.c_str(), "wb");
   fwrite("\x00\x01\xff", 1, 3, f);
   fclose(f);
   setenv("HOME", dir.c_str(), 1);
+  // No registered handlers, and an xdg-open of our own that writes down what it got.
+  mkdir((dir + "/bin").c_str(), 0700);
+  mkdir((dir + "/share").c_str(), 0700);
+  const std::string opened = dir + "/opened.txt";
+  FILE* opener = fopen((dir + "/bin/xdg-open").c_str(), "w");
+  fprintf(opener, "#!/bin/sh\nprintf '%%s\\n' \"$#\" \"$1\" > '%s'\n", opened.c_str());
+  fclose(opener);
+  chmod((dir + "/bin/xdg-open").c_str(), 0700);
+  setenv("PATH", (dir + "/bin:" + getenv("PATH")).c_str(), 1);
+  // The system's data without its applications, so nothing else can take the URL.
+  for (const char* keep : {"mime", "icons", "glib-2.0", "themes", "fonts"})
+    (void)!symlink((std::string("/usr/share/") + keep).c_str(), (dir + "/share/" + keep).c_str());
+  setenv("XDG_DATA_DIRS", (dir + "/share").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir + "/share").c_str(), 1);
 
   std::string index = kIndex;
   index.replace(index.find("@FILE@"), 6, g_file);
@@ -167,7 +185,15 @@ int main() {
     for (GList* it = tops; it; it = it->next) {
       if (!GTK_IS_FILE_CHOOSER_DIALOG(it->data) || !gtk_widget_get_visible(GTK_WIDGET(it->data))) continue;
       std::string title = gtk_window_get_title(GTK_WINDOW(it->data)) ? gtk_window_get_title(GTK_WINDOW(it->data)) : "";
-      gtk_dialog_response(GTK_DIALOG(it->data), title == "accept me" ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+      if (title != "accept me") {
+        gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_CANCEL);
+        continue;
+      }
+      // The picker opens on its folder in the background; answer once it shows it.
+      gchar* shown = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(it->data));
+      bool ready = shown && dir == shown;
+      g_free(shown);
+      if (ready) gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_ACCEPT);
     }
     g_list_free(tops);
     if (phase == 0 && !report.is_null()) {
@@ -188,6 +214,16 @@ int main() {
   }));
   (*app)->run(nullptr);
 
+  std::string opened_text;
+  for (int i = 0; i < 50 && opened_text.empty(); ++i) {
+    if (FILE* o = fopen(opened.c_str(), "r")) {
+      char line[512];
+      while (fgets(line, sizeof line, o)) opened_text += line;
+      fclose(o);
+    }
+    if (opened_text.empty()) g_usleep(100000);
+  }
+  std::cout << "opened: " << opened_text;
   std::cout << "report: " << report.dump() << "\nremote: " << remote_title << "\ncommands:";
   if (report["frame"] != nlohmann::json({{"bridge", "undefined"}, {"parent", "blocked"}, {"handlers", true}}))
     return fail("the frame of another origin did not run as expected");
@@ -207,6 +243,9 @@ int main() {
   if (report["fileBytes"] != nlohmann::json::array({0, 1, 255})) return fail("read_file bytes");
   if (report["cancelled"] != nlohmann::json({{"ok", true}, {"v", nullptr}})) return fail("cancelled picker");
   if (report["picked"] != nlohmann::json({{"ok", true}, {"v", dir}})) return fail("picked folder");
+  if (report["opened"] != nlohmann::json({{"ok", true}, {"v", nullptr}})) return fail("opening a URL");
+  if (opened_text != "1\nhttps://example.com/a;touch${IFS}x $(id)\n") return fail("the opener got: " + opened_text);
+  if (report["openFile"]["ok"] != false) return fail("a file URL was opened");
   if (report["received"] != nlohmann::json::array({nlohmann::json::array({"vantel://install?bundle=one"})}))
     return fail("events: heard after unlisten or not at all");
   if (report["frame"] != nlohmann::json({{"bridge", "undefined"}, {"parent", "blocked"}, {"handlers", true}}))
