@@ -142,14 +142,19 @@ export class BackendLink {
     this.socket?.off(event, handler);
   }
 
-  async sendCommand<T extends CommandAck = CommandAck>(
+  sendCommand<T extends CommandAck = CommandAck>(
     event: string,
     payload: unknown = {},
     timeoutMs: number = DEFAULT_COMMAND_TIMEOUT_MS,
   ): Promise<T> {
-    await this._waitForConnection();
-    const socket = this.socket;
-    if (!socket) throw new CommandError(UNREACHABLE_MESSAGE);
+    if (this.socket?.connected) return this.emitRequest<T>(this.socket, event, payload, timeoutMs);
+    return this._waitForConnection().then(() => {
+      if (!this.socket) throw new CommandError(UNREACHABLE_MESSAGE);
+      return this.emitRequest<T>(this.socket, event, payload, timeoutMs);
+    });
+  }
+
+  private emitRequest<T extends CommandAck>(socket: Socket, event: string, payload: unknown, timeoutMs: number): Promise<T> {
     return new Promise<T>((resolve, reject) => {
       let settled = false;
       const timer = setTimeout(() => {
