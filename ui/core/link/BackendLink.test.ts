@@ -220,6 +220,25 @@ describe('pushes and status', () => {
     expect(console.error).toHaveBeenCalledWith('Error in status listener:', expect.any(Error));
   });
 
+  it('hands the client its reconnection and transport settings', async () => {
+    const s = await server();
+    const l = link();
+    l.connect(s.url);
+    await statusIs(l, 'connected');
+    const manager = l.socket!.io;
+    expect([
+      manager.reconnection(),
+      manager.reconnectionAttempts(),
+      manager.reconnectionDelay(),
+      manager.reconnectionDelayMax(),
+      manager.randomizationFactor(),
+      manager.timeout(),
+    ]).toEqual([true, 20, 1000, 10000, 0.5, 10000]);
+    expect(manager.opts.transports).toEqual(['websocket', 'polling']);
+    expect(manager.opts.path).toBe('/socket.io/');
+    expect(manager.engine.transport.name).toBe('websocket');
+  });
+
   it('connect on a connected link opens nothing new', async () => {
     const s = await server();
     const l = link();
