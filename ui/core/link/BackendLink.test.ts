@@ -156,13 +156,17 @@ describe('acknowledgements', () => {
     await statusIs(l, 'connected');
     const serverSide = await first;
     const started = Date.now();
-    const reply = l.sendCommand('never', {}, 2500);
+    const reply = l.sendCommand('never', {}, 2500).then(
+      () => null,
+      (e: Error) => ({ message: e.message, after: Date.now() - started }),
+    );
+    const back = statusIs(l, 'disconnected').then(() => statusIs(l, 'connected'));
     await sleep(50);
     serverSide.conn.close(); // the transport drops; the client retries by itself
-    await statusIs(l, 'disconnected');
-    await statusIs(l, 'connected');
-    await expect(reply).rejects.toThrow("Command 'never' timed out");
-    expect(Date.now() - started).toBeGreaterThanOrEqual(2400);
+    await back;
+    const failure = await reply;
+    expect(failure?.message).toBe("Command 'never' timed out");
+    expect(failure?.after).toBeGreaterThanOrEqual(2400);
   });
 });
 
