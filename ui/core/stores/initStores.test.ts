@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 const calls = vi.hoisted(() => [] as string[]);
 const failures = vi.hoisted(() => ({ device: false as false | 'throw', repo: false as false | 'reject' }));
 
+vi.mock('./IntegrationStatusStore', () => ({}));
 vi.mock('./SettingsStore', () => ({ settingsStore: { initialize: () => calls.push('settings') } }));
 vi.mock('./DeviceStore', () => ({
   deviceStore: {

@@ -1,6 +1,8 @@
 import { buttonStore } from './ButtonStore';
 import { deviceStore } from './DeviceStore';
 import { gameStateStore } from './GameStateStore';
+// Not a step: the integration status store starts itself when first loaded.
+import './IntegrationStatusStore';
 import { pageStore } from './PageStore';
 import { profileStore } from './ProfileStore';
 import { repoStore } from './RepoStore';
