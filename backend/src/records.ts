@@ -58,10 +58,11 @@ export interface Records {
   repos: Repo[];
   activeRepoId: string | null;
   devices: Device[];
+  eliteJournalPath: string | null;
 }
 
 export function emptyRecords(): Records {
-  return { profiles: [], pages: [], buttons: [], repos: [], activeRepoId: null, devices: [] };
+  return { profiles: [], pages: [], buttons: [], repos: [], activeRepoId: null, devices: [], eliteJournalPath: null };
 }
 
 export function isObject(value: unknown): value is Fields {
@@ -100,5 +101,6 @@ export function normaliseRecords(raw: unknown): Records {
   records.repos = listOf(src.repos, hasId) as Repo[];
   records.activeRepoId = typeof src.activeRepoId === "string" ? src.activeRepoId : null;
   records.devices = listOf(src.devices, hasId) as Device[];
+  records.eliteJournalPath = typeof src.eliteJournalPath === "string" ? src.eliteJournalPath : null;
   return records;
 }

@@ -13,6 +13,7 @@ import { Handler } from "./request_kit";
 import { openTestControl } from "./test_control";
 import { buttonHandlers } from "./requests/buttons";
 import { commandHandlers } from "./requests/commands";
+import { eliteHandlers } from "./requests/elite";
 import { allStatuses, integrationHandlers, obsRequest } from "./requests/integrations";
 import { pageHandlers } from "./requests/pages";
 import { profileHandlers } from "./requests/profiles";
@@ -51,6 +52,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
     ...commandHandlers(store),
     ...integrationHandlers(),
     ...repoHandlers(store),
+    ...eliteHandlers(store),
     "integration:get-all-status": () => allStatuses(),
   };
   const fallback = (event: string) => (event.startsWith("obs:get-") ? obsRequest() : undefined);

@@ -303,6 +303,14 @@ describe("other families", () => {
     assert.equal((await request(alice, "repos:set-active", { id: "nope" })).error, "Repository not found");
   });
 
+  test("the Elite Dangerous journal folder must exist", async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-journal-"));
+    assert.deepEqual(await request(alice, "elite:set_journal_path", { journalPath: ` ${folder} ` }), { success: true, journalPath: folder });
+    const missing = await request(alice, "elite:set_journal_path", { journalPath: path.join(folder, "nope") });
+    assert.match(missing.error!, /does not exist/);
+    assert.equal((await request(alice, "elite:set_journal_path", { journalPath: "" })).error, "A journal folder is required");
+  });
+
   test("bad requests get readable errors", async () => {
     const cases: Array<[string, unknown, string]> = [
       ["profile:create", { name: "   " }, "Profile name is required"],
