@@ -28,3 +28,8 @@ add_test(NAME backend.node_test COMMAND ${NPM} test WORKING_DIRECTORY ${BACKEND_
 set_tests_properties(backend.node_test PROPERTIES
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend"
   TIMEOUT 300)
+
+# `make bench` runs every build/bench/*_bench: a wrapper runs the backend's request bench.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/backend_requests_bench
+     CONTENT "#!/bin/sh\nVANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NODE}' '${CMAKE_SOURCE_DIR}/bench/backend_requests_bench.mjs'\n"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

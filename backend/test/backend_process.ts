@@ -9,8 +9,18 @@ import { io, Socket } from "socket.io-client";
 
 const BACKEND_ROOT = path.resolve(__dirname, "..", "..");
 
+// Temporary folders and programs a test file made go away with it, even when a test failed midway.
+const madeDirs: string[] = [];
+const children = new Set<ChildProcess>();
+process.on("exit", () => {
+  for (const child of children) child.kill("SIGKILL");
+  for (const dir of madeDirs) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 export function makeDataDir(): string {
-  return fs.mkdtempSync(path.join(os.tmpdir(), "vantel-backend-test-"));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-backend-test-"));
+  madeDirs.push(dir);
+  return dir;
 }
 
 export async function freePort(): Promise<number> {
@@ -41,6 +51,8 @@ export class BackendProcess {
   readonly exited: Promise<Exit>;
 
   constructor(readonly child: ChildProcess, readonly port: number) {
+    children.add(child);
+    child.once("exit", () => children.delete(child));
     child.stdout!.setEncoding("utf8").on("data", (d: string) => (this.stdout += d));
     child.stderr!.setEncoding("utf8").on("data", (d: string) => (this.stderr += d));
     this.exited = new Promise((resolve) => child.once("exit", (code, signal) => resolve({ code, signal })));

@@ -4,7 +4,6 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import http from "node:http";
-import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { BrowserContext, chromium, Page } from "playwright-core";
@@ -75,7 +74,7 @@ describe("in Chromium", { skip: !fs.existsSync(CHROMIUM) && `${CHROMIUM} is not 
     ui = await pageServer();
     foreign = await pageServer();
     backend = await startBackend({ dataDir: makeDataDir(), env: { VANTEL_BACKEND_ALLOWED_ORIGINS: ui.origin } });
-    context = await chromium.launchPersistentContext(fs.mkdtempSync(path.join(os.tmpdir(), "vantel-chromium-")), {
+    context = await chromium.launchPersistentContext(makeDataDir(), {
       executablePath: CHROMIUM,
       headless: true,
       args: [

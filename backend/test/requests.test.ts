@@ -242,7 +242,7 @@ describe("requests that need the outside world", () => {
   });
 
   test("command:execute and command:test never run what they are handed", async () => {
-    const marker = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "vantel-marker-")), "ran");
+    const marker = path.join(makeDataDir(), "ran");
     const script = `touch ${marker}`;
     const profile = await newProfile();
     const runner = (await request(alice, "button:create", { profileId: profile.id, action: "launch_app", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } })).button;
@@ -304,7 +304,7 @@ describe("other families", () => {
   });
 
   test("the Elite Dangerous journal folder must exist", async () => {
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-journal-"));
+    const folder = makeDataDir();
     assert.deepEqual(await request(alice, "elite:set_journal_path", { journalPath: ` ${folder} ` }), { success: true, journalPath: folder });
     const missing = await request(alice, "elite:set_journal_path", { journalPath: path.join(folder, "nope") });
     assert.match(missing.error!, /does not exist/);
