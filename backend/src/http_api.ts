@@ -8,6 +8,7 @@ import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
 import { networkAddresses } from "./network_addresses";
 import { isObject } from "./records";
+import { RequestError } from "./request_kit";
 
 const MAX_BODY_BYTES = 1024 * 1024;
 const PAIRING_CODE_LIFETIME_MS = 5 * 60 * 1000;
@@ -62,6 +63,7 @@ export class HttpApi {
   handle(req: IncomingMessage, res: ServerResponse): void {
     this.route(req, res).catch((err: unknown) => {
       if (err instanceof HttpError) return send(res, err.status, { error: err.message });
+      if (err instanceof RequestError) return send(res, 500, { error: err.message });
       process.stderr.write(`HTTP ${req.method} ${req.url} failed: ${(err as Error).stack ?? err}\n`);
       if (!res.headersSent) send(res, 500, { error: "Internal error" });
     });

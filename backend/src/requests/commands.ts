@@ -49,8 +49,11 @@ export function commandHandlers(store: RecordStore): Record<string, Handler> {
     // A library button by id, or a configuration without a button (live preview).
     "command:execute": (payload, ctx) => {
       const buttonId = optionalText(payload, "buttonId");
-      const source: Fields = buttonId ? findButton(store.data as never, buttonId) : payload;
-      const { action, config } = actionOf(source);
+      if (buttonId) {
+        const button = findButton(store.data as never, buttonId);
+        if (typeof button.action !== "string" || button.action === "") throw new RequestError("This button has no action");
+      }
+      const { action, config } = actionOf(buttonId ? findButton(store.data as never, buttonId) : payload);
       return { success: true, result: carryOut(action, config, ctx.push) };
     },
   };
