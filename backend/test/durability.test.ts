@@ -91,6 +91,33 @@ describe("records under DATA_DIR", () => {
     await backend.stop();
   });
 
+  test("a change that cannot be saved fails, is not pushed and is not kept", async () => {
+    const dataDir = makeDataDir();
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    const pushed: string[] = [];
+    socket.on("profile:created", (p: any) => pushed.push(p.profile.name));
+    await request(socket, "profile:create", { name: "A" });
+    // A folder where the temporary file goes makes the next save fail.
+    const blocker = path.join(dataDir, `.${RECORDS}.${backend.child.pid}.tmp`);
+    fs.mkdirSync(blocker);
+    const failed = await request(socket, "profile:create", { name: "B" });
+    assert.equal(failed.success, false);
+    assert.match(failed.error!, /^Could not save the change: /);
+    fs.rmdirSync(blocker);
+    await request(socket, "profile:create", { name: "C" });
+    assert.deepEqual((await request(socket, "profile:list")).profiles.map((p: any) => p.name), ["A", "C"]);
+    assert.deepEqual(pushed, ["A", "C"]);
+    socket.close();
+    await backend.stop();
+
+    const again = await startBackend({ dataDir });
+    const reader = await connectClient(again.url);
+    assert.deepEqual((await request(reader, "profile:list")).profiles.map((p: any) => p.name), ["A", "C"]);
+    reader.close();
+    await again.stop();
+  });
+
   test("a records file that is not JSON is kept aside, not overwritten", async () => {
     const dataDir = makeDataDir();
     fs.writeFileSync(path.join(dataDir, RECORDS), '{"profiles": [');
