@@ -81,6 +81,8 @@ TEST(ChildProcess, ErrorOutputTerminationAndEndArriveInTheirOrder) {
   EXPECT_EQ(s.terminated[0].signal, std::nullopt);
   EXPECT_EQ(s.ends, 1u);
   EXPECT_TRUE(s.end_is_last);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<ws::Terminated>(events[events.size() - 2])) << "termination before a line";
 }
 
 TEST(ChildProcess, AddedVariablesReplaceInheritedOnesOfTheSameName) {

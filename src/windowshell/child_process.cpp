@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <latch>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -237,14 +238,20 @@ Result<SpawnedChild> spawn_child(const Command& command) {
   auto child = std::make_shared<PosixChild>(pid, in.take_write());
   auto channel = std::make_shared<detail::EventChannel>(3);
   int out_fd = out.take_read(), err_fd = err.take_read();
-  std::thread([out_fd, channel] {
+  // The termination follows every line the child wrote before it ended.
+  auto readers = std::make_shared<std::latch>(2);
+  std::thread([out_fd, channel, readers] {
     read_lines(out_fd, channel, [](std::string b) { return ChildEvent{OutputLine{std::move(b)}}; });
+    readers->count_down();
   }).detach();
-  std::thread([err_fd, channel] {
+  std::thread([err_fd, channel, readers] {
     read_lines(err_fd, channel, [](std::string b) { return ChildEvent{ErrorOutputLine{std::move(b)}}; });
+    readers->count_down();
   }).detach();
-  std::thread([child, channel] {
-    channel->send(child->wait());
+  std::thread([child, channel, readers] {
+    Terminated t = child->wait();
+    readers->wait();
+    channel->send(t);
     channel->producer_done();
   }).detach();
   // The pipe ends the child uses close here with `in`, `out` and `err`.
