@@ -18,10 +18,33 @@ extern char** environ;
 namespace ws {
 namespace detail {
 
+namespace {
+
+constexpr int kSpins = 2000;
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+bool EventChannel::spin_until_ready() const {
+  for (int i = 0; i < kSpins; ++i) {
+    if (ready()) return true;
+    cpu_relax();
+  }
+  return ready();
+}
+
 std::optional<ChildEvent> EventChannel::take_locked() {
   if (slot_) {
     std::optional<ChildEvent> ev = std::move(slot_);
     slot_.reset();
+    update_ready_locked();
     return ev;
   }
   if (producers_ == 0) return ChildEvent{EndOfStream{}};
@@ -37,6 +60,7 @@ std::optional<ChildEvent> EventChannel::try_take() {
 }
 
 bool EventChannel::send(ChildEvent event) {
+  for (int i = 0; i < kSpins && ready(); ++i) cpu_relax();
   std::unique_lock lock(mutex_);
   space_.wait(lock, [&] { return !slot_ || abandoned_; });
   if (abandoned_) return false;
@@ -48,12 +72,15 @@ bool EventChannel::send(ChildEvent event) {
     return true;
   }
   slot_ = std::move(event);
+  update_ready_locked();
   return true;
 }
 
 void EventChannel::producer_done() {
   std::unique_lock lock(mutex_);
-  if (--producers_ > 0 || slot_ || !waiter_) return;
+  --producers_;
+  update_ready_locked();
+  if (producers_ > 0 || slot_ || !waiter_) return;
   auto waiter = std::move(waiter_);
   waiter_ = nullptr;
   lock.unlock();
@@ -66,6 +93,7 @@ void EventChannel::abandon() {
     abandoned_ = true;
     slot_.reset();
     waiter_ = nullptr;
+    update_ready_locked();
   }
   space_.notify_all();
 }

@@ -7,6 +7,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -73,6 +74,11 @@ class EventChannel {
   void abandon();
 
   std::optional<ChildEvent> try_take();
+  // Whether a take could succeed now; read without the lock.
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // A short busy wait for `ready()`: a fast child and its reader hand lines
+  // over without a sleep and wake-up for each.
+  bool spin_until_ready() const;
 
   template <class Token>
   auto async_take(Token&& token) {
@@ -99,6 +105,7 @@ class EventChannel {
 
  private:
   std::optional<ChildEvent> take_locked();
+  void update_ready_locked() { ready_.store(slot_.has_value() || producers_ == 0, std::memory_order_release); }
 
   std::mutex mutex_;
   std::condition_variable space_;
@@ -106,6 +113,7 @@ class EventChannel {
   std::function<void(ChildEvent)> waiter_;
   int producers_;
   bool abandoned_ = false;
+  std::atomic<bool> ready_{false};
 };
 
 }  // namespace detail
@@ -125,7 +133,8 @@ class ChildEventStream {
   ~ChildEventStream() { release(); }
 
   asio::awaitable<ChildEvent> next() {
-    if (auto ev = channel_->try_take()) co_return std::move(*ev);
+    if (channel_->spin_until_ready())
+      if (auto ev = channel_->try_take()) co_return std::move(*ev);
     co_return co_await channel_->async_take(asio::use_awaitable);
   }
 
