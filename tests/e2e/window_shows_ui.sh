@@ -52,4 +52,5 @@ done
 [ "$colours" -gt 16 ] || fail "the window looks blank ($colours colours)"
 
 kill -0 "$SHELL_PID" || fail "the shell has ended"
+[ ! -e "$XDG_DATA_HOME/com.vantel.app" ] || fail "the shell created the data folder; the backend owns it"
 echo "window shows the UI ($colours colours); backend environment and lines as expected"
