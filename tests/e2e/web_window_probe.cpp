@@ -3,7 +3,8 @@
 //    scripts leave shows the inline script held back by the page's
 //    Content-Security-Policy header while the module ran;
 // 2. a close that the run-event handler prevents keeps the window;
-// 3. a close let through removes it, and the last window gone ends the loop.
+// 3. a close let through removes it, and the last window gone ends the loop;
+// 4. the tray's menu items report their ids to the tray's handler.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -59,6 +60,19 @@ int main() {
     spec.height = 300;
     auto window = ws::create_gtk_window(app, spec);
     if (!window) return ws::error(window.error());
+
+    auto menu = ws::gtk_desktop().create_menu(
+        {ws::MenuItem::item("show", "Show"), ws::MenuItem::divider(), ws::MenuItem::item("quit", "Quit")});
+    if (!menu) return ws::error(menu.error());
+    static std::vector<std::string> chosen;
+    ws::TraySpec tray{"vantel-probe", ws::Image{1, 1, {255, 0, 0, 255}}, "Probe", *menu,
+                      [](ws::App&, const ws::MenuEvent& e) { chosen.push_back(e.id); }, nullptr};
+    if (auto st = ws::gtk_desktop().create_tray(app, tray); !st) return st;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(ws::gtk_menu_widget(**menu)));
+    for (GList* i = items; i; i = i->next) gtk_menu_item_activate(GTK_MENU_ITEM(i->data));
+    g_list_free(items);
+    if (chosen != std::vector<std::string>{"show", "quit"}) return ws::error("tray menu items reported wrongly");
+    std::cout << "tray menu items report show and quit" << std::endl;
     g_timeout_add(250, [](gpointer data) -> gboolean {
       auto& app = *static_cast<ws::App*>(data);
       static int ticks = 0;

@@ -15,6 +15,8 @@ Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowSpec& sp
 void register_asset_scheme(App& app, WebKitWebContext* context);
 Result<std::shared_ptr<Menu>> create_gtk_menu(const std::vector<MenuItem>& items);
 Status create_gtk_tray(App& app, TraySpec spec);
+// The GtkMenu behind a menu of this desktop; null for any other menu.
+GtkWidget* gtk_menu_widget(const Menu& menu);
 
 // A new pixbuf holding a copy of `image`; null for an empty or malformed image.
 GdkPixbuf* pixbuf_from_image(const Image& image);

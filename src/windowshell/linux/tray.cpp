@@ -75,6 +75,11 @@ Result<std::shared_ptr<Menu>> create_gtk_menu(const std::vector<MenuItem>& items
   return std::shared_ptr<Menu>(std::make_shared<GtkTrayMenu>(items, menu));
 }
 
+GtkWidget* gtk_menu_widget(const Menu& menu) {
+  auto* m = dynamic_cast<const GtkTrayMenu*>(&menu);
+  return m ? m->widget() : nullptr;
+}
+
 Status create_gtk_tray(App& app, TraySpec spec) {
   auto* menu = dynamic_cast<GtkTrayMenu*>(spec.menu.get());
   if (!menu) return error("the tray needs a menu built by this desktop");
