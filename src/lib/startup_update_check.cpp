@@ -4,6 +4,8 @@
 #include <asio/detached.hpp>
 #include <chrono>
 
+#include "update_blocking.h"
+
 namespace vantel {
 
 using namespace std::chrono_literals;
@@ -22,7 +24,10 @@ asio::awaitable<void> startup_update_check(UpdateEnv env, std::shared_ptr<ws::Sl
     bool answered = false;
     std::string last_error;
     for (int attempt = 1; attempt <= 3; ++attempt) {
-      auto result = (*updater)->check();
+      ws::UpdateSource* source = updater->get();
+      // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+      std::function<ws::Result<std::optional<ws::AvailableUpdate>>()> job = [source] { return source->check(); };
+      auto result = co_await off_runtime(std::move(job));
       if (result && *result) {
         const auto& u = **result;
         env.out_line("[updater] Update available: v" + u.version + " (current: " + current + ")");

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "shell_state.h"
+#include "update_blocking.h"
 #include "windowshell/update_install.h"
 
 namespace vantel {
@@ -91,7 +92,10 @@ ws::Status run_install_update(const UpdateEnv& env) {
 
 asio::awaitable<void> check_update(ws::App& app, ws::Invocation inv) {
   try {
-    auto r = run_check_update(update_env(app));
+    auto env = update_env(app);
+    // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+    std::function<ws::Result<nlohmann::json>()> job = [env] { return run_check_update(env); };
+    auto r = co_await off_runtime(std::move(job));
     if (r) inv.responder->resolve(*r);
     else inv.responder->reject(r.error());
   } catch (const std::exception& e) {
@@ -102,7 +106,9 @@ asio::awaitable<void> check_update(ws::App& app, ws::Invocation inv) {
 
 asio::awaitable<void> install_update(ws::App& app, ws::Invocation inv) {
   try {
-    auto s = run_install_update(update_env(app));
+    auto env = update_env(app);
+    std::function<ws::Status()> job = [env] { return run_install_update(env); };
+    auto s = co_await off_runtime(std::move(job));
     inv.responder->reject(s ? std::string("the application could not be restarted") : s.error());
   } catch (const std::exception& e) {
     inv.responder->reject(e.what());
