@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/update/update_host.h"
+#include <future>
+#include <thread>
+
+#include "fake_event_loop.h"
+#include "lib/dispatch_command.h"
 #include "lib/update_commands.h"
 
 using namespace update_support;
@@ -116,4 +121,32 @@ TEST_F(UpdateCommands, UnreachableHostFailsBoth) {
   EXPECT_EQ(vantel::run_check_update(e).error(), text);
   EXPECT_EQ(vantel::run_install_update(e).error(), text);
   EXPECT_TRUE(err.empty());
+}
+
+TEST_F(UpdateCommands, FromTheUiCallToTheAnswerAndTheEvent) {
+  host.offer("2.9.0", elf_package("x"), nullptr, "null");
+  ws::AppBuilder b;
+  b.command_handler(vantel::dispatch_command);
+  ws::AppContext ctx;
+  ctx.version = *ws::parse_semver("2.8.3");
+  ctx.plugins = {{"updater", {{"endpoints", {host.server.url("/latest.json")}}, {"pubkey", host.key.setting()}}}};
+  auto app = std::move(*b.build(std::move(ctx), std::make_unique<testing_support::FakeEventLoop>()));
+  std::promise<nlohmann::json> event;
+  app->add_event_sink([&](const std::string& name, const nlohmann::json& payload) {
+    if (name == "update-available") event.set_value(payload);
+  });
+  std::thread loop([&] { app->run([](ws::App&, ws::RunEvent&) {}); });
+
+  std::promise<std::pair<bool, nlohmann::json>> answer;
+  app->invoke({"check_update", {{"anything", 1}}, "main",
+               std::make_shared<ws::Responder>([&](bool ok, const nlohmann::json& p) { answer.set_value({ok, p}); })});
+  auto a = answer.get_future();
+  ASSERT_EQ(a.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(a.get(), (std::pair<bool, nlohmann::json>{true, "2.9.0"}));
+  auto e = event.get_future();
+  ASSERT_EQ(e.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(e.get(), (nlohmann::json{{"version", "2.9.0"}, {"notes", ""}}));
+
+  app->request_exit(0);
+  loop.join();
 }
