@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "config/app_configuration.h"
 #include "fixtures/update/update_host.h"
+#include "windowshell/minisign.h"
 
 using namespace update_support;
 
@@ -128,6 +130,15 @@ TEST_F(UpdateCheck, EndpointsMustBeSetAndHttps) {
       {{"endpoints", {"https://vantel.app/latest.json"}}, {"pubkey", "abc"}}, *ws::parse_semver("2.8.3"));
   EXPECT_EQ(from_config.endpoints, std::vector<std::string>{"https://vantel.app/latest.json"});
   EXPECT_EQ(from_config.pubkey, "abc");
+
+  // The program's own configuration gives one HTTPS endpoint and a key that reads.
+  auto own = ws::updater_settings_from(vantel::config::app_configuration().updater, *ws::parse_semver("2.8.3"));
+  ASSERT_EQ(own.endpoints.size(), 1u);
+  EXPECT_TRUE(own.endpoints[0].ends_with("/latest.json")) << own.endpoints[0];
+  EXPECT_TRUE(ws::Updater::build(own).ok());
+  auto key_text = ws::minisign::decode_base64(own.pubkey);
+  ASSERT_TRUE(key_text.ok());
+  EXPECT_TRUE(ws::minisign::read_public_key(*key_text).ok());
 }
 
 TEST_F(UpdateCheck, PlaceholdersAreFilledIn) {
