@@ -50,6 +50,10 @@ bool valid_utf8(const std::string& s) {
   return true;
 }
 
+std::span<const std::uint8_t> as_bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
 }  // namespace
 
 UpdaterSettings updater_settings_from(const nlohmann::json& plugin, const SemVer& current_version) {
@@ -132,26 +136,25 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
   return minisign::verify(*key, *sig, package);
 }
 
-Result<std::vector<std::uint8_t>> Updater::download_verified(const AvailableUpdate& update) {
+Result<std::string> Updater::download_verified(const AvailableUpdate& update) {
   auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + user_agent()}, true});
   if (!resp) return error(resp.error());
   if (resp->status < 200 || resp->status > 299)
     return error("`Download request failed with status: " + std::to_string(resp->status) + " " +
                  reason_phrase(resp->status) + "`");
-  std::vector<std::uint8_t> bytes(resp->body.begin(), resp->body.end());
-  resp->body.clear();
-  if (auto s = verify_update_signature(bytes, update.signature, settings_.pubkey); !s) return error(s.error());
-  return bytes;
+  if (auto s = verify_update_signature(as_bytes(resp->body), update.signature, settings_.pubkey); !s)
+    return error(s.error());
+  return std::move(resp->body);
 }
 
 Status Updater::download_and_install(const AvailableUpdate& update) {
   auto bytes = download_verified(update);
   if (!bytes) return error(bytes.error());
   // This program runs as one executable here: the package is its next version.
-  if (classify_package(*bytes) != PackageKind::Elf) return error("invalid updater binary format");
+  if (classify_package(as_bytes(*bytes)) != PackageKind::Elf) return error("invalid updater binary format");
   std::string program = settings_.program_path.empty() ? current_program_path() : settings_.program_path;
   if (program.empty()) return error("could not find the running program's file");
-  return replace_program_file(program, *bytes);
+  return replace_program_file(program, as_bytes(*bytes));
 }
 
 }  // namespace ws

@@ -46,7 +46,7 @@ class Updater : public UpdateSource {
   Status download_and_install(const AvailableUpdate& update) override;
 
   // The download and signature check alone: the verified bytes, held in memory only.
-  Result<std::vector<std::uint8_t>> download_verified(const AvailableUpdate& update);
+  Result<std::string> download_verified(const AvailableUpdate& update);
 
   // The endpoint with its placeholders filled in.
   std::string resolve_endpoint(const std::string& endpoint) const;
