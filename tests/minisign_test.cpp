@@ -75,6 +75,8 @@ TEST_F(MinisignTest, EveryFaultGivesItsText) {
   }
   auto short_sig = lines;
   short_sig[1] = short_sig[1].substr(0, 40);
+  auto empty_line = lines;
+  empty_line[1] = "";
   auto three_lines = lines;
   three_lines.pop_back();
   std::string key_file = read_file(key.pub);
@@ -94,6 +96,7 @@ TEST_F(MinisignTest, EveryFaultGivesItsText) {
        "The signature verification failed"},
       {"unknown algorithm", package, sig_from_lines(algorithm_changed), key.setting(), "Unexpected signature algorithm"},
       {"short signature line", package, sig_from_lines(short_sig), key.setting(), "Invalid encoding in minisign data"},
+      {"empty signature line", package, sig_from_lines(empty_line), key.setting(), "Invalid encoding in minisign data"},
       {"signature file without its global signature", package, sig_from_lines(three_lines), key.setting(),
        "Invalid encoding in minisign data"},
       {"truncated key file", package, good, truncated_key, "Invalid encoding in minisign data"},

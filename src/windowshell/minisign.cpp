@@ -42,6 +42,7 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 // One Base64 line of a minisign file that must decode to exactly `size` bytes.
 bool decode_exact(std::string_view line, std::uint8_t* out, size_t size) {
   line = trim(line);
+  if (line.empty()) return false;
   std::vector<unsigned char> buf(line.size());
   size_t len = 0;
   const char* end = nullptr;
