@@ -197,6 +197,17 @@ TEST_F(UpdateCheck, OnlyAVerifiedElfPackageReplacesTheProgram) {
     EXPECT_EQ(host.app_folder(), before) << c.what << ": the program's folder changed";
   }
 
+  {
+    host.offer("2.9.0", elf_package("a"));
+    auto s = host.settings();
+    s.pubkey = base64("untrusted comment: minisign public key\nRWQshort\n");
+    auto updater = std::move(*ws::Updater::build(s));
+    auto found = updater->check();
+    ASSERT_TRUE(found.ok() && found->has_value());
+    EXPECT_EQ(updater->download_and_install(**found).error(), "Invalid encoding in minisign data");
+    EXPECT_EQ(host.app_folder(), before) << "malformed key: the program's folder changed";
+  }
+
   host.offer("2.9.0", elf_package("good"));
   auto updater = host.updater();
   auto found = updater->check();

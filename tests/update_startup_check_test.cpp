@@ -5,6 +5,7 @@
 #include <asio/io_context.hpp>
 #include <deque>
 
+#include "fake_event_loop.h"
 #include "lib/startup_update_check.h"
 
 using testing::ElementsAre;
@@ -154,4 +155,14 @@ TEST(StartupUpdateCheck, AFacilityThatCannotBeBuiltIsRetriedEveryCycle) {
               ElementsAre("wait 3s", "3s err [updater] Failed to initialize updater: Updater does not have any endpoints set.",
                           "wait 300s", "303s check", "303s out [updater] No update available (current: 2.8.3)",
                           "wait 300s", "603s check"));
+}
+
+TEST(StartupUpdateCheck, TheTaskStartedOnTheRuntimeGoesAwayWithTheApp) {
+  ws::AppBuilder b;
+  ws::AppContext ctx;
+  ctx.version = *ws::parse_semver("2.8.3");
+  ctx.plugins = {{"updater", {{"endpoints", {"https://127.0.0.1:1/latest.json"}}, {"pubkey", ""}}}};
+  auto app = std::move(*b.build(std::move(ctx), std::make_unique<testing_support::FakeEventLoop>()));
+  vantel::start_startup_update_check(*app);
+  app.reset();  // still in its first 3 s wait: ends with the runtime, no check runs
 }
