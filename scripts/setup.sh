@@ -10,7 +10,7 @@ PACKAGES=(
   libbrotli-dev libzip-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools imagemagick
-  minisign openssl ca-certificates curl
+  minisign openssl ca-certificates curl python3
   webkit2gtk-driver chromium
   nodejs npm
 )

@@ -9,6 +9,7 @@
 
 #include "app_icon.h"
 #include "shell_state.h"
+#include "startup_update_check.h"
 #include "supervisor.h"
 #include "tray_handlers.h"
 #include "windowshell/linux/gtk_desktop.h"
@@ -63,7 +64,7 @@ SetupEnvironment default_setup_environment() {
   env.start_supervisor = [](ws::App& app, std::string data_dir, ws::ChildEventStream events) {
     asio::co_spawn(app.runtime(), supervise_backend(app, std::move(data_dir), std::move(events)), asio::detached);
   };
-  env.start_update_check = nullptr;
+  env.start_update_check = start_startup_update_check;
   return env;
 }
 
