@@ -1,1 +1,35 @@
 # The stand-in backend: the launcher goes beside the shell as bin/vantel-backend.
+# backend/ is compiled with tsc into backend/dist (its node_modules come from `npm ci`,
+# which `make` runs); the launcher starts backend/dist/src/main.js with node.
+set(BACKEND_DIR ${CMAKE_SOURCE_DIR}/backend)
+file(GLOB_RECURSE BACKEND_SOURCES CONFIGURE_DEPENDS ${BACKEND_DIR}/src/*.ts ${BACKEND_DIR}/test/*.ts)
+list(APPEND BACKEND_SOURCES ${BACKEND_DIR}/tsconfig.json ${BACKEND_DIR}/package.json)
+
+find_program(NPM npm REQUIRED)
+find_program(NODE node REQUIRED)
+
+add_custom_command(
+  OUTPUT ${GEN}/backend-build.stamp
+  COMMAND ${NPM} run --silent build
+  COMMAND ${CMAKE_COMMAND} -E touch ${GEN}/backend-build.stamp
+  WORKING_DIRECTORY ${BACKEND_DIR}
+  DEPENDS ${BACKEND_SOURCES}
+  COMMENT "Building the backend"
+  VERBATIM)
+
+set(VANTEL_BACKEND_DIR ${BACKEND_DIR})
+set(VANTEL_NODE ${NODE})
+configure_file(${CMAKE_SOURCE_DIR}/binaries/vantel-backend ${CMAKE_BINARY_DIR}/bin/vantel-backend @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+add_custom_target(vantel_backend ALL DEPENDS ${GEN}/backend-build.stamp)
+
+add_test(NAME backend.node_test COMMAND ${NPM} test WORKING_DIRECTORY ${BACKEND_DIR})
+set_tests_properties(backend.node_test PROPERTIES
+  ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend"
+  TIMEOUT 300)
+
+# `make bench` runs every build/bench/*_bench: a wrapper runs the backend's request bench.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/backend_requests_bench
+     CONTENT "#!/bin/sh\nVANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NODE}' '${CMAKE_SOURCE_DIR}/bench/backend_requests_bench.mjs'\n"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -7,9 +7,8 @@
 namespace vantel::config {
 
 std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stored, std::size_t plain_size) {
-  std::vector<std::uint8_t> out(plain_size);
   // One spare byte: a stream longer than announced must not pass as complete.
-  out.resize(plain_size + 1);
+  std::vector<std::uint8_t> out(plain_size + 1);
   size_t decoded = out.size();
   if (BrotliDecoderDecompress(stored.size(), stored.data(), &decoded, out.data()) != BROTLI_DECODER_RESULT_SUCCESS ||
       decoded != plain_size)

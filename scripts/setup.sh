@@ -9,9 +9,9 @@ PACKAGES=(
   libasio-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
   libbrotli-dev libzip-dev libsecret-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools
+  xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools imagemagick
   xdotool
-  minisign openssl ca-certificates curl
+  minisign openssl ca-certificates curl python3
   webkit2gtk-driver chromium
   nodejs npm
 )

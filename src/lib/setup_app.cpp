@@ -1,8 +1,107 @@
 #include "setup_app.h"
 
-namespace vantel {
+#include <pwd.h>
+#include <unistd.h>
 
-// Window, tray and backend are not set up yet: the program only runs its loop.
-ws::Status setup_app(ws::App&) { return {}; }
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
+#include <iostream>
+
+#include "app_icon.h"
+#include "shell_state.h"
+#include "startup_update_check.h"
+#include "supervisor.h"
+#include "tray_handlers.h"
+#include "windowshell/linux/gtk_desktop.h"
+#include "windowshell/process_exit.h"
+#include "windowshell/utf8.h"
+
+namespace vantel {
+namespace {
+
+constexpr const char* kIdentifier = "com.vantel.app";
+
+}  // namespace
+
+ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv) {
+  std::filesystem::path base;
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    base = xdg;
+  } else {
+    const char* home = getenv("HOME");
+    std::string home_dir = home && *home ? home : "";
+    if (home_dir.empty()) {
+      if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) home_dir = pw->pw_dir;
+    }
+    if (home_dir.empty()) return ws::error("no home folder is known (HOME is not set)");
+    base = std::filesystem::path(home_dir) / ".local" / "share";
+  }
+  return base / kIdentifier;
+}
+
+ws::WindowSpec main_window_spec() {
+  ws::WindowSpec spec;
+  spec.label = "main";
+  spec.title = "Vantel";
+  spec.url = "index.html";
+  spec.width = 1280;
+  spec.height = 800;
+  spec.min_width = 800;
+  spec.min_height = 600;
+  return spec;
+}
+
+std::vector<ws::MenuItem> tray_menu_items() {
+  return {ws::MenuItem::item("show", "Show Vantel"), ws::MenuItem::divider(), ws::MenuItem::item("quit", "Quit")};
+}
+
+SetupEnvironment default_setup_environment() {
+  SetupEnvironment env;
+  env.desktop = &ws::gtk_desktop();
+  env.data_dir = [] { return resolve_data_dir(); };
+  env.locate_backend = locate_backend;
+  env.start_supervisor = [](ws::App& app, std::string data_dir, ws::ChildEventStream events) {
+    asio::co_spawn(app.runtime(), supervise_backend(app, std::move(data_dir), std::move(events)), asio::detached);
+  };
+  env.start_update_check = start_startup_update_check;
+  return env;
+}
+
+ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
+  auto data_dir = env.data_dir();
+  if (!data_dir) ws::fail("Failed to resolve app data directory: " + data_dir.error());
+  std::cout << "Vantel data directory: " << data_dir->string() << std::endl;
+
+  auto window = env.desktop->create_window(app, main_window_spec());
+  if (!window) return ws::error(window.error());
+  if (auto st = (*window)->set_icon(app_icon()); !st) return st;
+
+  auto menu = env.desktop->create_menu(tray_menu_items());
+  if (!menu) return ws::error(menu.error());
+  ws::TraySpec tray{"vantel-main", app_icon(), "Vantel", *menu, on_tray_menu_event, on_tray_icon_event};
+  if (auto st = env.desktop->create_tray(app, std::move(tray)); !st) return st;
+
+  const std::string data_dir_text = ws::utf8_lossy(data_dir->string());
+  auto program = env.locate_backend();
+  if (!program)
+    ws::fail("The backend program vantel-backend was not found beside the shell. "
+             "Developers: `make build` builds it into build/bin next to vantel. Error: " +
+             program.error());
+  auto backend = start_backend(app, *program, data_dir_text);
+  if (!backend) ws::fail("Failed to spawn backend sidecar: " + backend.error());
+
+  {
+    auto& slot = app.state<BackendChild>();
+    std::lock_guard lock(slot.mutex);
+    slot.child = backend->child;
+  }
+
+  env.start_supervisor(app, data_dir_text, std::move(backend->events));
+  if (env.start_update_check) env.start_update_check(app);
+  return {};
+}
+
+ws::Status setup_app(ws::App& app) { return setup_app_with(app, default_setup_environment()); }
 
 }  // namespace vantel

@@ -1,5 +1,23 @@
-// Child programs started by the shell.
+// Child programs started by the shell and the events of their output.
 #pragma once
+#include <asio/associated_executor.hpp>
+#include <asio/async_result.hpp>
+#include <asio/execution/outstanding_work.hpp>
+#include <asio/prefer.hpp>
+#include <asio/awaitable.hpp>
+#include <asio/post.hpp>
+#include <asio/use_awaitable.hpp>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
 #include "result.h"
 
 namespace ws {
@@ -12,5 +30,127 @@ class CommandChild {
   virtual Status kill() = 0;
   virtual int pid() const = 0;
 };
+
+struct Command {
+  std::string program;  // a path, or a name looked up in PATH
+  std::vector<std::string> args;
+  // Added to the inherited environment in this order; each replaces an
+  // inherited variable of the same name.
+  std::vector<std::pair<std::string, std::string>> env;
+};
+
+// Lines are the raw bytes read, terminator included.
+struct ErrorOutputLine {
+  std::string bytes;
+};
+struct OutputLine {
+  std::string bytes;
+};
+struct ChildError {
+  std::string text;
+};
+struct Terminated {
+  std::optional<int> code;
+  std::optional<int> signal;
+};
+// The child has ended and both pipes are drained; repeats on every later wait.
+struct EndOfStream {};
+
+using ChildEvent = std::variant<ErrorOutputLine, OutputLine, ChildError, Terminated, EndOfStream>;
+
+namespace detail {
+
+// Holds one event at a time: a producer waits until the consumer took the
+// previous one. The stream ends once every producer has finished and the
+// slot is empty.
+class EventChannel {
+ public:
+  explicit EventChannel(int producers) : producers_(producers) {}
+
+  // Blocks while the slot is full; false once the consumer has gone.
+  bool send(ChildEvent event);
+  void producer_done();
+  // The consumer went away: producers drop what they have from now on.
+  void abandon();
+
+  std::optional<ChildEvent> try_take();
+  // Whether a take could succeed now; read without the lock.
+  bool ready() const { return ready_.load(std::memory_order_acquire); }
+  // A short busy wait for `ready()`: a fast child and its reader hand lines
+  // over without a sleep and wake-up for each.
+  bool spin_until_ready() const;
+
+  template <class Token>
+  auto async_take(Token&& token) {
+    return asio::async_initiate<Token, void(ChildEvent)>(
+        [this](auto handler) {
+          using H = decltype(handler);
+          auto shared = std::make_shared<H>(std::move(handler));
+          // Counted as outstanding work, so the executor's loop stays up while it waits.
+          auto ex = asio::prefer(asio::get_associated_executor(*shared), asio::execution::outstanding_work.tracked);
+          auto deliver = [shared, ex](ChildEvent ev) {
+            asio::post(ex, [shared, ev = std::move(ev)]() mutable { (*shared)(std::move(ev)); });
+          };
+          std::unique_lock lock(mutex_);
+          if (auto ev = take_locked()) {
+            lock.unlock();
+            space_.notify_all();
+            deliver(std::move(*ev));
+            return;
+          }
+          waiter_ = std::move(deliver);
+        },
+        token);
+  }
+
+ private:
+  std::optional<ChildEvent> take_locked();
+  void update_ready_locked() { ready_.store(slot_.has_value() || producers_ == 0, std::memory_order_release); }
+
+  std::mutex mutex_;
+  std::condition_variable space_;
+  std::optional<ChildEvent> slot_;
+  std::function<void(ChildEvent)> waiter_;
+  int producers_;
+  bool abandoned_ = false;
+  std::atomic<bool> ready_{false};
+};
+
+}  // namespace detail
+
+// The consumer's end of one child's events, in the order the child produced them.
+class ChildEventStream {
+ public:
+  explicit ChildEventStream(std::shared_ptr<detail::EventChannel> channel) : channel_(std::move(channel)) {}
+  ChildEventStream(ChildEventStream&&) = default;
+  ChildEventStream& operator=(ChildEventStream&& other) {
+    if (this != &other) {
+      release();
+      channel_ = std::move(other.channel_);
+    }
+    return *this;
+  }
+  ~ChildEventStream() { release(); }
+
+  asio::awaitable<ChildEvent> next() {
+    if (channel_->spin_until_ready())
+      if (auto ev = channel_->try_take()) co_return std::move(*ev);
+    co_return co_await channel_->async_take(asio::use_awaitable);
+  }
+
+ private:
+  void release() {
+    if (channel_) channel_->abandon();
+  }
+  std::shared_ptr<detail::EventChannel> channel_;
+};
+
+struct SpawnedChild {
+  std::shared_ptr<CommandChild> child;
+  ChildEventStream events;
+};
+
+// Starts `command` with its standard input, output and error on pipes.
+Result<SpawnedChild> spawn_child(const Command& command);
 
 }  // namespace ws

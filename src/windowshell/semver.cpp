@@ -100,6 +100,15 @@ std::strong_ordering precedence(const SemVer& a, const SemVer& b) {
   return a.pre.size() <=> b.pre.size();
 }
 
+std::strong_ordering compare_with_build(const SemVer& a, const SemVer& b) {
+  if (auto c = precedence(a, b); c != 0) return c;
+  if (a.build.empty() != b.build.empty())
+    return a.build.empty() ? std::strong_ordering::less : std::strong_ordering::greater;
+  for (size_t i = 0; i < a.build.size() && i < b.build.size(); ++i)
+    if (auto c = compare_identifier(a.build[i], b.build[i]); c != 0) return c;
+  return a.build.size() <=> b.build.size();
+}
+
 std::string SemVer::to_string() const {
   std::string s = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
   auto join = [&](char lead, const std::vector<std::string>& ids) {

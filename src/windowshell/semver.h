@@ -22,4 +22,8 @@ Result<SemVer> parse_semver(std::string_view text);
 // Precedence of the standard: build metadata does not count.
 std::strong_ordering precedence(const SemVer& a, const SemVer& b);
 
+// Precedence first; on a tie build metadata decides, none ranking lowest.
+// This is the order updates are judged newer by.
+std::strong_ordering compare_with_build(const SemVer& a, const SemVer& b);
+
 }  // namespace ws

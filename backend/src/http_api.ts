@@ -1,0 +1,134 @@
+// The plain HTTP side on the Socket.IO port: JSON under "/api". Failures answer with a
+// status outside 200-299 and a body {error}.
+
+import type { IncomingMessage, ServerResponse } from "node:http";
+import { randomInt } from "node:crypto";
+import os from "node:os";
+import { OriginPolicy } from "./origin_policy";
+import { RecordStore } from "./record_store";
+import { networkAddresses } from "./network_addresses";
+import { isObject } from "./records";
+import { RequestError } from "./request_kit";
+
+const MAX_BODY_BYTES = 1024 * 1024;
+const PAIRING_CODE_LIFETIME_MS = 5 * 60 * 1000;
+
+class HttpError extends Error {
+  constructor(readonly status: number, message: string) {
+    super(message);
+  }
+}
+
+function send(res: ServerResponse, status: number, body: unknown): void {
+  const text = JSON.stringify(body);
+  res.writeHead(status, { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(text) });
+  res.end(text);
+}
+
+async function readJson(req: IncomingMessage): Promise<Record<string, unknown>> {
+  const chunks: Buffer[] = [];
+  let size = 0;
+  for await (const chunk of req) {
+    size += (chunk as Buffer).length;
+    if (size > MAX_BODY_BYTES) throw new HttpError(413, "Request body is too large");
+    chunks.push(chunk as Buffer);
+  }
+  if (size === 0) return {};
+  let body: unknown;
+  try {
+    body = JSON.parse(Buffer.concat(chunks).toString("utf8"));
+  } catch {
+    throw new HttpError(400, "Request body is not valid JSON");
+  }
+  if (!isObject(body)) throw new HttpError(400, "Request body must be a JSON object");
+  return body;
+}
+
+export interface PairingCode {
+  code: string;
+  expires: number;
+  computerName: string;
+}
+
+export class HttpApi {
+  // Codes live in memory only: a code is worth nothing after a restart.
+  private readonly pairingCodes: PairingCode[] = [];
+
+  constructor(
+    private readonly policy: OriginPolicy,
+    private readonly store: RecordStore,
+    private readonly port: number,
+  ) {}
+
+  handle(req: IncomingMessage, res: ServerResponse): void {
+    this.route(req, res).catch((err: unknown) => {
+      if (err instanceof HttpError) return send(res, err.status, { error: err.message });
+      if (err instanceof RequestError) return send(res, 500, { error: err.message });
+      process.stderr.write(`HTTP ${req.method} ${req.url} failed: ${(err as Error).stack ?? err}\n`);
+      if (!res.headersSent) send(res, 500, { error: "Internal error" });
+    });
+  }
+
+  private async route(req: IncomingMessage, res: ServerResponse): Promise<void> {
+    const verdict = this.policy.check(req);
+    if (!verdict.allowed) throw new HttpError(403, verdict.reason);
+    if (verdict.origin) {
+      res.setHeader("Access-Control-Allow-Origin", verdict.origin);
+      res.setHeader("Vary", "Origin");
+    }
+    const method = req.method ?? "GET";
+    if (method === "OPTIONS") {
+      res.writeHead(204, {
+        "Access-Control-Allow-Methods": "GET, POST, PUT, DELETE, OPTIONS",
+        "Access-Control-Allow-Headers": "Content-Type, Authorization",
+        "Access-Control-Max-Age": "600",
+      });
+      res.end();
+      return;
+    }
+
+    const path = new URL(req.url ?? "/", "http://localhost").pathname;
+    const deviceMatch = /^\/api\/devices\/([^/]+)$/.exec(path);
+
+    if (path === "/api/network/interfaces" && method === "GET") {
+      return send(res, 200, { success: true, ipAddresses: networkAddresses() });
+    }
+    if (path === "/api/devices" && method === "GET") {
+      return send(res, 200, { success: true, devices: this.store.data.devices });
+    }
+    if (deviceMatch && method === "DELETE") {
+      const id = decodeURIComponent(deviceMatch[1]);
+      this.store.transact((records) => {
+        if (!records.devices.some((d) => d.id === id)) throw new HttpError(404, "Device not found");
+        records.devices = records.devices.filter((d) => d.id !== id);
+      });
+      return send(res, 200, { success: true });
+    }
+    if (path === "/api/pairing/generate" && method === "POST") {
+      const body = await readJson(req);
+      return send(res, 200, this.generatePairingCode(body.computerName));
+    }
+    const known = ["/api/network/interfaces", "/api/devices", "/api/pairing/generate"].includes(path) || deviceMatch;
+    throw known ? new HttpError(405, `${method} is not allowed on ${path}`) : new HttpError(404, "Not found");
+  }
+
+  private generatePairingCode(computerName: unknown) {
+    if (computerName !== undefined && typeof computerName !== "string") throw new HttpError(400, "computerName must be text");
+    const name = (computerName ?? "").trim() || os.hostname();
+    const now = Date.now();
+    for (let i = this.pairingCodes.length - 1; i >= 0; i--) if (this.pairingCodes[i].expires <= now) this.pairingCodes.splice(i, 1);
+    const code = String(randomInt(0, 1_000_000)).padStart(6, "0");
+    const entry: PairingCode = { code, expires: now + PAIRING_CODE_LIFETIME_MS, computerName: name };
+    this.pairingCodes.push(entry);
+    return {
+      success: true,
+      code,
+      expires: entry.expires,
+      computerName: name,
+      ipAddresses: networkAddresses(),
+      certFingerprint: null,
+      protocol: "ws",
+      port: this.port,
+    };
+  }
+}

@@ -1,0 +1,39 @@
+// vantel-backend: serves the Vantel UI on 127.0.0.1:PORT and keeps its records under
+// DATA_DIR. Takes no arguments and runs until it is killed.
+
+import { readEnvironment } from "./environment";
+import { RecordStore } from "./record_store";
+import { LISTEN_HOST, createBackend } from "./server";
+
+function fail(message: string, code: number): never {
+  process.stderr.write(`vantel-backend: ${message}\n`);
+  process.exit(code);
+}
+
+function main(): void {
+  const read = readEnvironment(process.env);
+  if (!read.ok) fail(read.error, 2);
+  const env = read.env;
+
+  let store: RecordStore;
+  try {
+    const opened = RecordStore.open(env.dataDir);
+    store = opened.store;
+    if (opened.notice) process.stderr.write(`vantel-backend: ${opened.notice}\n`);
+  } catch (err) {
+    fail(`cannot use the data folder ${env.dataDir}: ${(err as Error).message}`, 1);
+  }
+
+  const backend = createBackend(env, store);
+  backend.http.on("error", (err: NodeJS.ErrnoException) => {
+    if (err.code === "EADDRINUSE") fail(`port ${env.port} on ${LISTEN_HOST} is already in use (is another Vantel backend running?)`, 1);
+    if (err.code === "EACCES") fail(`not allowed to listen on port ${env.port} on ${LISTEN_HOST}`, 1);
+    fail(`cannot listen on ${LISTEN_HOST}:${env.port}: ${err.message}`, 1);
+  });
+  backend.http.listen(env.port, LISTEN_HOST, () => {
+    const controls = env.testControl ? " (test control on)" : "";
+    process.stdout.write(`Vantel backend listening on http://${LISTEN_HOST}:${env.port}${controls}; records in ${env.dataDir}\n`);
+  });
+}
+
+main();

@@ -1,0 +1,62 @@
+// Small helpers shared by the request handlers.
+
+import { randomUUID } from "node:crypto";
+import { Fields, isObject } from "./records";
+
+// A failure whose message is shown to the user unchanged.
+export class RequestError extends Error {}
+
+export type Ack = { success: boolean; error?: string } & Fields;
+
+export interface RequestContext {
+  // Queued during the request; sent to every connected client once it succeeded.
+  push(event: string, payload: unknown): void;
+}
+
+// Most handlers answer an Ack; a few answer a bare record the UI reads as it is.
+export type Handler = (payload: Fields, ctx: RequestContext) => Ack | Fields | Promise<Ack | Fields>;
+
+export function newId(): string {
+  return randomUUID();
+}
+
+export function requireText(payload: Fields, field: string, what: string): string {
+  const value = payload[field];
+  if (typeof value !== "string" || value.trim() === "") throw new RequestError(`${what} is required`);
+  return value;
+}
+
+export function optionalText(payload: Fields, field: string): string | undefined {
+  const value = payload[field];
+  if (value === undefined || value === null) return undefined;
+  if (typeof value !== "string") throw new RequestError(`${field} must be text`);
+  return value;
+}
+
+export function without(fields: Fields, ...names: string[]): Fields {
+  const copy: Fields = { ...fields };
+  for (const name of names) delete copy[name];
+  return copy;
+}
+
+export function requireList(value: unknown, field: string): unknown[] {
+  if (!Array.isArray(value)) throw new RequestError(`${field} must be a list`);
+  return value;
+}
+
+function isFiniteNumber(value: unknown): value is number {
+  return typeof value === "number" && Number.isFinite(value);
+}
+
+export function geometry<K extends string>(
+  value: unknown,
+  keys: readonly [K, K],
+  field: string,
+  fallback: Record<K, number>,
+): Record<K, number> {
+  if (value === undefined || value === null) return fallback;
+  if (!isObject(value) || !keys.every((k) => isFiniteNumber(value[k]))) {
+    throw new RequestError(`${field} must hold the numbers ${keys.join(" and ")}`);
+  }
+  return { ...value, [keys[0]]: value[keys[0]], [keys[1]]: value[keys[1]] } as Record<K, number>;
+}

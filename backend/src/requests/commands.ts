@@ -1,0 +1,60 @@
+// command:test and command:execute. Navigation is worked out and handed back to the UI
+// as a result; every other action would act on the machine or an outside service, which
+// this backend never does: it runs no program, script or key press it is handed.
+
+import { Handler, RequestError, optionalText } from "../request_kit";
+import { Fields, isObject } from "../records";
+import { RecordStore } from "../record_store";
+import { integrationOfAction, notConnected } from "../integrations";
+import { findButton } from "./lookups";
+
+type Push = (event: string, payload: unknown) => void;
+
+function carryOut(action: string, config: Fields, push: Push): Fields {
+  switch (action) {
+    case "navigate_page": {
+      const target = config.targetPageId;
+      if (typeof target !== "string" || target === "") throw new RequestError("No target page is set for this button");
+      return { navigatePage: target };
+    }
+    case "navigate_next":
+      return { navigateRelative: "next" };
+    case "navigate_prev":
+      return { navigateRelative: "prev" };
+    case "profile_back":
+      push("profile:back", {});
+      return {};
+  }
+  const integration = integrationOfAction(action);
+  if (integration) throw new RequestError(notConnected(integration));
+  throw new RequestError(`This backend does not carry out "${action}" actions`);
+}
+
+function actionOf(payload: Fields): { action: string; config: Fields } {
+  const action = optionalText(payload, "action");
+  if (!action) throw new RequestError("An action is required");
+  if (payload.actionConfig !== undefined && payload.actionConfig !== null && !isObject(payload.actionConfig)) {
+    throw new RequestError("actionConfig must be an object");
+  }
+  return { action, config: isObject(payload.actionConfig) ? payload.actionConfig : {} };
+}
+
+export function commandHandlers(store: RecordStore): Record<string, Handler> {
+  return {
+    "command:test": (payload, ctx) => {
+      const { action, config } = actionOf(payload);
+      return { success: true, result: carryOut(action, config, ctx.push) };
+    },
+
+    // A library button by id, or a configuration without a button (live preview).
+    "command:execute": (payload, ctx) => {
+      const buttonId = optionalText(payload, "buttonId");
+      if (buttonId) {
+        const button = findButton(store.data as never, buttonId);
+        if (typeof button.action !== "string" || button.action === "") throw new RequestError("This button has no action");
+      }
+      const { action, config } = actionOf(buttonId ? findButton(store.data as never, buttonId) : payload);
+      return { success: true, result: carryOut(action, config, ctx.push) };
+    },
+  };
+}

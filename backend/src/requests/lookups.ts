@@ -1,0 +1,49 @@
+// Finding records by id, failing with the texts the UI shows.
+
+import { RequestError } from "../request_kit";
+import { Button, Page, Profile, Records } from "../records";
+
+export function findProfile(records: Records, profileId: string): Profile {
+  const profile = records.profiles.find((p) => p.id === profileId);
+  if (!profile) throw new RequestError("Profile not found");
+  return profile;
+}
+
+export function findPage(records: Records, pageId: string): Page {
+  const page = records.pages.find((p) => p.id === pageId);
+  if (!page) throw new RequestError("Page not found");
+  return page;
+}
+
+export function findButton(records: Records, buttonId: string): Button {
+  const button = records.buttons.find((b) => b.id === buttonId);
+  if (!button) throw new RequestError("Button not found");
+  return button;
+}
+
+// The pages of a profile in the profile's own order.
+export function pagesInOrder(records: Readonly<Records>, profile: Profile): Page[] {
+  const byId = new Map(records.pages.filter((p) => p.profileId === profile.id).map((p) => [p.id, p]));
+  return profile.pages.flatMap((id) => byId.get(id) ?? []);
+}
+
+// Keeps the profile's page list in step with its pages: the order given, ids of other
+// profiles' or deleted pages dropped, pages the list forgot appended in their old order.
+export function settlePageOrder(records: Records, profile: Profile, wanted: readonly unknown[]): void {
+  const ownSet = new Set(records.pages.filter((p) => p.profileId === profile.id).map((p) => p.id));
+  const own = [...profile.pages.filter((id) => ownSet.has(id)), ...ownSet];
+  const order: string[] = [];
+  for (const id of wanted) {
+    if (typeof id === "string" && ownSet.has(id) && !order.includes(id)) order.push(id);
+  }
+  for (const id of own) if (!order.includes(id)) order.push(id);
+  profile.pages = order;
+}
+
+export function pinnedId(ref: unknown): string | undefined {
+  if (typeof ref === "string") return ref;
+  if (ref && typeof ref === "object" && typeof (ref as { buttonId?: unknown }).buttonId === "string") {
+    return (ref as { buttonId: string }).buttonId;
+  }
+  return undefined;
+}

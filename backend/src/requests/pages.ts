@@ -1,0 +1,195 @@
+// page:* requests: pages, their placements and the per-page state of pinned buttons.
+
+import { Handler, RequestError, geometry, newId, requireList, requireText, without } from "../request_kit";
+import { Button, Fields, Page, Placement, Records, isObject } from "../records";
+import { RecordStore } from "../record_store";
+import { findPage, findProfile, pagesInOrder, settlePageOrder } from "./lookups";
+
+const POSITION = ["x", "y"] as const;
+const SIZE = ["width", "height"] as const;
+
+function checkedPlacements(value: unknown): Placement[] {
+  return requireList(value, "buttons").map((entry) => {
+    if (!isObject(entry) || !isObject(entry.button)) throw new RequestError("Each placement needs a button");
+    return {
+      ...entry,
+      id: typeof entry.id === "string" && entry.id !== "" ? entry.id : newId(),
+      button: entry.button,
+      position: geometry(entry.position, POSITION, "position", { x: 0, y: 0 }),
+      size: geometry(entry.size, SIZE, "size", { width: 10, height: 10 }),
+    };
+  });
+}
+
+function checkedPageFields(fields: Fields): Fields {
+  if (fields.name !== undefined && typeof fields.name !== "string") throw new RequestError("Page name must be text");
+  if (fields.tags !== undefined) requireList(fields.tags, "tags");
+  if (fields.unpinnedButtonIds !== undefined) requireList(fields.unpinnedButtonIds, "unpinnedButtonIds");
+  if (fields.pinnedOverrides !== undefined && !isObject(fields.pinnedOverrides)) {
+    throw new RequestError("pinnedOverrides must be a map");
+  }
+  if (fields.buttons !== undefined) fields.buttons = checkedPlacements(fields.buttons);
+  return fields;
+}
+
+function findPlacement(page: Page, placementId: string): Placement {
+  const placement = page.buttons.find((p) => p.id === placementId);
+  if (!placement) throw new RequestError("Button not found on page");
+  return placement;
+}
+
+// A button that is not in the library yet (no id, or an id the library does not know)
+// joins the profile's library under a new id before it is placed.
+function libraryCopy(records: Records, page: Page, button: Fields): { copy: Fields; created: Button | null } {
+  const known = typeof button.id === "string" ? records.buttons.find((b) => b.id === button.id) : undefined;
+  if (known) return { copy: { ...button }, created: null };
+  const created: Button = { ...button, id: newId(), profileId: page.profileId };
+  records.buttons.push(created);
+  return { copy: { ...created }, created };
+}
+
+export function pageHandlers(store: RecordStore): Record<string, Handler> {
+  // Runs a change of one page and pushes the changed page.
+  const changePage = (payload: Fields, ctx: Parameters<Handler>[1], change: (page: Page, records: Records) => void) => {
+    const pageId = requireText(payload, "pageId", "Page id");
+    const page = store.transact((records) => {
+      const page = findPage(records, pageId);
+      change(page, records);
+      return page;
+    });
+    ctx.push("page:updated", { page });
+    return { success: true, page };
+  };
+
+  return {
+    "page:list": (payload) => {
+      const profileId = requireText(payload, "profileId", "Profile id");
+      const profile = findProfile(store.data as Records, profileId);
+      return { success: true, pages: pagesInOrder(store.data, profile) };
+    },
+
+    "page:get": (payload) => {
+      const pageId = requireText(payload, "pageId", "Page id");
+      return { success: true, page: findPage(store.data as Records, pageId) };
+    },
+
+    "page:create": (payload, ctx) => {
+      const profileId = requireText(payload, "profileId", "Profile id");
+      const fields = checkedPageFields(without(payload, "id", "pageId", "profileId"));
+      const { page, profile } = store.transact((records) => {
+        const profile = findProfile(records, profileId);
+        const page: Page = {
+          tags: [],
+          unpinnedButtonIds: [],
+          pinnedOverrides: {},
+          ...fields,
+          buttons: (fields.buttons as Placement[] | undefined) ?? [],
+          id: newId(),
+          profileId,
+        } as Page;
+        records.pages.push(page);
+        profile.pages.push(page.id);
+        return { page, profile };
+      });
+      ctx.push("page:created", { page });
+      ctx.push("profile:updated", { profile });
+      return { success: true, page };
+    },
+
+    "page:update": (payload, ctx) => {
+      const changes = checkedPageFields(without(payload, "id", "pageId", "profileId"));
+      return changePage(payload, ctx, (page) => Object.assign(page, changes));
+    },
+
+    // The page leaves its profile's page list and page groups too.
+    "page:delete": (payload, ctx) => {
+      const pageId = requireText(payload, "pageId", "Page id");
+      const profile = store.transact((records) => {
+        const page = findPage(records, pageId);
+        records.pages = records.pages.filter((p) => p.id !== pageId);
+        const profile = records.profiles.find((p) => p.id === page.profileId);
+        if (!profile) return null;
+        settlePageOrder(records, profile, profile.pages);
+        if (Array.isArray(profile.pageGroups)) {
+          profile.pageGroups = profile.pageGroups.map((g) =>
+            isObject(g) && Array.isArray(g.pageIds) ? { ...g, pageIds: g.pageIds.filter((id) => id !== pageId) } : g,
+          );
+        }
+        return profile;
+      });
+      ctx.push("page:deleted", { pageId });
+      if (profile) ctx.push("profile:updated", { profile });
+      return { success: true };
+    },
+
+    // A button new to the library is pushed before the page that places it.
+    "page:addButton": (payload, ctx) => {
+      const pageId = requireText(payload, "pageId", "Page id");
+      if (!isObject(payload.button)) throw new RequestError("A button to place is required");
+      const position = geometry(payload.position, POSITION, "position", { x: 0, y: 0 });
+      const size = geometry(payload.size, SIZE, "size", { width: 10, height: 10 });
+      const { page, created } = store.transact((records) => {
+        const page = findPage(records, pageId);
+        const library = libraryCopy(records, page, payload.button as Fields);
+        page.buttons.push({ id: newId(), button: library.copy, position, size });
+        return { page, created: library.created };
+      });
+      if (created) ctx.push("button:created", { button: created });
+      ctx.push("page:updated", { page });
+      return { success: true, page };
+    },
+
+    // Either the placement's whole merged button copy, or its geometry, or both.
+    "page:updateButton": (payload, ctx) => {
+      const placementId = requireText(payload, "placementId", "Placement id");
+      if (payload.button !== undefined && !isObject(payload.button)) throw new RequestError("button must be an object");
+      return changePage(payload, ctx, (page) => {
+        const placement = findPlacement(page, placementId);
+        if (isObject(payload.button)) placement.button = { ...placement.button, ...payload.button };
+        if (payload.position !== undefined) placement.position = geometry(payload.position, POSITION, "position", placement.position);
+        if (payload.size !== undefined) placement.size = geometry(payload.size, SIZE, "size", placement.size);
+      });
+    },
+
+    "page:removeButton": (payload, ctx) => {
+      const placementId = requireText(payload, "placementId", "Placement id");
+      return changePage(payload, ctx, (page) => {
+        findPlacement(page, placementId);
+        page.buttons = page.buttons.filter((p) => p.id !== placementId);
+      });
+    },
+
+    "page:unpinFromPage": (payload, ctx) => {
+      const buttonId = requireText(payload, "buttonId", "Button id");
+      return changePage(payload, ctx, (page) => {
+        if (!page.unpinnedButtonIds.includes(buttonId)) page.unpinnedButtonIds.push(buttonId);
+      });
+    },
+
+    // Parts of an override that are sent replace those stored; the button part is merged.
+    "page:setPinnedOverride": (payload, ctx) => {
+      const buttonId = requireText(payload, "buttonId", "Button id");
+      const partial = payload.partialButton;
+      if (!isObject(partial)) throw new RequestError("partialButton must be an object");
+      const next: Fields = {};
+      if (partial.position !== undefined) next.position = geometry(partial.position, POSITION, "position", { x: 0, y: 0 });
+      if (partial.size !== undefined) next.size = geometry(partial.size, SIZE, "size", { width: 10, height: 10 });
+      if (partial.button !== undefined) {
+        if (!isObject(partial.button)) throw new RequestError("partialButton.button must be an object");
+        next.button = partial.button;
+      }
+      return changePage(payload, ctx, (page) => {
+        const old = page.pinnedOverrides[buttonId] ?? {};
+        const button = next.button ? { ...(isObject(old.button) ? old.button : {}), ...(next.button as Fields) } : old.button;
+        page.pinnedOverrides[buttonId] = { ...old, ...next, ...(button ? { button } : {}) };
+      });
+    },
+
+    "page:resetPinnedOverride": (payload, ctx) => {
+      const buttonId = requireText(payload, "buttonId", "Button id");
+      return changePage(payload, ctx, (page) => {
+        delete page.pinnedOverrides[buttonId];
+      });
+    },
+  };
+}

@@ -1,0 +1,60 @@
+// A Socket.IO namespace for tests: send any push to the UI's clients, script the answer
+// of a request, add a paired device. It is created only when the environment asks for
+// it; otherwise the namespace does not exist and connecting to it fails.
+
+import type { Server } from "socket.io";
+import { AnswerScript } from "./answer_script";
+import { RecordStore } from "./record_store";
+import { isObject } from "./records";
+
+export const TEST_CONTROL_NAMESPACE = "/test-control";
+
+type Reply = (ack: unknown) => void;
+
+export function openTestControl(io: Server, store: RecordStore, script: AnswerScript): void {
+  io.of(TEST_CONTROL_NAMESPACE).on("connection", (socket) => {
+    const on = (event: string, act: (payload: Record<string, unknown>) => unknown) => {
+      socket.on(event, (payload: unknown, reply?: Reply) => {
+        let ack: unknown;
+        try {
+          ack = act(isObject(payload) ? payload : {});
+        } catch (err) {
+          ack = { success: false, error: (err as Error).message };
+        }
+        if (typeof reply === "function") reply(ack);
+      });
+    };
+    const eventName = (payload: Record<string, unknown>) => {
+      if (typeof payload.event !== "string" || payload.event === "") throw new Error("event is required");
+      return payload.event;
+    };
+
+    // {event, payload}: sent to every client of the UI's namespace.
+    on("push", (p) => {
+      io.of("/").emit(eventName(p), p.payload);
+      return { success: true };
+    });
+    // {event, ack, once?}: the next request(s) of that event get ack and change nothing.
+    on("script", (p) => {
+      script.set(eventName(p), p.ack, p.once === true);
+      return { success: true };
+    });
+    // {event?}: back to the backend's own answers.
+    on("unscript", (p) => {
+      script.clear(typeof p.event === "string" ? p.event : undefined);
+      return { success: true };
+    });
+    // {device}: a paired device, as pairing through the device side would leave it.
+    on("add-device", (p) => {
+      const device = p.device;
+      if (!isObject(device) || typeof device.id !== "string" || typeof device.name !== "string") {
+        throw new Error("device needs an id and a name");
+      }
+      store.transact((records) => {
+        records.devices = records.devices.filter((d) => d.id !== device.id);
+        records.devices.push(device as never);
+      });
+      return { success: true };
+    });
+  });
+}

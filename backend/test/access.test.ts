@@ -1,0 +1,139 @@
+import assert from "node:assert/strict";
+import http from "node:http";
+import { after, before, describe, test } from "node:test";
+import { BackendProcess, connectClient, makeDataDir, request, startBackend } from "./backend_process";
+
+// Plain HTTP with full control over the Host and Origin headers.
+function httpRequest(
+  port: number,
+  { method = "GET", path = "/api/devices", headers = {}, body }: { method?: string; path?: string; headers?: Record<string, string>; body?: string },
+): Promise<{ status: number; headers: http.IncomingHttpHeaders; body: any }> {
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: "127.0.0.1", port, method, path, headers }, (res) => {
+      let text = "";
+      res.setEncoding("utf8").on("data", (d) => (text += d));
+      res.on("end", () => resolve({ status: res.statusCode!, headers: res.headers, body: text ? JSON.parse(text) : null }));
+    });
+    req.on("error", reject);
+    req.end(body);
+  });
+}
+
+describe("who may connect", () => {
+  let backend: BackendProcess;
+  before(async () => {
+    backend = await startBackend({ dataDir: makeDataDir() });
+  });
+  after(() => backend.stop());
+
+  const cases: Array<{ origin?: string; transport: "websocket" | "polling"; allowed: boolean }> = [
+    { origin: "app://localhost", transport: "websocket", allowed: true },
+    { origin: "app://localhost", transport: "polling", allowed: true },
+    { origin: "http://localhost:1420", transport: "websocket", allowed: true },
+    { origin: "http://localhost:1420", transport: "polling", allowed: true },
+    { origin: undefined, transport: "websocket", allowed: true },
+    { origin: "http://evil.example", transport: "websocket", allowed: false },
+    { origin: "http://evil.example", transport: "polling", allowed: false },
+    { origin: "http://localhost:1421", transport: "websocket", allowed: false },
+    { origin: "null", transport: "websocket", allowed: false },
+  ];
+  for (const c of cases) {
+    test(`${c.origin ?? "no Origin"} over ${c.transport} is ${c.allowed ? "accepted" : "refused"}`, async () => {
+      const attempt = connectClient(backend.url, { origin: c.origin, transports: [c.transport] });
+      if (c.allowed) {
+        const socket = await attempt;
+        const ack = await request(socket, "system:info");
+        assert.equal(ack.success, true);
+        socket.close();
+      } else {
+        await assert.rejects(attempt);
+      }
+    });
+  }
+
+  test("HTTP requests: the UI's origins get CORS answers, others are refused", async () => {
+    const ui = await httpRequest(backend.port, { headers: { Origin: "http://localhost:1420" } });
+    assert.equal(ui.status, 200);
+    assert.equal(ui.headers["access-control-allow-origin"], "http://localhost:1420");
+    assert.deepEqual(ui.body.devices, []);
+
+    const plain = await httpRequest(backend.port, {});
+    assert.equal(plain.status, 200);
+    assert.equal(plain.headers["access-control-allow-origin"], undefined);
+
+    const foreign = await httpRequest(backend.port, { headers: { Origin: "https://evil.example" } });
+    assert.equal(foreign.status, 403);
+    assert.equal(foreign.body.error, "Origin not allowed");
+    assert.equal(foreign.headers["access-control-allow-origin"], undefined);
+  });
+
+  test("preflight is answered for the UI's origins only", async () => {
+    const preflight = (origin: string) =>
+      httpRequest(backend.port, {
+        method: "OPTIONS",
+        path: "/api/pairing/generate",
+        headers: { Origin: origin, "Access-Control-Request-Method": "POST", "Access-Control-Request-Headers": "content-type" },
+      });
+    const ok = await preflight("app://localhost");
+    assert.equal(ok.status, 204);
+    assert.equal(ok.headers["access-control-allow-origin"], "app://localhost");
+    assert.match(String(ok.headers["access-control-allow-methods"]), /POST/);
+    assert.match(String(ok.headers["access-control-allow-headers"]), /Content-Type/);
+    assert.equal((await preflight("http://evil.example")).status, 403);
+  });
+
+  test("a request naming a foreign host (a rebound host name) is refused", async () => {
+    const rebound = await httpRequest(backend.port, { headers: { Host: `evil.example:${backend.port}` } });
+    assert.equal(rebound.status, 403);
+    assert.equal(rebound.body.error, "Host not allowed");
+  });
+
+  test("the test-control channel does not exist unless enabled", async () => {
+    await assert.rejects(connectClient(backend.url, { namespace: "/test-control" }), /Invalid namespace/);
+  });
+
+  test("HTTP answers: addresses, pairing codes and readable failures", async () => {
+    const interfaces = await httpRequest(backend.port, { path: "/api/network/interfaces" });
+    assert.equal(interfaces.status, 200);
+    assert.ok(Array.isArray(interfaces.body.ipAddresses));
+    for (const entry of interfaces.body.ipAddresses) {
+      assert.equal(typeof entry.address, "string");
+      assert.equal(typeof entry.interface, "string");
+    }
+
+    const json = { "Content-Type": "application/json" };
+    const pairing = await httpRequest(backend.port, { method: "POST", path: "/api/pairing/generate", headers: json, body: '{"computerName":"Desk"}' });
+    assert.equal(pairing.status, 200);
+    assert.match(pairing.body.code, /^\d{6}$/);
+    assert.ok(pairing.body.expires > Date.now());
+    assert.equal(pairing.body.protocol, "ws");
+    assert.equal(pairing.body.port, backend.port);
+
+    const failures: Array<[{ method?: string; path?: string; body?: string }, number, RegExp]> = [
+      [{ method: "POST", path: "/api/pairing/generate", body: "{not json" }, 400, /not valid JSON/],
+      [{ method: "POST", path: "/api/pairing/generate", body: '{"computerName":7}' }, 400, /computerName/],
+      [{ method: "DELETE", path: "/api/devices/nope" }, 404, /Device not found/],
+      [{ method: "POST", path: "/api/devices" }, 405, /not allowed/],
+      [{ path: "/api/unknown" }, 404, /Not found/],
+    ];
+    for (const [req, status, error] of failures) {
+      const res = await httpRequest(backend.port, { ...req, headers: json });
+      assert.equal(res.status, status, `${req.method ?? "GET"} ${req.path}`);
+      assert.match(res.body.error, error);
+    }
+  });
+});
+
+test("the allowed origins can be replaced through the environment", async () => {
+  const backend = await startBackend({
+    dataDir: makeDataDir(),
+    env: { VANTEL_BACKEND_ALLOWED_ORIGINS: "http://127.0.0.1:4173" },
+  });
+  try {
+    const socket = await connectClient(backend.url, { origin: "http://127.0.0.1:4173" });
+    socket.close();
+    await assert.rejects(connectClient(backend.url, { origin: "app://localhost" }));
+  } finally {
+    await backend.stop();
+  }
+});

@@ -1,0 +1,134 @@
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { describe, test } from "node:test";
+import { connectClient, makeDataDir, request, startBackend } from "./backend_process";
+
+const RECORDS = "vantel-records.json";
+
+describe("records under DATA_DIR", () => {
+  test("everything survives a restart", async () => {
+    const dataDir = makeDataDir();
+    const first = await startBackend({ dataDir, env: { VANTEL_BACKEND_TEST_CONTROL: "1" } });
+    let socket = await connectClient(first.url);
+    const profile = (await request(socket, "profile:create", { name: "Kept", triggers: [{ type: "process", processName: "obs64.exe", onExit: "back" }] })).profile;
+    const page = (await request(socket, "page:create", { profileId: profile.id, name: "Main", tags: ["combat"] })).page;
+    const placed = await request(socket, "page:addButton", { pageId: page.id, button: { name: "Go", color: "#00FF00" }, position: { x: 1, y: 1 } });
+    const buttonId = placed.page.buttons[0].button.id;
+    await request(socket, "profile:pinButton", { profileId: profile.id, buttonId });
+    await request(socket, "repos:add", { label: "app", path: "/src/app" });
+    const control = await connectClient(first.url, { namespace: "/test-control" });
+    await control.emitWithAck("add-device", { device: { id: "d1", name: "Phone", type: "phone", status: "disconnected" } });
+    control.close();
+
+    const snapshot = async () => ({
+      profiles: (await request(socket, "profile:list")).profiles,
+      pages: (await request(socket, "page:list", { profileId: profile.id })).pages,
+      buttons: (await request(socket, "button:list", { profileId: profile.id })).buttons,
+      repos: await request(socket, "repos:list"),
+    });
+    const before = await snapshot();
+    socket.close();
+    await first.stop();
+
+    const second = await startBackend({ dataDir });
+    socket = await connectClient(second.url);
+    assert.deepEqual(await snapshot(), before);
+    assert.equal(before.profiles[0].pinnedButtons[0], buttonId);
+    const devices = (await (await fetch(`${second.url}/api/devices`)).json()) as any;
+    assert.deepEqual(devices.devices.map((d: any) => d.id), ["d1"]);
+    socket.close();
+    await second.stop();
+  });
+
+  test("a kill during writes never leaves a torn file and loses no acknowledged record", async () => {
+    const dataDir = makeDataDir();
+    const acknowledged: string[] = [];
+    const filler = "x".repeat(20_000); // makes every write long enough to be hit by the kill
+
+    for (let round = 0; round < 3; round++) {
+      const backend = await startBackend({ dataDir });
+      const socket = await connectClient(backend.url);
+      let stop = false;
+      const writer = async (lane: number) => {
+        for (let i = 0; !stop; i++) {
+          try {
+            const ack = await request(socket, "profile:create", { name: `r${round} l${lane} #${i}`, description: filler });
+            if (ack.success) acknowledged.push(ack.profile.id);
+          } catch {
+            return; // the connection went down with the kill
+          }
+        }
+      };
+      const lanes = [0, 1, 2, 3].map(writer);
+      const target = acknowledged.length + 40;
+      while (acknowledged.length < target) await new Promise((r) => setTimeout(r, 2));
+      // Kill the moment the backend touches its files, so the kill lands inside a write.
+      const kill = () => backend.child.kill("SIGKILL");
+      const watcher = fs.watch(dataDir, kill);
+      const fallback = setTimeout(kill, 500);
+      const exit = await backend.exited;
+      watcher.close();
+      clearTimeout(fallback);
+      stop = true;
+      socket.close();
+      await Promise.all(lanes);
+      assert.equal(exit.signal, "SIGKILL");
+
+      const text = fs.readFileSync(path.join(dataDir, RECORDS), "utf8");
+      const stored = new Set(JSON.parse(text).profiles.map((p: any) => p.id));
+      const lost = acknowledged.filter((id) => !stored.has(id));
+      assert.deepEqual(lost, [], `round ${round}: acknowledged profiles missing from the file`);
+    }
+
+    // A restart reads the file back whole and clears what the kills left half-written.
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    const listed = new Set((await request(socket, "profile:list")).profiles.map((p: any) => p.id));
+    assert.ok(acknowledged.every((id) => listed.has(id)));
+    assert.deepEqual(fs.readdirSync(dataDir).filter((f) => f.endsWith(".tmp")), []);
+    socket.close();
+    await backend.stop();
+  });
+
+  test("a change that cannot be saved fails, is not pushed and is not kept", async () => {
+    const dataDir = makeDataDir();
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    const pushed: string[] = [];
+    socket.on("profile:created", (p: any) => pushed.push(p.profile.name));
+    await request(socket, "profile:create", { name: "A" });
+    // A folder where the temporary file goes makes the next save fail.
+    const blocker = path.join(dataDir, `.${RECORDS}.${backend.child.pid}.tmp`);
+    fs.mkdirSync(blocker);
+    const failed = await request(socket, "profile:create", { name: "B" });
+    assert.equal(failed.success, false);
+    assert.match(failed.error!, /^Could not save the change: /);
+    fs.rmdirSync(blocker);
+    await request(socket, "profile:create", { name: "C" });
+    assert.deepEqual((await request(socket, "profile:list")).profiles.map((p: any) => p.name), ["A", "C"]);
+    assert.deepEqual(pushed, ["A", "C"]);
+    socket.close();
+    await backend.stop();
+
+    const again = await startBackend({ dataDir });
+    const reader = await connectClient(again.url);
+    assert.deepEqual((await request(reader, "profile:list")).profiles.map((p: any) => p.name), ["A", "C"]);
+    reader.close();
+    await again.stop();
+  });
+
+  test("a records file that is not JSON is kept aside, not overwritten", async () => {
+    const dataDir = makeDataDir();
+    fs.writeFileSync(path.join(dataDir, RECORDS), '{"profiles": [');
+    const backend = await startBackend({ dataDir });
+    assert.match(backend.stderr, /records file was not valid JSON/);
+    const kept = fs.readdirSync(dataDir).filter((f) => f.startsWith(`${RECORDS}.unreadable-`));
+    assert.equal(kept.length, 1);
+    assert.equal(fs.readFileSync(path.join(dataDir, kept[0]), "utf8"), '{"profiles": [');
+    const socket = await connectClient(backend.url);
+    assert.deepEqual((await request(socket, "profile:list")).profiles, []);
+    socket.close();
+    await backend.stop();
+  });
+});

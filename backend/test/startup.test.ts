@@ -1,0 +1,65 @@
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { test } from "node:test";
+import { connectClient, freePort, makeDataDir, request, runBackend, startBackend } from "./backend_process";
+
+test("says where it listens and creates a missing DATA_DIR", async () => {
+  const dataDir = path.join(makeDataDir(), "not", "yet", "there");
+  const backend = await startBackend({ dataDir });
+  assert.match(backend.stdout, new RegExp(`listening on http://127\\.0\\.0\\.1:${backend.port}`));
+  assert.ok(fs.statSync(dataDir).isDirectory());
+  const socket = await connectClient(backend.url);
+  await request(socket, "profile:create", { name: "P" });
+  assert.ok(fs.existsSync(path.join(dataDir, "vantel-records.json")));
+  socket.close();
+  await backend.stop();
+});
+
+test("a port already in use is a clear line on standard error and a non-zero exit", async () => {
+  const holder = net.createServer();
+  const port = await freePort();
+  await new Promise<void>((resolve) => holder.listen(port, "127.0.0.1", resolve));
+  try {
+    const run = await runBackend({ DATA_DIR: makeDataDir(), PORT: String(port), HTTPS_PORT: "5443" });
+    assert.notEqual(run.exit.code, 0);
+    assert.match(run.stderr, new RegExp(`port ${port} on 127\\.0\\.0\\.1 is already in use`));
+    assert.doesNotMatch(run.stdout, /listening/);
+  } finally {
+    holder.close();
+  }
+});
+
+test("a missing DATA_DIR or a bad PORT stops it with a reason", async () => {
+  const cases: Array<[Record<string, string | undefined>, RegExp]> = [
+    [{ DATA_DIR: undefined, PORT: "5000" }, /DATA_DIR is not set/],
+    [{ DATA_DIR: makeDataDir(), PORT: "http" }, /PORT must be a port number/],
+    [{ DATA_DIR: makeDataDir(), PORT: "70000" }, /PORT must be a port number/],
+    [{ DATA_DIR: makeDataDir(), PORT: "5000", VANTEL_BACKEND_ALLOWED_ORIGINS: "*" }, /"\*" and "null" are not allowed/],
+  ];
+  for (const [env, error] of cases) {
+    const run = await runBackend({ ...env, DATA_DIR: env.DATA_DIR ?? "" });
+    assert.notEqual(run.exit.code, 0);
+    assert.match(run.stderr, error);
+  }
+});
+
+test("listens on the loopback address only", async (t) => {
+  const outside = Object.values(os.networkInterfaces())
+    .flat()
+    .find((a) => a && a.family === "IPv4" && !a.internal);
+  if (!outside) return t.skip("this machine has no other IPv4 address");
+  const backend = await startBackend({ dataDir: makeDataDir() });
+  try {
+    const refused = await new Promise<boolean>((resolve) => {
+      const probe = net.connect(backend.port, outside.address);
+      probe.once("connect", () => (probe.destroy(), resolve(false)));
+      probe.once("error", () => resolve(true));
+    });
+    assert.equal(refused, true);
+  } finally {
+    await backend.stop();
+  }
+});

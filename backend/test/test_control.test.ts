@@ -1,0 +1,64 @@
+import assert from "node:assert/strict";
+import { after, before, describe, test } from "node:test";
+import type { Socket } from "socket.io-client";
+import { BackendProcess, connectClient, makeDataDir, recordPushes, request, startBackend, until } from "./backend_process";
+
+describe("test control, when enabled", () => {
+  let backend: BackendProcess;
+  let control: Socket;
+  let ui: Socket;
+  let other: Socket;
+  before(async () => {
+    backend = await startBackend({ dataDir: makeDataDir(), env: { VANTEL_BACKEND_TEST_CONTROL: "1" } });
+    control = await connectClient(backend.url, { namespace: "/test-control" });
+    ui = await connectClient(backend.url, { origin: "app://localhost" });
+    other = await connectClient(backend.url, { origin: "http://localhost:1420" });
+  });
+  after(async () => {
+    for (const s of [control, ui, other]) s.close();
+    await backend.stop();
+  });
+
+  test("sends pushes to every UI client", async () => {
+    const uiPushes = recordPushes(ui);
+    const otherPushes = recordPushes(other);
+    const pushes: Array<[string, unknown]> = [
+      ["game:state_update", { source: "elite", state: { system: "Sol" }, contextTag: "combat" }],
+      ["integration:status", { key: "obs", label: "OBS Studio", state: "connected" }],
+      ["button:toggle", { buttonId: "placement-1", stateB: true }],
+      ["elite:journal_path_missing", { defaultPath: "C:\\Users\\me\\Saved Games" }],
+      ["context:switch", { contextTag: "combat" }],
+    ];
+    for (const [event, payload] of pushes) {
+      assert.deepEqual(await control.emitWithAck("push", { event, payload }), { success: true });
+    }
+    for (const seen of [uiPushes, otherPushes]) {
+      await until(() => seen.length === pushes.length, "pushes");
+      assert.deepEqual(seen.map((p) => [p.event, p.payload]), pushes);
+    }
+  });
+
+  test("scripts answers, which change nothing", async () => {
+    await control.emitWithAck("script", { event: "profile:create", ack: { success: false, error: "Disk full" }, once: true });
+    assert.deepEqual(await request(ui, "profile:create", { name: "A" }), { success: false, error: "Disk full" });
+    assert.deepEqual((await request(ui, "profile:list")).profiles, []);
+    assert.equal((await request(ui, "profile:create", { name: "A" })).success, true);
+
+    await control.emitWithAck("script", { event: "system:stats", ack: { success: true, cpu: 12 } });
+    assert.deepEqual(await request(ui, "system:stats"), { success: true, cpu: 12 });
+    assert.deepEqual(await request(ui, "system:stats"), { success: true, cpu: 12 });
+    await control.emitWithAck("unscript", { event: "system:stats" });
+    assert.equal((await request(ui, "system:stats")).error, 'Unknown request "system:stats"');
+  });
+
+  test("adds paired devices for the device list", async () => {
+    const device = { id: "dev-1", name: "Tablet", type: "tablet", status: "connected", lastConnected: "2026-01-01T00:00:00Z" };
+    assert.deepEqual(await control.emitWithAck("add-device", { device }), { success: true });
+    const listed = (await (await fetch(`${backend.url}/api/devices`)).json()) as any;
+    assert.deepEqual(listed.devices, [device]);
+    const removed = await fetch(`${backend.url}/api/devices/dev-1`, { method: "DELETE" });
+    assert.equal(removed.status, 200);
+    assert.deepEqual(((await (await fetch(`${backend.url}/api/devices`)).json()) as any).devices, []);
+    assert.equal((await control.emitWithAck("add-device", { device: { name: "no id" } })).success, false);
+  });
+});

@@ -1,0 +1,77 @@
+// Request round trips through the backend: a request that only reads against one that
+// writes the records file, with a small and a large set of records. Prints figures only.
+//   node bench/backend_requests_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
+
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const require = createRequire(path.join(root, "backend", "package.json"));
+const { io } = require("socket.io-client");
+
+const freePort = () =>
+  new Promise((resolve) => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+
+const children = new Set();
+process.on("exit", () => children.forEach((c) => c.kill("SIGKILL")));
+
+async function start(dataDir) {
+  const port = await freePort();
+  const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
+  const [file, args] = launcher ? [launcher, []] : [process.execPath, [path.join(root, "backend", "dist", "src", "main.js")]];
+  const child = spawn(file, args, { env: { ...process.env, DATA_DIR: dataDir, PORT: String(port) }, stdio: ["ignore", "pipe", "inherit"] });
+  children.add(child);
+  await new Promise((resolve, reject) => {
+    child.stdout.on("data", (d) => String(d).includes("listening on") && resolve());
+    child.once("exit", (code) => reject(new Error(`backend exited with ${code}`)));
+  });
+  const socket = io(`http://127.0.0.1:${port}`, { transports: ["websocket"] });
+  await new Promise((resolve) => socket.once("connect", resolve));
+  return { child, socket };
+}
+
+async function measure(label, count, send) {
+  const times = [];
+  const begin = process.hrtime.bigint();
+  for (let i = 0; i < count; i++) {
+    const t0 = process.hrtime.bigint();
+    await send(i);
+    times.push(Number(process.hrtime.bigint() - t0) / 1000);
+  }
+  const total = Number(process.hrtime.bigint() - begin) / 1e9;
+  times.sort((a, b) => a - b);
+  const pct = (p) => times[Math.min(times.length - 1, Math.floor((p / 100) * times.length))].toFixed(0);
+  console.log(`${label.padEnd(44)} ${String(Math.round(count / total)).padStart(7)} req/s   p50 ${pct(50).padStart(6)} us   p99 ${pct(99).padStart(6)} us`);
+}
+
+for (const buttons of [10, 1000]) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-backend-bench-"));
+  const { child, socket } = await start(dataDir);
+  const ask = (event, payload) => socket.emitWithAck(event, payload);
+  const { profile } = await ask("profile:create", { name: "Bench" });
+  const { page } = await ask("page:create", { profileId: profile.id, name: "Main" });
+  const ids = [];
+  for (let i = 0; i < buttons; i++) {
+    const { button } = await ask("button:create", { profileId: profile.id, name: `Button ${i}`, color: "#3366CC", action: "key_binding", actionConfig: { keyCombo: "" } });
+    ids.push(button.id);
+    if (i < 100) await ask("page:addButton", { pageId: page.id, button, position: { x: i % 10, y: 0 }, size: { width: 10, height: 10 } });
+  }
+  const fileSize = fs.statSync(path.join(dataDir, "vantel-records.json")).size;
+  console.log(`== ${buttons} library buttons, records file ${(fileSize / 1024).toFixed(0)} KiB`);
+  await measure("system:info (reads nothing, writes nothing)", 2000, () => ask("system:info", {}));
+  await measure("button:list (reads)", 500, () => ask("button:list", { profileId: profile.id }));
+  await measure("button:update (writes the records file)", 300, (i) => ask("button:update", { buttonId: ids[i % ids.length], label: `L${i}` }));
+  socket.close();
+  child.kill();
+  fs.rmSync(dataDir, { recursive: true, force: true });
+}

@@ -1,0 +1,11 @@
+// The application icon of window "main" and the tray: 512 x 512 RGBA.
+#pragma once
+#include "windowshell/app_context.h"
+
+namespace vantel {
+
+inline constexpr int kAppIconSize = 512;
+
+ws::Image app_icon();
+
+}  // namespace vantel

@@ -1,0 +1,31 @@
+#include "backend_launch.h"
+
+#include <system_error>
+
+#include "windowshell/child_process_facility.h"
+
+namespace vantel {
+
+ws::Result<std::filesystem::path> locate_backend() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ws::error("cannot find the shell's own executable: " + ec.message());
+  if (!self.has_parent_path()) return ws::error("the shell's executable has no folder: " + self.string());
+  return self.parent_path() / kBackendProgram;
+}
+
+ws::Command backend_command(const std::filesystem::path& program, const std::string& data_dir) {
+  ws::Command c;
+  c.program = program.string();
+  c.env = {{"DATA_DIR", data_dir}, {"PORT", "5000"}, {"HTTPS_PORT", "5443"}};
+  return c;
+}
+
+ws::Result<ws::SpawnedChild> start_backend(ws::App& app, const std::filesystem::path& program,
+                                           const std::string& data_dir) {
+  auto* facility = app.facility<ws::ChildProcessFacility>();
+  if (!facility) return ws::error("no child-process facility is registered");
+  return facility->spawn(backend_command(program, data_dir));
+}
+
+}  // namespace vantel

@@ -1,0 +1,27 @@
+#include "console.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace vantel {
+
+void FdConsole::write_all(int fd, std::string_view text) {
+  // Lines written through the C++ streams elsewhere must come out first.
+  if (fd == 1) std::cout.flush();
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+Console& process_console() {
+  static FdConsole console;
+  return console;
+}
+
+}  // namespace vantel

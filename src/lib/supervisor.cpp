@@ -1,0 +1,80 @@
+#include "supervisor.h"
+
+#include "shell_state.h"
+#include "windowshell/utf8.h"
+
+namespace vantel {
+
+void BackendRelay::output_line(std::string_view bytes) { console_.out("[backend] " + ws::utf8_lossy(bytes)); }
+
+void BackendRelay::error_line(std::string_view bytes) {
+  std::string text = ws::utf8_lossy(bytes);
+  console_.err("[backend] " + text);
+  if (kept_.size() == kKeptErrorLines) kept_.pop_front();
+  kept_.push_back(std::move(text));
+}
+
+void BackendRelay::terminated(const ws::Terminated& t) {
+  console_.err("[sidecar] terminated: " + describe_termination(t) + "\n");
+}
+
+std::string describe_termination(const ws::Terminated& t) {
+  auto show = [](const std::optional<int>& v) { return v ? std::to_string(*v) : std::string("none"); };
+  return "code: " + show(t.code) + ", signal: " + show(t.signal);
+}
+
+nlohmann::json sidecar_status(std::string_view phase, std::uint32_t attempts, const std::vector<std::string>& logs) {
+  return {{"phase", phase}, {"attempts", attempts}, {"maxAttempts", kMaxBackendAttempts}, {"logs", logs}};
+}
+
+asio::awaitable<void> supervise_backend(ws::App& app, std::string data_dir, ws::ChildEventStream events,
+                                        SupervisorOptions options) {
+  ws::TimerSleeper timers;
+  ws::Sleeper& sleeper = options.sleeper ? *options.sleeper : timers;
+  Console& console = options.console ? *options.console : process_console();
+  BackendLocator locate = options.locate ? options.locate : BackendLocator(locate_backend);
+  BackendRelay relay(console);
+  std::uint32_t attempts = 0;
+
+  while (true) {
+    ws::ChildEvent event = co_await events.next();
+    if (auto* line = std::get_if<ws::ErrorOutputLine>(&event)) {
+      relay.error_line(line->bytes);
+    } else if (auto* line = std::get_if<ws::OutputLine>(&event)) {
+      relay.output_line(line->bytes);
+    } else if (auto* t = std::get_if<ws::Terminated>(&event)) {
+      relay.terminated(*t);
+    } else if (std::holds_alternative<ws::EndOfStream>(event)) {
+      ++attempts;
+      if (attempts >= kMaxBackendAttempts) {
+        console.err("[sidecar] all " + std::to_string(kMaxBackendAttempts) + " restart attempts exhausted, giving up\n");
+        app.emit("sidecar-status", sidecar_status("failed", attempts, relay.kept_lines()));
+        co_return;
+      }
+      const std::string n = std::to_string(attempts);
+      console.err("[sidecar] crashed, attempt " + n + "/" + std::to_string(kMaxBackendAttempts) +
+                  " \u2014 restarting in " + n + "s\n");
+      app.emit("sidecar-status", sidecar_status("restarting", attempts, {}));
+      co_await sleeper.sleep(std::chrono::seconds(attempts));
+
+      auto program = locate();
+      auto started = program ? start_backend(app, *program, data_dir) : ws::Result<ws::SpawnedChild>(ws::error(program.error()));
+      if (!started) {
+        // The ended stream stays current, so the next wait sees its end at once.
+        console.err("[sidecar] restart spawn failed: " + started.error() + "\n");
+        continue;
+      }
+      auto& slot = app.state<BackendChild>();
+      {
+        std::lock_guard lock(slot.mutex);
+        slot.child = started->child;
+      }
+      events = std::move(started->events);
+      relay.clear_kept();
+      app.emit("sidecar-status", sidecar_status("running", attempts, {}));
+    }
+    // A read failure inside the facility is not the backend's end: ignored.
+  }
+}
+
+}  // namespace vantel

@@ -1,0 +1,119 @@
+#include "update_commands.h"
+
+#include <iostream>
+#include <mutex>
+
+#include "shell_state.h"
+#include "update_blocking.h"
+#include "windowshell/update_install.h"
+
+namespace vantel {
+namespace {
+
+std::mutex console_mutex;
+
+nlohmann::json announcement(const ws::AvailableUpdate& u) {
+  return {{"version", u.version}, {"notes", u.notes.value_or("")}};
+}
+
+// Stops the backend the way quitting does, then starts the (replaced) program file.
+ws::Status restart_shell(ws::App& app, const std::string& program) {
+  if (auto* backend = app.state().try_get<BackendChild>()) {
+    std::shared_ptr<ws::CommandChild> child;
+    {
+      std::lock_guard lock(backend->mutex);
+      child = std::move(backend->child);
+    }
+    if (child) child->kill();
+  }
+  return ws::exec_program(program, ws::current_arguments());
+}
+
+}  // namespace
+
+void write_out_line(const std::string& line) {
+  std::lock_guard lock(console_mutex);
+  std::cout << line + "\n" << std::flush;
+}
+
+void write_err_line(const std::string& line) {
+  std::lock_guard lock(console_mutex);
+  std::cerr << line + "\n" << std::flush;
+}
+
+UpdateEnv update_env(ws::App& app) {
+  UpdateEnv env;
+  const auto& ctx = app.context();
+  nlohmann::json plugin = ctx.plugins.is_object() && ctx.plugins.contains("updater") ? ctx.plugins["updater"]
+                                                                                     : nlohmann::json::object();
+  // Taken now: once the file is replaced, /proc/self/exe names a deleted file.
+  std::string program = ws::current_program_path();
+  ws::SemVer version = ctx.version;
+  env.make_updater = [plugin, version, program]() -> ws::Result<std::unique_ptr<ws::UpdateSource>> {
+    auto settings = ws::updater_settings_from(plugin, version);
+    settings.program_path = program;
+    auto u = ws::Updater::build(std::move(settings));
+    if (!u) return ws::error(u.error());
+    return std::unique_ptr<ws::UpdateSource>(std::move(*u));
+  };
+  env.emit = [&app](const std::string& event, const nlohmann::json& payload) { app.emit(event, payload); };
+  env.out_line = write_out_line;
+  env.err_line = write_err_line;
+  env.restart = [&app, program] { return restart_shell(app, program); };
+  env.current_version = version.to_string();
+  return env;
+}
+
+ws::Result<nlohmann::json> run_check_update(const UpdateEnv& env) {
+  auto updater = env.make_updater();
+  if (!updater) return ws::error(updater.error());
+  auto found = (*updater)->check();
+  if (!found) return ws::error(found.error());
+  if (!*found) return nlohmann::json(nullptr);
+  try {
+    env.emit("update-available", announcement(**found));
+  } catch (...) {
+    // a failure to announce does not fail the command
+  }
+  return nlohmann::json((*found)->version);
+}
+
+ws::Status run_install_update(const UpdateEnv& env) {
+  auto updater = env.make_updater();
+  if (!updater) return ws::error(updater.error());
+  auto found = (*updater)->check();
+  if (!found) return ws::error(found.error());
+  if (!*found) return ws::error("No update available \u2014 you may already be on the latest version");
+  env.err_line("[updater] install_update: downloading v" + (*found)->version);
+  if (auto s = (*updater)->download_and_install(**found); !s) return s;
+  env.err_line("[updater] install_update: download complete, restarting");
+  return env.restart();
+}
+
+asio::awaitable<void> check_update(ws::App& app, ws::Invocation inv) {
+  try {
+    auto env = update_env(app);
+    // Named, not a temporary in the co_await: GCC 12 destroys such temporaries twice.
+    std::function<ws::Result<nlohmann::json>()> job = [env] { return run_check_update(env); };
+    auto r = co_await off_runtime(std::move(job));
+    if (r) inv.responder->resolve(*r);
+    else inv.responder->reject(r.error());
+  } catch (const std::exception& e) {
+    inv.responder->reject(e.what());
+  }
+  co_return;
+}
+
+asio::awaitable<void> install_update(ws::App& app, ws::Invocation inv) {
+  try {
+    auto env = update_env(app);
+    std::function<ws::Status()> job = [env] { return run_install_update(env); };
+    auto s = co_await off_runtime(std::move(job));
+    inv.responder->reject(s ? std::string("the application could not be restarted") : s.error());
+  } catch (const std::exception& e) {
+    inv.responder->reject(e.what());
+  }
+  co_return;
+}
+
+}  // namespace vantel

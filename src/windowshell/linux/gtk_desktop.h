@@ -1,0 +1,24 @@
+// The desktop on GTK: windows with a WebKitGTK web view, the asset scheme,
+// and the tray through libayatana-appindicator.
+#pragma once
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "../desktop.h"
+
+namespace ws {
+
+Desktop& gtk_desktop();
+
+Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowSpec& spec);
+// Serves the embedded assets under app://localhost on `context`; once per context.
+void register_asset_scheme(App& app, WebKitWebContext* context);
+Result<std::shared_ptr<Menu>> create_gtk_menu(const std::vector<MenuItem>& items);
+Status create_gtk_tray(App& app, TraySpec spec);
+// The GtkMenu behind a menu of this desktop; null for any other menu.
+GtkWidget* gtk_menu_widget(const Menu& menu);
+
+// A new pixbuf holding a copy of `image`; null for an empty or malformed image.
+GdkPixbuf* pixbuf_from_image(const Image& image);
+
+}  // namespace ws

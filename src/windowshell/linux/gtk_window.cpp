@@ -1,0 +1,131 @@
+#include <atomic>
+
+#include "../app.h"
+#include "../origins.h"
+#include "bridge.h"
+#include "gtk_desktop.h"
+
+namespace ws {
+namespace {
+
+std::atomic<int> open_windows{0};
+
+std::string page_url(const std::string& url) {
+  if (url.find("://") != std::string::npos) return url;
+  std::string path = url;
+  while (!path.empty() && path.front() == '/') path.erase(0, 1);
+  return std::string(kAssetOrigin) + "/" + path;
+}
+
+class GtkShellWindow : public Window {
+ public:
+  GtkShellWindow(App& app, std::string label, GtkWidget* window, WebKitWebView* view)
+      : app_(app), label_(std::move(label)), window_(window), view_(view) {}
+
+  std::string label() const override { return label_; }
+
+  Status show() override {
+    if (!window_) return gone();
+    gtk_widget_show(window_);
+    return {};
+  }
+  Status hide() override {
+    if (!window_) return gone();
+    gtk_widget_hide(window_);
+    return {};
+  }
+  Status unminimize() override {
+    if (!window_) return gone();
+    gtk_window_deiconify(GTK_WINDOW(window_));
+    return {};
+  }
+  Status set_focus() override {
+    if (!window_) return gone();
+    gtk_window_present(GTK_WINDOW(window_));
+    return {};
+  }
+  Status set_icon(const Image& icon) override {
+    if (!window_) return gone();
+    GdkPixbuf* pixbuf = pixbuf_from_image(icon);
+    if (!pixbuf) return error("the icon is not a valid RGBA image");
+    gtk_window_set_icon(GTK_WINDOW(window_), pixbuf);
+    g_object_unref(pixbuf);
+    return {};
+  }
+  bool is_visible() const override { return window_ && gtk_widget_get_visible(window_); }
+
+  WebKitWebView* view() const { return view_; }
+
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<GtkShellWindow*>(data);
+    // TRUE keeps the window: the run-event handler prevented the close.
+    return self->app_.request_close(self->label_) ? FALSE : TRUE;
+  }
+
+  static void on_destroy(GtkWidget*, gpointer data) {
+    auto* self = static_cast<GtkShellWindow*>(data);
+    self->window_ = nullptr;
+    self->view_ = nullptr;
+    App& app = self->app_;
+    std::string label = self->label_;
+    // The registry may hold the last reference to `self`.
+    app.windows().remove(label);
+    if (--open_windows == 0) app.request_exit(0);
+  }
+
+ private:
+  static Status gone() { return error("the window has been closed"); }
+
+  App& app_;
+  std::string label_;
+  GtkWidget* window_;
+  WebKitWebView* view_;
+};
+
+}  // namespace
+
+GdkPixbuf* pixbuf_from_image(const Image& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+    return nullptr;
+  GBytes* bytes = g_bytes_new(image.rgba.data(), image.rgba.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, image.width, image.height,
+                                                image.width * 4);
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowSpec& spec) {
+  if (spec.label.empty()) return error("a window needs a label");
+  if (app.windows().get(spec.label)) return error("a window labelled \"" + spec.label + "\" already exists");
+
+  WebKitWebContext* context = webkit_web_context_get_default();
+  register_asset_scheme(app, context);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (!window) return error("GTK could not create a window");
+  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
+  if (spec.min_width > 0 || spec.min_height > 0) {
+    GdkGeometry hints{};
+    hints.min_width = spec.min_width;
+    hints.min_height = spec.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+
+  auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  auto shell_window = std::make_shared<GtkShellWindow>(app, spec.label, window, view);
+  g_signal_connect(window, "delete-event", G_CALLBACK(GtkShellWindow::on_delete), shell_window.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(GtkShellWindow::on_destroy), shell_window.get());
+  app.windows().add(shell_window);
+  ++open_windows;
+
+  attach_bridge(app, view, spec.label);
+  webkit_web_view_load_uri(view, page_url(spec.url).c_str());
+  gtk_widget_show_all(window);
+  return std::shared_ptr<Window>(shell_window);
+}
+
+}  // namespace ws

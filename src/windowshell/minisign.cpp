@@ -1,0 +1,139 @@
+#include "minisign.h"
+
+#include <sodium.h>
+
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace ws::minisign {
+namespace {
+
+void init_sodium() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
+  });
+}
+
+std::string_view trim(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Lines without their terminators ("\n" or "\r\n").
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> out;
+  while (!text.empty()) {
+    size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    out.push_back(line);
+    if (nl == std::string_view::npos) break;
+    text.remove_prefix(nl + 1);
+  }
+  while (!out.empty() && trim(out.back()).empty()) out.pop_back();
+  return out;
+}
+
+// One Base64 line of a minisign file that must decode to exactly `size` bytes.
+bool decode_exact(std::string_view line, std::uint8_t* out, size_t size) {
+  line = trim(line);
+  if (line.empty()) return false;
+  std::vector<unsigned char> buf(line.size());
+  size_t len = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(buf.data(), buf.size(), line.data(), line.size(), nullptr, &len, &end,
+                        sodium_base64_VARIANT_ORIGINAL) != 0)
+    return false;
+  if (end != line.data() + line.size() || len != size) return false;
+  std::memcpy(out, buf.data(), size);
+  return true;
+}
+
+constexpr std::string_view kUntrusted = "untrusted comment:";
+constexpr std::string_view kTrusted = "trusted comment: ";
+
+}  // namespace
+
+Result<std::string> decode_base64(std::string_view text) {
+  init_sodium();
+  text = trim(text);
+  std::string out(text.size() / 4 * 3 + 3, '\0');
+  size_t len = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), " \t\r\n",
+                        &len, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+      end != text.data() + text.size())
+    return error("invalid Base64 text at offset " + std::to_string(end ? end - text.data() : 0));
+  out.resize(len);
+  return out;
+}
+
+std::string encode_base64(std::string_view bytes) {
+  init_sodium();
+  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  out.resize(out.size() - 1);  // the terminating NUL
+  return out;
+}
+
+Result<PublicKey> read_public_key(std::string_view file_text) {
+  init_sodium();
+  auto lines = lines_of(file_text);
+  if (lines.size() != 2 || !lines[0].starts_with(kUntrusted)) return error(kInvalidEncoding);
+  std::uint8_t raw[42];
+  if (!decode_exact(lines[1], raw, sizeof raw)) return error(kInvalidEncoding);
+  if (raw[0] != 'E' || raw[1] != 'd') return error(kInvalidEncoding);
+  PublicKey key;
+  std::memcpy(key.key_id.data(), raw + 2, 8);
+  std::memcpy(key.key.data(), raw + 10, 32);
+  return key;
+}
+
+Result<Signature> read_signature(std::string_view file_text) {
+  init_sodium();
+  auto lines = lines_of(file_text);
+  if (lines.size() != 4 || !lines[0].starts_with(kUntrusted) || !lines[2].starts_with(kTrusted))
+    return error(kInvalidEncoding);
+  std::uint8_t raw[74];
+  if (!decode_exact(lines[1], raw, sizeof raw)) return error(kInvalidEncoding);
+  Signature sig;
+  if (raw[0] == 'E' && raw[1] == 'D')
+    sig.prehashed = true;
+  else if (raw[0] == 'E' && raw[1] == 'd')
+    sig.prehashed = false;
+  else
+    return error(kUnexpectedAlgorithm);
+  std::memcpy(sig.key_id.data(), raw + 2, 8);
+  std::memcpy(sig.signature.data(), raw + 10, 64);
+  sig.trusted_comment = std::string(lines[2].substr(kTrusted.size()));
+  if (!decode_exact(lines[3], sig.global_signature.data(), 64)) return error(kInvalidEncoding);
+  return sig;
+}
+
+Status verify(const PublicKey& key, const Signature& sig, std::span<const std::uint8_t> data) {
+  init_sodium();
+  if (key.key_id != sig.key_id) return error(kMismatchedKey);
+  int rc;
+  if (sig.prehashed) {
+    unsigned char digest[crypto_generichash_BYTES_MAX];
+    crypto_generichash(digest, sizeof digest, data.data(), data.size(), nullptr, 0);
+    rc = crypto_sign_verify_detached(sig.signature.data(), digest, sizeof digest, key.key.data());
+  } else {
+    rc = crypto_sign_verify_detached(sig.signature.data(), data.data(), data.size(), key.key.data());
+  }
+  if (rc != 0) return error(kVerificationFailed);
+  std::string global(reinterpret_cast<const char*>(sig.signature.data()), sig.signature.size());
+  global += sig.trusted_comment;
+  if (crypto_sign_verify_detached(sig.global_signature.data(), reinterpret_cast<const unsigned char*>(global.data()),
+                                  global.size(), key.key.data()) != 0)
+    return error(kVerificationFailed);
+  return {};
+}
+
+}  // namespace ws::minisign

@@ -1,0 +1,160 @@
+#include "updater.h"
+
+#include "http_client.h"
+#include "minisign.h"
+#include "update_install.h"
+
+namespace ws {
+namespace {
+
+void replace_all(std::string& s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
+std::string encode_version(const std::string& v) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : v) {
+    if (c < 0x20 || c == 0x7F || c == '+') {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+bool valid_utf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = s[i];
+    size_t extra;
+    unsigned cp;
+    if (c < 0x80) { ++i; continue; }
+    if ((c >> 5) == 6) { extra = 1; cp = c & 0x1F; }
+    else if ((c >> 4) == 14) { extra = 2; cp = c & 0x0F; }
+    else if ((c >> 3) == 30) { extra = 3; cp = c & 0x07; }
+    else return false;
+    if (i + extra >= s.size()) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      unsigned char cc = s[i + k];
+      if ((cc >> 6) != 2) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    static const unsigned min_cp[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < min_cp[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::span<const std::uint8_t> as_bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+}  // namespace
+
+UpdaterSettings updater_settings_from(const nlohmann::json& plugin, const SemVer& current_version) {
+  UpdaterSettings s;
+  s.current_version = current_version;
+  if (plugin.is_object()) {
+    if (auto it = plugin.find("endpoints"); it != plugin.end() && it->is_array())
+      for (const auto& e : *it)
+        if (e.is_string()) s.endpoints.push_back(e.get<std::string>());
+    if (auto it = plugin.find("pubkey"); it != plugin.end() && it->is_string()) s.pubkey = it->get<std::string>();
+  }
+  return s;
+}
+
+Result<std::unique_ptr<Updater>> Updater::build(UpdaterSettings settings) {
+  if (settings.endpoints.empty()) return error("Updater does not have any endpoints set.");
+  for (const auto& e : settings.endpoints)
+    if (url_scheme(e) != "https") return error("The configured updater endpoint must use a secure protocol like `https`.");
+  return std::unique_ptr<Updater>(new Updater(std::move(settings)));
+}
+
+std::string Updater::user_agent() const { return "vantel-updater/" + settings_.current_version.to_string(); }
+
+std::string Updater::resolve_endpoint(const std::string& endpoint) const {
+  std::string url = endpoint;
+  const std::string version = encode_version(settings_.current_version.to_string());
+  const std::string kind = settings_.installer_kind.empty() ? "unknown" : settings_.installer_kind;
+  const std::pair<const char*, std::string> values[] = {
+      {"current_version", version}, {"target", settings_.os}, {"arch", settings_.arch}, {"bundle_type", kind}};
+  for (const auto& [name, value] : values) replace_all(url, std::string("%7B%7B") + name + "%7D%7D", value);
+  for (const auto& [name, value] : values) replace_all(url, std::string("{{") + name + "}}", value);
+  return url;
+}
+
+Result<std::optional<AvailableUpdate>> Updater::check() {
+  std::optional<std::string> last_error;
+  std::optional<ReleaseManifest> manifest;
+  for (const auto& endpoint : settings_.endpoints) {
+    std::string url = resolve_endpoint(endpoint);
+    if (auto s = parse_url(url); !s) {
+      last_error = s.error();
+      continue;
+    }
+    auto resp = http_get({url, {"Accept: application/json", "User-Agent: " + user_agent()}, false});
+    if (!resp) {
+      last_error = resp.error();
+      continue;
+    }
+    if (resp->status < 200 || resp->status > 299) continue;
+    if (resp->status == 204) return std::optional<AvailableUpdate>{};
+    auto m = read_release_manifest(resp->body);
+    if (!m) {
+      last_error = m.error();
+      continue;
+    }
+    last_error.reset();
+    manifest = std::move(*m);
+    break;
+  }
+  if (last_error) return error(*last_error);
+  if (!manifest) return error("Could not fetch a valid release JSON from the remote");
+  return evaluate_manifest(*manifest, settings_.current_version,
+                           platform_candidates(settings_.os, settings_.arch, settings_.installer_kind));
+}
+
+Status verify_update_signature(std::span<const std::uint8_t> package, const std::string& signature_b64,
+                               const std::string& pubkey_b64) {
+  auto key_text = minisign::decode_base64(pubkey_b64);
+  if (!key_text) return error(key_text.error());
+  auto key = minisign::read_public_key(*key_text);
+  if (!key) return error(key.error());
+  auto sig_text = minisign::decode_base64(signature_b64);
+  if (!sig_text) return error(sig_text.error());
+  if (!valid_utf8(*sig_text))
+    return error(
+        "failed to decode the update signature: it must be a valid Base64 string holding the contents of the "
+        "signature file generated when the update package was built");
+  auto sig = minisign::read_signature(*sig_text);
+  if (!sig) return error(sig.error());
+  return minisign::verify(*key, *sig, package);
+}
+
+Result<std::string> Updater::download_verified(const AvailableUpdate& update) {
+  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + user_agent()}, true});
+  if (!resp) return error(resp.error());
+  if (resp->status < 200 || resp->status > 299)
+    return error("`Download request failed with status: " + std::to_string(resp->status) + " " +
+                 reason_phrase(resp->status) + "`");
+  if (auto s = verify_update_signature(as_bytes(resp->body), update.signature, settings_.pubkey); !s)
+    return error(s.error());
+  return std::move(resp->body);
+}
+
+Status Updater::download_and_install(const AvailableUpdate& update) {
+  auto bytes = download_verified(update);
+  if (!bytes) return error(bytes.error());
+  // This program runs as one executable here: the package is its next version.
+  if (classify_package(as_bytes(*bytes)) != PackageKind::Elf) return error("invalid updater binary format");
+  std::string program = settings_.program_path.empty() ? current_program_path() : settings_.program_path;
+  if (program.empty()) return error("could not find the running program's file");
+  return replace_program_file(program, as_bytes(*bytes));
+}
+
+}  // namespace ws

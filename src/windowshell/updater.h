@@ -1,0 +1,65 @@
+// The self-update facility's two operations: the update check against the
+// release manifest, and download, signature check and install.
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "result.h"
+#include "semver.h"
+#include "update_manifest.h"
+
+namespace ws {
+
+// What the program uses of the facility; tests put scripted ones in its place.
+class UpdateSource {
+ public:
+  virtual ~UpdateSource() = default;
+  // An update, none, or the failure's text.
+  virtual Result<std::optional<AvailableUpdate>> check() = 0;
+  // Downloads, verifies and installs. Returns when installing does not end the process.
+  virtual Status download_and_install(const AvailableUpdate& update) = 0;
+};
+
+struct UpdaterSettings {
+  std::vector<std::string> endpoints;
+  std::string pubkey;  // Base64 of a Minisign public-key file
+  SemVer current_version;
+  std::string os = "windows";
+  std::string arch = "x86_64";
+  std::string installer_kind = "nsis";  // empty when none was recorded
+  std::string program_path;            // the file an install replaces; empty: the running program
+};
+
+// From the "updater" settings of the configuration: {"endpoints": [...], "pubkey": "..."}.
+UpdaterSettings updater_settings_from(const nlohmann::json& plugin, const SemVer& current_version);
+
+class Updater : public UpdateSource {
+ public:
+  // Fails with "Updater does not have any endpoints set." or when an endpoint is not HTTPS.
+  static Result<std::unique_ptr<Updater>> build(UpdaterSettings settings);
+
+  Result<std::optional<AvailableUpdate>> check() override;
+  Status download_and_install(const AvailableUpdate& update) override;
+
+  // The download and signature check alone: the verified bytes, held in memory only.
+  Result<std::string> download_verified(const AvailableUpdate& update);
+
+  // The endpoint with its placeholders filled in.
+  std::string resolve_endpoint(const std::string& endpoint) const;
+  std::string user_agent() const;
+
+ private:
+  explicit Updater(UpdaterSettings s) : settings_(std::move(s)) {}
+  UpdaterSettings settings_;
+};
+
+// Checks a package against a signature text (Base64 of a signature file) and
+// a public key (Base64 of a key file).
+Status verify_update_signature(std::span<const std::uint8_t> package, const std::string& signature_b64,
+                               const std::string& pubkey_b64);
+
+}  // namespace ws

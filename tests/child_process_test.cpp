@@ -1,0 +1,175 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "child_programs.h"
+#include "windowshell/child_process.h"
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing_support::collect;
+using testing_support::ScratchDir;
+
+namespace {
+
+struct Split {
+  std::vector<std::string> out, err;
+  std::vector<ws::Terminated> terminated;
+  size_t ends = 0;
+  bool end_is_last = false;
+};
+
+Split split(const std::vector<ws::ChildEvent>& events) {
+  Split s;
+  for (const auto& e : events) {
+    if (auto* l = std::get_if<ws::OutputLine>(&e)) s.out.push_back(l->bytes);
+    if (auto* l = std::get_if<ws::ErrorOutputLine>(&e)) s.err.push_back(l->bytes);
+    if (auto* t = std::get_if<ws::Terminated>(&e)) s.terminated.push_back(*t);
+    if (std::holds_alternative<ws::EndOfStream>(e)) ++s.ends;
+  }
+  s.end_is_last = !events.empty() && std::holds_alternative<ws::EndOfStream>(events.back());
+  return s;
+}
+
+ws::SpawnedChild start(const ws::Command& c) {
+  auto spawned = ws::spawn_child(c);
+  if (!spawned) throw std::runtime_error(spawned.error());
+  return std::move(*spawned);
+}
+
+ws::Command sh(const std::string& script) { return ws::Command{"/bin/sh", {"-c", script}, {}}; }
+
+}  // namespace
+
+TEST(ChildProcess, SplitsOutputIntoLinesThatKeepTheirTerminators) {
+  struct Case {
+    const char* printf_arg;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a\\nb\\n", {"a\n", "b\n"}},
+      {"ready\\r\\n", {"ready\r\n"}},
+      {"last line", {"last line"}},
+      {"one\\ntail", {"one\n", "tail"}},
+      // A carriage return ends a line only where no line feed was read with it.
+      {"50%%\\r100%%\\r", {"50%\r", "100%\r"}},
+      {"a\\rb\\n", {"a\rb\n"}},
+      {"\\n\\n", {"\n", "\n"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printf_arg);
+    auto child = start(sh(std::string("printf '") + c.printf_arg + "'"));
+    Split s = split(collect(std::move(child.events)));
+    EXPECT_THAT(s.out, ElementsAreArray(c.lines));
+    EXPECT_TRUE(s.err.empty());
+  }
+}
+
+TEST(ChildProcess, ErrorOutputTerminationAndEndArriveInTheirOrder) {
+  auto child = start(sh("printf 'warn\\n' >&2; printf 'partial' >&2; exit 3"));
+  auto events = collect(std::move(child.events));
+  Split s = split(events);
+  EXPECT_THAT(s.err, ElementsAre("warn\n", "partial"));
+  ASSERT_EQ(s.terminated.size(), 1u);
+  EXPECT_EQ(s.terminated[0].code, 3);
+  EXPECT_EQ(s.terminated[0].signal, std::nullopt);
+  EXPECT_EQ(s.ends, 1u);
+  EXPECT_TRUE(s.end_is_last);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<ws::Terminated>(events[events.size() - 2])) << "termination before a line";
+}
+
+TEST(ChildProcess, AddedVariablesReplaceInheritedOnesOfTheSameName) {
+  setenv("PORT", "1", 1);
+  setenv("VANTEL_TEST_KEPT", "kept", 1);
+  ws::Command c = sh("echo \"$PORT $HTTPS_PORT $VANTEL_TEST_KEPT\"; env | grep -c '^PORT='");
+  c.env = {{"PORT", "5000"}, {"HTTPS_PORT", "5443"}};
+  auto child = start(c);
+  Split s = split(collect(std::move(child.events)));
+  unsetenv("PORT");
+  unsetenv("VANTEL_TEST_KEPT");
+  EXPECT_THAT(s.out, ElementsAre("5000 5443 kept\n", "1\n"));
+}
+
+TEST(ChildProcess, StartFailuresAreErrors) {
+  auto missing = ws::spawn_child(ws::Command{"/nonexistent/vantel-backend", {}, {}});
+  ASSERT_FALSE(missing);
+  EXPECT_THAT(missing.error(), testing::HasSubstr("No such file or directory"));
+
+  ScratchDir dir;
+  auto not_executable = dir.path() / "plain";
+  std::ofstream(not_executable) << "#!/bin/sh\n";
+  auto refused = ws::spawn_child(ws::Command{not_executable.string(), {}, {}});
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(refused.error(), testing::HasSubstr("Permission denied"));
+
+  auto bad_name = ws::spawn_child(ws::Command{"/bin/true", {}, {{"A=B", "x"}}});
+  EXPECT_FALSE(bad_name);
+}
+
+TEST(ChildProcess, KillEndsTheChildAndAKillAfterTheEndIsAnError) {
+  auto child = start(ws::Command{"/bin/sleep", {"30"}, {}});
+  EXPECT_GT(child.child->pid(), 0);
+  ASSERT_TRUE(child.child->kill());
+  Split s = split(collect(std::move(child.events)));
+  ASSERT_EQ(s.terminated.size(), 1u);
+  EXPECT_EQ(s.terminated[0].code, std::nullopt);
+  EXPECT_EQ(s.terminated[0].signal, SIGKILL);
+  EXPECT_FALSE(child.child->kill());
+}
+
+TEST(ChildProcess, TheEndRepeatsOnEveryLaterWait) {
+  auto child = start(sh("true"));
+  auto stream = std::move(child.events);
+  std::vector<ws::ChildEvent> events;
+  asio::io_context io;
+  asio::co_spawn(
+      io,
+      [&]() -> asio::awaitable<void> {
+        while (!std::holds_alternative<ws::EndOfStream>(co_await stream.next())) {
+        }
+        for (int i = 0; i < 3; ++i) events.push_back(co_await stream.next());
+      },
+      asio::detached);
+  io.run();
+  ASSERT_EQ(events.size(), 3u);
+  for (const auto& e : events) EXPECT_TRUE(std::holds_alternative<ws::EndOfStream>(e));
+}
+
+// The stream holds one event: a child whose events are not taken is held back
+// by its full pipe, and nothing it wrote is lost once they are.
+TEST(ChildProcess, AChildWhoseEventsAreNotTakenIsHeldBack) {
+  auto child = start(sh("i=0; while [ $i -lt 20000 ]; do echo \"line $i of the test output\"; i=$((i+1)); done"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::ifstream stat("/proc/" + std::to_string(child.child->pid()) + "/stat");
+  std::string pid, comm, state;
+  stat >> pid >> comm >> state;
+  EXPECT_NE(state, "Z") << "the child ran to its end although no event was taken";
+  EXPECT_FALSE(state.empty());
+
+  Split s = split(collect(std::move(child.events)));
+  ASSERT_EQ(s.out.size(), 20000u);
+  EXPECT_EQ(s.out.front(), "line 0 of the test output\n");
+  EXPECT_EQ(s.out.back(), "line 19999 of the test output\n");
+}
+
+TEST(ChildProcess, DroppingTheStreamReleasesAWritingChild) {
+  auto child = start(sh("while :; do echo spam; done"));
+  { auto dropped = std::move(child.events); }
+  // With nobody reading, the readers drop their events and close their pipes:
+  // the child dies of a broken pipe instead of hanging for ever.
+  for (int i = 0; i < 100; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(child.child->pid()) + "/stat");
+    std::string pid, comm, state;
+    if (!(stat >> pid >> comm >> state) || state == "Z") return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  child.child->kill();
+  FAIL() << "the child still runs";
+}

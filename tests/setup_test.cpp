@@ -1,0 +1,188 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "child_programs.h"
+#include "fake_desktop.h"
+#include "fake_event_loop.h"
+#include "lib/app_icon.h"
+#include "lib/setup_app.h"
+#include "lib/shell_state.h"
+#include "windowshell/child_process_facility.h"
+
+using namespace vantel;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing_support::FakeDesktop;
+using testing_support::ScratchDir;
+
+namespace {
+
+EnvLookup env_of(std::map<std::string, std::string> vars) {
+  return [vars = std::move(vars)](const char* name) -> const char* {
+    auto it = vars.find(name);
+    return it == vars.end() ? nullptr : it->second.c_str();
+  };
+}
+
+// setup_app over the fake desktop, a real backend script and recorded tasks.
+struct SetupApp : testing::Test {
+  ScratchDir dir;
+  FakeDesktop desktop;
+  std::unique_ptr<ws::App> app;
+  SetupEnvironment env;
+  std::vector<std::string> started;  // background tasks, in order
+  std::string supervised_data_dir;
+  std::optional<ws::ChildEventStream> supervised_events;
+  std::filesystem::path data_dir;
+  std::filesystem::path program;
+
+  void SetUp() override {
+    ws::AppBuilder b;
+    b.facility(std::make_unique<ws::ChildProcessFacility>());
+    b.manage<BackendChild>().manage<ForceQuit>();
+    app = std::move(*b.build(ws::AppContext{}, std::make_unique<testing_support::FakeEventLoop>()));
+    data_dir = dir.path() / "no such folder" / "com.vantel.app";
+    program = dir.script("vantel-backend", "echo \"$DATA_DIR|$PORT|$HTTPS_PORT\"");
+    env.desktop = &desktop;
+    env.data_dir = [this]() -> ws::Result<std::filesystem::path> { return data_dir; };
+    env.locate_backend = [this]() -> ws::Result<std::filesystem::path> {
+      desktop.log.push_back("locate backend");
+      return program;
+    };
+    env.start_supervisor = [this](ws::App&, std::string d, ws::ChildEventStream events) {
+      started.push_back("supervisor");
+      supervised_data_dir = d;
+      supervised_events.emplace(std::move(events));
+    };
+    env.start_update_check = [this](ws::App&) { started.push_back("update check"); };
+  }
+
+  std::shared_ptr<ws::CommandChild> backend_child() {
+    auto& slot = app->state<BackendChild>();
+    std::lock_guard lock(slot.mutex);
+    return slot.child;
+  }
+};
+
+}  // namespace
+
+TEST(DataDir, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
+  struct Case {
+    std::map<std::string, std::string> vars;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/com.vantel.app"},
+      {{{"XDG_DATA_HOME", "relative/dir"}, {"HOME", "/home/u"}}, "/home/u/.local/share/com.vantel.app"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/share/com.vantel.app"},
+      {{{"HOME", "/home/u"}}, "/home/u/.local/share/com.vantel.app"},
+  };
+  for (const auto& c : cases) {
+    auto dir = resolve_data_dir(env_of(c.vars));
+    ASSERT_TRUE(dir) << dir.error();
+    EXPECT_EQ(dir->string(), c.expected);
+  }
+  // Without HOME the account's own home folder is used.
+  auto fallback = resolve_data_dir(env_of({}));
+  ASSERT_TRUE(fallback) << fallback.error();
+  EXPECT_TRUE(fallback->is_absolute());
+  EXPECT_EQ(fallback->filename(), "com.vantel.app");
+}
+
+TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
+  testing::internal::CaptureStdout();
+  auto st = setup_app_with(*app, env);
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(st) << st.error();
+
+  EXPECT_EQ(out, "Vantel data directory: " + data_dir.string() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(data_dir.parent_path())) << "the shell must not create the data folder";
+  EXPECT_THAT(desktop.log, ElementsAre("create_window main", "main.set_icon", "create_menu",
+                                       "create_tray vantel-main", "locate backend"));
+  EXPECT_THAT(started, ElementsAre("supervisor", "update check"));
+
+  const ws::WindowSpec& w = desktop.window_spec;
+  EXPECT_EQ(w.label, "main");
+  EXPECT_EQ(w.title, "Vantel");
+  EXPECT_EQ(w.url, "index.html");
+  EXPECT_EQ(std::tie(w.width, w.height, w.min_width, w.min_height), std::make_tuple(1280, 800, 800, 600));
+  EXPECT_EQ(desktop.window->icon.width, 512);
+  EXPECT_EQ(desktop.window->icon.height, 512);
+  EXPECT_EQ(desktop.window->icon.rgba.size(), 1048576u);
+
+  const ws::TraySpec& tray = desktop.tray;
+  EXPECT_EQ(tray.tooltip, "Vantel");
+  EXPECT_EQ(tray.icon.rgba, desktop.window->icon.rgba);
+  ASSERT_TRUE(tray.menu);
+  const auto& items = tray.menu->items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(std::tie(items[0].id, items[0].text), std::make_tuple(std::string("show"), std::string("Show Vantel")));
+  EXPECT_TRUE(items[1].separator);
+  EXPECT_EQ(std::tie(items[2].id, items[2].text), std::make_tuple(std::string("quit"), std::string("Quit")));
+
+  // The tray's handlers are the shell's: "show" reaches window "main".
+  desktop.log.clear();
+  tray.on_menu_event(*app, {"show"});
+  EXPECT_THAT(desktop.log, ElementsAre("main.show", "main.unminimize", "main.set_focus"));
+
+  ASSERT_NE(backend_child(), nullptr);
+  EXPECT_EQ(supervised_data_dir, data_dir.string());
+  ASSERT_TRUE(supervised_events);
+  auto events = testing_support::collect(std::move(*supervised_events));
+  ASSERT_FALSE(events.empty());
+  auto* line = std::get_if<ws::OutputLine>(&events.front());
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->bytes, data_dir.string() + "|5000|5443\n");
+}
+
+TEST_F(SetupApp, WindowAndTrayFailuresAreReturnedBeforeTheBackendStarts) {
+  struct Case {
+    const char* fail;
+    const char* error;
+  };
+  const Case cases[] = {{"window", "no window for you"},
+                        {"icon", "set_icon failed"},
+                        {"menu", "no menu for you"},
+                        {"tray", "no tray for you"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fail);
+    desktop.log.clear();
+    desktop.fail = c.fail;
+    app->windows().remove("main");
+    testing::internal::CaptureStdout();
+    auto st = setup_app_with(*app, env);
+    testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(st);
+    EXPECT_EQ(st.error(), c.error);
+    EXPECT_THAT(desktop.log, testing::Not(testing::Contains("locate backend")));
+    EXPECT_EQ(backend_child(), nullptr);
+    EXPECT_TRUE(started.empty());
+  }
+}
+
+TEST_F(SetupApp, UnrecoverableStepsEndTheProgramWith101) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [this] {
+    testing::internal::CaptureStdout();
+    (void)setup_app_with(*app, env);
+  };
+
+  program = dir.path() / "missing-backend";
+  EXPECT_EXIT(run(), testing::ExitedWithCode(101), "Failed to spawn backend sidecar: .*No such file or directory");
+
+  env.locate_backend = []() -> ws::Result<std::filesystem::path> { return ws::error("no /proc here"); };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(101), "vantel-backend was not found.*make build.*no /proc here");
+
+  env.data_dir = []() -> ws::Result<std::filesystem::path> { return ws::error("HOME is not set"); };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(101), "Failed to resolve app data directory: HOME is not set");
+}
+
+TEST(AppIcon, IsTheEmbedded512By512RgbaImage) {
+  ws::Image icon = app_icon();
+  ASSERT_EQ(icon.rgba.size(), 512u * 512u * 4u);
+  // Transparent corners, an opaque middle: the picture really is in there.
+  EXPECT_EQ(icon.rgba[3], 0);
+  EXPECT_EQ(icon.rgba[(256 * 512 + 256) * 4 + 3], 255);
+}

@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <asio/co_spawn.hpp>
+#include <thread>
+
+#include "child_programs.h"
+#include "fake_event_loop.h"
+#include "lib/shell_state.h"
+#include "lib/supervisor.h"
+#include "recording_doubles.h"
+#include "windowshell/child_process_facility.h"
+
+using namespace vantel;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing_support::RecordingConsole;
+using testing_support::RecordingSleeper;
+using testing_support::ScratchDir;
+
+namespace {
+
+struct Status {
+  std::string phase;
+  unsigned attempts;
+  std::vector<std::string> logs;
+  bool operator==(const Status&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Status& s) {
+  os << s.phase << " " << s.attempts << " [";
+  for (auto& l : s.logs) os << testing::PrintToString(l) << ",";
+  return os << "]";
+}
+
+// Runs the supervisor of a real backend script until it gives up, with the
+// waits recorded instead of taken.
+class SupervisorRun {
+ public:
+  ScratchDir dir;
+  std::filesystem::path program;
+  RecordingConsole console;
+  RecordingSleeper sleeper;
+  std::vector<Status> statuses;
+  std::vector<int> statuses_max_attempts;
+  std::unique_ptr<ws::App> app;
+  int first_pid = 0;
+
+  explicit SupervisorRun(const std::string& body) : program(dir.script("vantel-backend", body)) {
+    ws::AppBuilder b;
+    b.facility(std::make_unique<ws::ChildProcessFacility>());
+    b.manage<BackendChild>().manage<ForceQuit>();
+    auto built = b.build(ws::AppContext{}, std::make_unique<testing_support::FakeEventLoop>());
+    if (!built) throw std::runtime_error(built.error());
+    app = std::move(*built);
+    app->add_event_sink([this](const std::string& event, const nlohmann::json& p) {
+      if (event != "sidecar-status") return;
+      statuses.push_back({p.at("phase"), p.at("attempts"), p.at("logs").get<std::vector<std::string>>()});
+      statuses_max_attempts.push_back(p.at("maxAttempts"));
+    });
+  }
+
+  // `after_first_start` runs once the first backend is up, before it is watched.
+  void run(std::function<void()> after_first_start = {}) {
+    auto first = start_backend(*app, program, "/data/dir");
+    ASSERT_TRUE(first) << first.error();
+    first_pid = first->child->pid();
+    {
+      auto& slot = app->state<BackendChild>();
+      std::lock_guard lock(slot.mutex);
+      slot.child = first->child;
+    }
+    if (after_first_start) after_first_start();
+    SupervisorOptions options;
+    options.sleeper = &sleeper;
+    options.console = &console;
+    options.locate = [this]() -> ws::Result<std::filesystem::path> { return program; };
+    ws::App& a = *app;
+    asio::co_spawn(a.runtime(), supervise_backend(a, "/data/dir", std::move(first->events), options),
+                   [&a](std::exception_ptr) { a.request_exit(0); });
+    a.run([](ws::App&, ws::RunEvent&) {});
+  }
+
+  int current_pid() {
+    auto& slot = app->state<BackendChild>();
+    std::lock_guard lock(slot.mutex);
+    return slot.child ? slot.child->pid() : 0;
+  }
+};
+
+const std::string kCrash1 = "[sidecar] crashed, attempt 1/3 \u2014 restarting in 1s\n";
+const std::string kCrash2 = "[sidecar] crashed, attempt 2/3 \u2014 restarting in 2s\n";
+const std::string kGiveUp = "[sidecar] all 3 restart attempts exhausted, giving up\n";
+
+}  // namespace
+
+TEST(Supervisor, CopiesOutputWithThePrefixAndTheLinesOwnTerminators) {
+  SupervisorRun run("printf 'ready\\r\\n'; printf 'no newline'");
+  run.run();
+  // The last line gets no line break: the next copy follows on the same line.
+  EXPECT_EQ(run.console.out_text(),
+            "[backend] ready\r\n[backend] no newline[backend] ready\r\n[backend] no newline"
+            "[backend] ready\r\n[backend] no newline");
+}
+
+TEST(Supervisor, RestartsTwiceAfterOneAndTwoSecondsThenGivesUp) {
+  SupervisorRun run("echo \"DATA_DIR=$DATA_DIR PORT=$PORT HTTPS_PORT=$HTTPS_PORT\"; exit 7");
+  run.run();
+
+  EXPECT_THAT(run.sleeper.waits(), ElementsAre(1000ms, 2000ms));
+  const std::string terminated = "[sidecar] terminated: code: 7, signal: none\n";
+  EXPECT_THAT(run.console.err_writes(),
+              ElementsAre(terminated, kCrash1, terminated, kCrash2, terminated, kGiveUp));
+  EXPECT_THAT(run.statuses, ElementsAre(Status{"restarting", 1, {}}, Status{"running", 1, {}},
+                                        Status{"restarting", 2, {}}, Status{"running", 2, {}},
+                                        Status{"failed", 3, {}}));
+  EXPECT_THAT(run.statuses_max_attempts, testing::Each(3));
+
+  // Every start, restarts included, gets the same command.
+  const std::string env_line = "[backend] DATA_DIR=/data/dir PORT=5000 HTTPS_PORT=5443\n";
+  EXPECT_EQ(run.console.out_text(), env_line + env_line + env_line);
+  // The last restart's child is the one kept, though it has ended.
+  EXPECT_NE(run.current_pid(), 0);
+  EXPECT_NE(run.current_pid(), run.first_pid);
+}
+
+TEST(Supervisor, AProgramGoneAfterTheFirstStartFailsBothRestartsAndReportsTheLast20ErrorLines) {
+  SupervisorRun run(
+      "touch \"$0.started\"; sleep 0.2\n"
+      "i=1; while [ $i -le 25 ]; do echo \"error $i\" >&2; i=$((i+1)); done; echo out");
+  run.run([&] {
+    // Removed once the shell running it has it open.
+    while (!std::filesystem::exists(run.program.string() + ".started")) std::this_thread::sleep_for(5ms);
+    std::filesystem::remove(run.program);
+  });
+
+  std::vector<std::string> last20;
+  for (int i = 6; i <= 25; ++i) last20.push_back("error " + std::to_string(i) + "\n");
+  EXPECT_THAT(run.statuses, ElementsAre(Status{"restarting", 1, {}}, Status{"restarting", 2, {}},
+                                        Status{"failed", 3, last20}));
+  EXPECT_THAT(run.sleeper.waits(), ElementsAre(1000ms, 2000ms));
+
+  auto writes = run.console.err_writes();
+  ASSERT_GE(writes.size(), 6u);
+  std::vector<std::string> tail(writes.end() - 6, writes.end());
+  EXPECT_EQ(tail[0], "[sidecar] terminated: code: 0, signal: none\n");
+  EXPECT_EQ(tail[1], kCrash1);
+  EXPECT_THAT(tail[2], testing::StartsWith("[sidecar] restart spawn failed: "));
+  EXPECT_THAT(tail[2], HasSubstr("No such file or directory"));
+  EXPECT_EQ(tail[3], kCrash2);
+  EXPECT_THAT(tail[4], testing::StartsWith("[sidecar] restart spawn failed: "));
+  EXPECT_EQ(tail[5], kGiveUp);
+  EXPECT_EQ(run.current_pid(), run.first_pid);
+  // All 25 lines still reached the console.
+  EXPECT_THAT(run.console.err_text(), HasSubstr("[backend] error 1\n[backend] error 2\n"));
+}
+
+TEST(Supervisor, ASuccessfulRestartEmptiesTheKeptLinesAndOutputIsNeverKept) {
+  SupervisorRun run(
+      "dir=$(dirname \"$0\"); n=$(cat \"$dir/runs\" 2>/dev/null || echo 0); n=$((n+1)); echo $n > \"$dir/runs\"\n"
+      "echo \"run $n error a\" >&2; echo \"run $n output\"; echo \"run $n error b\" >&2");
+  run.run();
+  ASSERT_EQ(run.statuses.size(), 5u);
+  EXPECT_EQ(run.statuses.back(), (Status{"failed", 3, {"run 3 error a\n", "run 3 error b\n"}}));
+}
+
+TEST(Supervisor, ABackendThatWritesNothingFailsWithEmptyLogs) {
+  SupervisorRun run("exit 0");
+  run.run();
+  ASSERT_FALSE(run.statuses.empty());
+  EXPECT_EQ(run.statuses.back(), (Status{"failed", 3, {}}));
+}
+
+TEST(Supervisor, InvalidUtf8BecomesTheReplacementCharacter) {
+  SupervisorRun run("printf 'bad \\377 byte\\n' >&2; printf 'cut \\342\\202\\n'; kill -9 $$");
+  run.run();
+  EXPECT_THAT(run.console.err_text(), HasSubstr("[backend] bad \uFFFD byte\n"));
+  EXPECT_THAT(run.console.out_text(), HasSubstr("[backend] cut \uFFFD\n"));
+  EXPECT_EQ(run.statuses.back(), (Status{"failed", 3, {"bad \uFFFD byte\n"}}));
+  EXPECT_THAT(run.console.err_text(), HasSubstr("[sidecar] terminated: code: none, signal: 9\n"));
+}

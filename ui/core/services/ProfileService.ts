@@ -1,0 +1,27 @@
+import type { Profile } from '../records/Profile';
+import { defaultChannel, requestOk, type CommandChannel } from './backendChannel';
+
+export class ProfileService {
+  constructor(private readonly channel: CommandChannel = defaultChannel) {}
+
+  async listProfiles(): Promise<Profile[]> {
+    const ack = await requestOk(this.channel, 'profile:list', {}, 'Failed to list profiles');
+    return Array.isArray(ack.profiles) ? (ack.profiles as Profile[]) : [];
+  }
+
+  async createProfile(data: Record<string, unknown>): Promise<Profile> {
+    const ack = await requestOk(this.channel, 'profile:create', data, 'Failed to create profile');
+    return ack.profile as Profile;
+  }
+
+  async updateProfile(profileId: string, changes: Record<string, unknown>): Promise<Profile> {
+    const ack = await requestOk(this.channel, 'profile:update', { profileId, ...changes }, 'Failed to update profile');
+    return ack.profile as Profile;
+  }
+
+  async deleteProfile(profileId: string): Promise<void> {
+    await requestOk(this.channel, 'profile:delete', { profileId }, 'Failed to delete profile');
+  }
+}
+
+export const profileService = new ProfileService();
