@@ -3,12 +3,8 @@
 #include <memory>
 
 #include "shell_state.h"
-#include "windowshell/deep_link_facility.h"
-
-#if __has_include("tray_handlers.h")
 #include "tray_handlers.h"
-#define VANTEL_HAS_TRAY_HANDLERS 1
-#endif
+#include "windowshell/deep_link_facility.h"
 
 namespace vantel {
 namespace {
@@ -17,19 +13,6 @@ bool force_quit(ws::App& app) {
   auto& flag = app.state<ForceQuit>();
   std::lock_guard lock(flag.mutex);
   return flag.value;
-}
-
-void bring_to_front(ws::App& app) {
-#ifdef VANTEL_HAS_TRAY_HANDLERS
-  bring_main_to_front(app);
-#else
-  auto main = app.windows().get("main");
-  if (!main) return;
-  // Each step is tried whatever the one before it gave.
-  (void)main->show();
-  (void)main->unminimize();
-  (void)main->set_focus();
-#endif
 }
 
 }  // namespace
@@ -59,7 +42,7 @@ void on_run_event(ws::App& app, ws::RunEvent& event) {
 
 void on_second_instance(ws::App& app, const std::vector<std::string>& args, const std::string&) {
   if (auto* links = app.facility<ws::DeepLinkFacility>()) links->handle_command_line(app, args);
-  bring_to_front(app);
+  bring_main_to_front(app);
 }
 
 }  // namespace vantel
