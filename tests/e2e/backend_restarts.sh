@@ -8,7 +8,7 @@ prepare_shell
 fake_backend '
 echo "starting" >&2
 exit 1'
-start_shell
+start_shell shell
 
 wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" 30
 wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 2/3 — restarting in 2s" 10
@@ -17,5 +17,5 @@ starts=$(grep -c '^\[backend\] starting$' "$WORK/shell.err")
 [ "$starts" -eq 3 ] || fail "the backend ran $starts times, not 3"
 grep -qF "[sidecar] terminated: code: 1, signal: none" "$WORK/shell.err" || fail "no termination line"
 sleep 0.5
-kill -0 "$SHELL_PID" || fail "the shell ended after giving up on the backend"
+kill -0 "$shell_PID" || fail "the shell ended after giving up on the backend"
 echo "backend restarted twice, then given up"

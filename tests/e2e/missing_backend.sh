@@ -4,9 +4,9 @@ source "$(dirname "$0")/lib.sh"
 
 start_display
 prepare_shell
-start_shell
+start_shell shell
 set +e
-wait "$SHELL_PID"
+wait "$shell_PID"
 code=$?
 set -e
 [ "$code" -eq 101 ] || fail "exit code $code, not 101"

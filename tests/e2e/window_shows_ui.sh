@@ -13,7 +13,7 @@ exec sleep 120'
 
 # Values the shell must replace, not pass on.
 export DATA_DIR=/wrong PORT=1 HTTPS_PORT=2
-start_shell
+start_shell shell
 
 wait_for_text "$WORK/shell.out" "[backend] ready" 30
 out=$(cat "$WORK/shell.out")
@@ -51,6 +51,6 @@ done
 [ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/window_shows_ui.png"
 [ "$colours" -gt 16 ] || fail "the window looks blank ($colours colours)"
 
-kill -0 "$SHELL_PID" || fail "the shell has ended"
+kill -0 "$shell_PID" || fail "the shell has ended"
 [ ! -e "$XDG_DATA_HOME/com.vantel.app" ] || fail "the shell created the data folder; the backend owns it"
 echo "window shows the UI ($colours colours); backend environment and lines as expected"

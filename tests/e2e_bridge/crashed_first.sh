@@ -4,7 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_display
-prepare_shell
+prepare_bridge_shell
 start_shell first
 wait_for_main
 for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 
 start_display
-prepare_shell
+prepare_bridge_shell
 start_shell first
 wait_for_main
 wait_for_text "$WORK/first.out" "Vantel data directory: " 30

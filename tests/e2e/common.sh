@@ -1,0 +1,74 @@
+# What every end-to-end script shares: a scratch folder, a private X display,
+# a copy of the shell in a folder of its own, and clean-up of everything
+# started here. The sourcing script sets E2E_NAME and SHELL_BIN first.
+set -euo pipefail
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantel-${E2E_NAME:-e2e}-XXXXXX")
+PIDS=()
+
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [ -f "$WORK/backend.pids" ]; then
+    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$WORK/backend.pids"
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$WORK"/*.out "$WORK"/*.err; do
+    [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+  done
+  exit 1
+}
+
+# Starts Xvfb on a free display number and exports DISPLAY.
+start_display() {
+  local fifo="$WORK/display"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" 2>"$WORK/xvfb.log" &
+  PIDS+=($!)
+  local n
+  read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$n"
+}
+
+# The shell copied into its own folder, so the backend beside it is ours;
+# every copy started here shares one private runtime folder.
+prepare_shell() {
+  mkdir -p "$WORK/bin" "$WORK/home" "$WORK/data" "$WORK/run"
+  chmod 700 "$WORK/run"
+  cp "$SHELL_BIN" "$WORK/bin/vantel"
+  export HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" XDG_RUNTIME_DIR="$WORK/run" NO_AT_BRIDGE=1
+  unset DBUS_SESSION_BUS_ADDRESS
+}
+
+# A stand-in backend script: records its pid, then runs `body`.
+fake_backend() {
+  { echo '#!/bin/sh'; echo "echo \$\$ >> '$WORK/backend.pids'"; echo "$1"; } >"$WORK/bin/vantel-backend"
+  chmod +x "$WORK/bin/vantel-backend"
+}
+
+backend_count() { [ -f "$WORK/backend.pids" ] && wc -l <"$WORK/backend.pids" || echo 0; }
+
+# start_shell NAME [ARGS...]: starts a copy in the background, output in
+# NAME.out / NAME.err, its pid in ${NAME}_PID.
+start_shell() {
+  local name=$1
+  shift
+  "$WORK/bin/vantel" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  local pid=$!
+  PIDS+=($pid)
+  printf -v "${name}_PID" '%s' "$pid"
+}
+
+# Waits up to `seconds` for `file` to contain the fixed text `text`.
+wait_for_text() {
+  local file=$1 text=$2 seconds=$3
+  for _ in $(seq $((seconds * 10))); do
+    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "no \"$text\" in $(basename "$file") after ${seconds}s"
+}
