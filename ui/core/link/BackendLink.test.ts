@@ -1,6 +1,8 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Socket } from 'socket.io';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { Server, type Socket } from 'socket.io';
 import { BackendLink, CommandError, UNREACHABLE_MESSAGE, type ConnectionStatus } from './BackendLink';
 import { reservePort, startTestServer, type TestServer } from './testServer';
 
@@ -241,6 +243,21 @@ describe('pushes and status', () => {
     expect(manager.opts.transports).toEqual(['websocket', 'polling']);
     expect(manager.opts.path).toBe('/socket.io/');
     expect(manager.engine.transport.name).toBe('websocket');
+  });
+
+  it('falls back to long-polling when the WebSocket is refused', async () => {
+    const http = createServer();
+    const io = new Server(http, { transports: ['polling'] });
+    io.on('connection', (socket) => socket.on('echo', (payload, ack) => ack({ success: true, echo: payload })));
+    await new Promise<void>((resolve) => http.listen(0, '127.0.0.1', resolve));
+    try {
+      const l = link();
+      l.connect(`http://127.0.0.1:${(http.address() as AddressInfo).port}`);
+      await expect(l.sendCommand('echo', { n: 1 }, 3000)).resolves.toEqual({ success: true, echo: { n: 1 } });
+      expect(l.socket!.io.engine.transport.name).toBe('polling');
+    } finally {
+      await new Promise<void>((resolve) => io.close(() => resolve()));
+    }
   });
 
   it('connect on a connected link opens nothing new', async () => {

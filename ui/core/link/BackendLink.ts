@@ -59,6 +59,9 @@ export const SOCKET_OPTIONS = Object.freeze({
   randomizationFactor: 0.5,
   timeout: 10000,
   transports: ['websocket', 'polling'],
+  // Without it the client never leaves the first transport: a refused WebSocket would
+  // leave the link disconnected instead of falling back to long-polling.
+  tryAllTransports: true,
 });
 
 export interface BackendLinkOptions {
