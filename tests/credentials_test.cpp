@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <map>
 
 #include "config/main_window_permissions.h"
 #include "fake_event_loop.h"
@@ -148,4 +149,36 @@ TEST(CredentialsWithoutStore, CallsRejectWithAClearTextAndNoSecret) {
     EXPECT_THAT(a.payload.get<std::string>(), testing::StartsWith("Credential store not available")) << command;
     EXPECT_THAT(a.payload.get<std::string>(), testing::Not(testing::HasSubstr("hunter2")));
   }
+}
+
+namespace {
+
+struct MemoryStore : ws::CredentialStore {
+  std::map<std::string, std::string>* items;
+  explicit MemoryStore(std::map<std::string, std::string>* i) : items(i) {}
+  ws::Result<std::optional<std::string>> get(const std::string& key) override {
+    auto it = items->find(key);
+    return it == items->end() ? std::optional<std::string>() : std::optional<std::string>(it->second);
+  }
+  ws::Status set(const std::string& key, const std::string& value) override {
+    (*items)[key] = value;
+    return {};
+  }
+  ws::Status remove(const std::string& key) override {
+    items->erase(key);
+    return {};
+  }
+};
+
+}  // namespace
+
+TEST(Credentials, AValueTheStoreWouldCutShortIsRefusedNotSaved) {
+  std::map<std::string, std::string> items;
+  ws::CredentialsFacility facility(std::make_unique<MemoryStore>(&items));
+  auto st = facility.set("obsPassword", std::string("pass\0word", 9));
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error(), "a credential value must not hold NUL characters");
+  EXPECT_TRUE(items.empty());
+  ASSERT_TRUE(facility.set("obsPassword", "password"));
+  EXPECT_EQ(items.at("obsPassword"), "password");
 }

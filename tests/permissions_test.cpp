@@ -92,11 +92,37 @@ TEST(Permissions, ScopedEntriesAndRepeats) {
   };
   EXPECT_EQ(scopes_of("plugin:fs|read_file"), (std::vector<std::optional<int>>{std::nullopt, 1}));
   EXPECT_EQ(scopes_of("plugin:fs|read_text_file"), (std::vector<std::optional<int>>{std::nullopt, 2}));
-  EXPECT_EQ(set().allowed.at("plugin:tray|set_icon").size(), 3u);
-  EXPECT_EQ(set().allowed.at("plugin:tray|set_tooltip").size(), 3u);
-  EXPECT_EQ(set().allowed.at("plugin:tray|set_title").size(), 2u);
-  EXPECT_EQ(set().allowed.at("plugin:updater|check").size(), 2u);
-  EXPECT_EQ(set().allowed.at("plugin:updater|download").size(), 1u);
+  // Every key has one entry, except the two scoped reads and the repeated ones.
+  const std::map<std::string, std::size_t> entries = {
+      {"plugin:fs|read_file", 2},
+      {"plugin:fs|read_text_file", 2},
+      {"plugin:tray|get_by_id", 2},
+      {"plugin:tray|new", 2},
+      {"plugin:tray|remove_by_id", 2},
+      {"plugin:tray|set_icon_as_template", 2},
+      {"plugin:tray|set_icon_with_as_template", 2},
+      {"plugin:tray|set_menu", 2},
+      {"plugin:tray|set_show_menu_on_left_click", 2},
+      {"plugin:tray|set_temp_dir_path", 2},
+      {"plugin:tray|set_title", 2},
+      {"plugin:tray|set_visible", 2},
+      {"plugin:tray|set_icon", 3},
+      {"plugin:tray|set_tooltip", 3},
+      {"plugin:updater|check", 2},
+      {"plugin:updater|download_and_install", 2},
+  };
+  std::map<std::string, std::size_t> per_facility;
+  for (const auto& [key, list] : set().allowed) {
+    auto it = entries.find(key);
+    EXPECT_EQ(list.size(), it == entries.end() ? 1u : it->second) << key;
+    if (key != "plugin:fs|read_file" && key != "plugin:fs|read_text_file")
+      for (const auto& e : list) EXPECT_FALSE(e.scope) << key;
+    ++per_facility[key.substr(7, key.find('|') - 7)];
+  }
+  EXPECT_EQ(per_facility, (std::map<std::string, std::size_t>{
+                              {"app", 8}, {"credentials", 3}, {"deep-link", 1}, {"dialog", 3}, {"event", 4},
+                              {"fs", 9}, {"image", 5}, {"menu", 22}, {"path", 8}, {"resources", 1}, {"shell", 1},
+                              {"tray", 12}, {"updater", 4}, {"webview", 4}, {"window", 28}}));
   for (int n : {1, 2}) {
     EXPECT_THAT(set().scopes.at(n).allow.size(), 2u);
     EXPECT_EQ(set().scopes.at(n).allow[0], "$APPDATA/com.vantel.app/**");

@@ -24,6 +24,8 @@ Result<std::optional<std::string>> CredentialsFacility::get(const std::string& k
 
 Status CredentialsFacility::set(const std::string& key, const std::string& value) {
   if (auto ok = check_credential_key(key); !ok) return ok;
+  // The platform store keeps C strings: a NUL would silently cut the secret short.
+  if (value.find('\0') != std::string::npos) return error("a credential value must not hold NUL characters");
   if (!store_) return error("Credential store not available");
   return store_->set(key, value);
 }

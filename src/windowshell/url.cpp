@@ -418,9 +418,13 @@ Result<Url> parse_url(std::string_view raw) {
       url.host = *h;
       if (has_port && !port.empty()) {
         if (!std::all_of(port.begin(), port.end(), is_digit)) return error("invalid port");
-        if (port.size() > 5 || std::stoi(std::string(port)) > 65535) return error("port out of range");
-        int p = std::stoi(std::string(port));
-        if (default_port(url.scheme) != p) url.port = p;
+        // Leading zeros are allowed in any number ("h:00080" is port 80).
+        long p = 0;
+        for (char c : port) {
+          p = p * 10 + (c - '0');
+          if (p > 65535) return error("port out of range");
+        }
+        if (default_port(url.scheme) != p) url.port = static_cast<int>(p);
       }
     }
     url.path = parse_path(rest, special);
