@@ -38,6 +38,12 @@ TEST(ReleaseManifest, ReadingChecksEveryListedKey) {
       {R"({"version":"2.9.0"})", "the `url` field was not set on the updater response"},
       {R"({"version":"2.9.0","url":"https://h/p"})", "the `signature` field was not set on the updater response"},
       {R"({"version":"2.9.0","url":"not a url","signature":"s"})", "invalid URL: *"},
+      // Beside "platforms" the top-level pair is unused, yet still typed.
+      {R"({"version":"2.9.0","url":5,"platforms":{}})", "invalid type: integer `5`, expected a string for key `url`"},
+      {R"({"version":"2.9.0","url":"not a url","platforms":{}})", "invalid URL: *"},
+      {R"({"version":"2.9.0","signature":false,"platforms":{}})",
+       "invalid type: boolean `false`, expected a string for key `signature`"},
+      {R"({"version":"2.9.0","url":"https://h/p","signature":"s","platforms":{}})", nullptr},
       {R"({"version":"2.9.0","platforms":{"windows-x86_64":{"url":"https://h/p"}}})",
        "missing field `signature` in platform `windows-x86_64`"},
       {R"({"version":"2.9.0","platforms":[]})", "invalid type: sequence, expected a map of platforms for key `platforms`"},

@@ -213,17 +213,19 @@ Result<ReleaseManifest> read_release_manifest(std::string_view body) {
       platforms.emplace(p.key(), std::move(*entry));
     }
     m.platforms = std::move(platforms);
-  } else {
-    auto url = optional_string(doc, "url", false);
-    if (!url) return error(url.error());
-    if (!*url) return error("the `url` field was not set on the updater response");
-    if (auto s = parse_url(**url); !s) return error(s.error());
-    auto sig = optional_string(doc, "signature", false);
-    if (!sig) return error(sig.error());
-    if (!*sig) return error("the `signature` field was not set on the updater response");
-    m.url = std::move(*url);
-    m.signature = std::move(*sig);
   }
+  // The top-level pair is only needed without "platforms", but when present it
+  // must still be a URL and a string.
+  auto url = optional_string(doc, "url", false);
+  if (!url) return error(url.error());
+  if (!*url && !m.platforms) return error("the `url` field was not set on the updater response");
+  if (*url)
+    if (auto s = parse_url(**url); !s) return error(s.error());
+  auto sig = optional_string(doc, "signature", false);
+  if (!sig) return error(sig.error());
+  if (!*sig && !m.platforms) return error("the `signature` field was not set on the updater response");
+  m.url = std::move(*url);
+  m.signature = std::move(*sig);
   return m;
 }
 
