@@ -26,4 +26,9 @@ class FdConsole : public Console {
 
 Console& process_console();
 
+// Opens /dev/null on whichever of the standard streams is closed, before the
+// shell opens anything else: otherwise a display connection or lock file
+// would take the number and console lines would be written into it.
+void reserve_standard_streams();
+
 }  // namespace vantel

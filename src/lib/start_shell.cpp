@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "config/build_app_context.h"
+#include "console.h"
 #include "dispatch_command.h"
 #include "run_events.h"
 #include "setup_app.h"
@@ -69,6 +70,7 @@ ws::AppBuilder assemble_shell() {
 }
 
 void start_shell_with(std::function<ws::AppContext()> build_context, LoopFactory make_loop) {
+  reserve_standard_streams();
   auto context = build_context_on_thread(std::move(build_context));
   if (!context) ws::fail(context.error());
 

@@ -4,7 +4,8 @@
 //    Content-Security-Policy header while the module ran;
 // 2. a close that the run-event handler prevents keeps the window;
 // 3. a close let through removes it, and the last window gone ends the loop;
-// 4. the tray's menu items report their ids to the tray's handler.
+// 4. the tray's menu items report their ids to the tray's handler;
+// 5. windows without an icon of their own get the context's default icon.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -48,6 +49,7 @@ int main() {
   ws::AppContext ctx;
   ctx.assets = assets;
   ctx.csp = "default-src 'self'; script-src 'self'";
+  ctx.default_icon = ws::Image{32, 32, std::vector<std::uint8_t>(32 * 32 * 4, 200)};
 
   static bool allow_close = false;
   static int close_requests = 0;
@@ -60,6 +62,12 @@ int main() {
     spec.height = 300;
     auto window = ws::create_gtk_window(app, spec);
     if (!window) return ws::error(window.error());
+    GList* icons = gtk_window_get_default_icon_list();
+    bool default_icon = g_list_length(icons) == 1 && gdk_pixbuf_get_width(GDK_PIXBUF(icons->data)) == 32 &&
+                        gdk_pixbuf_get_height(GDK_PIXBUF(icons->data)) == 32;
+    g_list_free(icons);
+    if (!default_icon) return ws::error("windows without an icon of their own have no default icon");
+    std::cout << "windows without an icon of their own get the default icon" << std::endl;
 
     auto menu = ws::gtk_desktop().create_menu(
         {ws::MenuItem::item("show", "Show"), ws::MenuItem::divider(), ws::MenuItem::item("quit", "Quit")});

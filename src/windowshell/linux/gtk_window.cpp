@@ -101,6 +101,16 @@ Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowSpec& sp
 
   WebKitWebContext* context = webkit_web_context_get_default();
   register_asset_scheme(app, context);
+  // Windows without an icon of their own, the native dialogs among them, show
+  // the program's default icon.
+  static bool default_icon_set = false;
+  if (!default_icon_set) {
+    if (GdkPixbuf* icon = pixbuf_from_image(app.context().default_icon)) {
+      gtk_window_set_default_icon(icon);
+      g_object_unref(icon);
+    }
+    default_icon_set = true;
+  }
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (!window) return error("GTK could not create a window");

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Started with no standard output or error at all (closed, not redirected),
+# the shell still shows window "main" and runs the backend; its console lines
+# are lost without harm instead of landing in a file or socket it opened.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+prepare_shell
+fake_backend '
+echo "backend line"; echo "backend error line" >&2
+touch "$0.started"
+exec sleep 120'
+
+"$WORK/bin/vantel" >&- 2>&- &
+shell_PID=$!
+PIDS+=($shell_PID)
+
+for _ in $(seq 100); do
+  [ -e "$WORK/bin/vantel-backend.started" ] && break
+  sleep 0.1
+done
+[ -e "$WORK/bin/vantel-backend.started" ] || fail "the backend was not started"
+main=""
+for _ in $(seq 100); do
+  main=$(xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' || true)
+  [ -n "$main" ] && break
+  sleep 0.1
+done
+[ -n "$main" ] || fail "no 1280x800 window titled Vantel: $(xwininfo -root -tree)"
+sleep 0.5
+kill -0 "$shell_PID" || fail "the shell has ended"
+echo "closed console: window main shown, backend running"
