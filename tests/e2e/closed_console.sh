@@ -20,13 +20,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -e "$WORK/bin/vantel-backend.started" ] || fail "the backend was not started"
-main=""
-for _ in $(seq 100); do
-  main=$(xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' || true)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || fail "no 1280x800 window titled Vantel: $(xwininfo -root -tree)"
+wait_for_main_window
 sleep 0.5
 kill -0 "$shell_PID" || fail "the shell has ended"
 echo "closed console: window main shown, backend running"

@@ -72,3 +72,18 @@ wait_for_text() {
   done
   fail "no \"$text\" in $(basename "$file") after ${seconds}s"
 }
+
+# The xwininfo lines and the ids of the 1280x800 windows titled Vantel.
+main_window_lines() { xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' || true; }
+main_windows() { main_window_lines | awk '{print $1}'; }
+
+# Waits up to 10 s for window main to exist; its xwininfo line is left in $main.
+wait_for_main_window() {
+  main=""
+  for _ in $(seq 100); do
+    main=$(main_window_lines)
+    [ -n "$main" ] && return 0
+    sleep 0.1
+  done
+  fail "no 1280x800 window titled Vantel: $(xwininfo -root -tree)"
+}

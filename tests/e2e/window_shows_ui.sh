@@ -24,12 +24,7 @@ grep -q $'^\[backend\] ready\r$' "$WORK/shell.out" || fail "the ready line lost 
 wait_for_text "$WORK/shell.err" "[backend] warming up" 10
 
 # The window: title, inner size and minimum size as the X server sees them.
-for _ in $(seq 100); do
-  main=$(xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' || true)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || fail "no 1280x800 window titled Vantel: $(xwininfo -root -tree)"
+wait_for_main_window
 id=$(awk '{print $1}' <<<"$main" | head -1)
 xprop -id "$id" WM_NORMAL_HINTS | grep -q "minimum size: 800 by 600" || fail "minimum size is not 800 x 600"
 # Without a window manager GTK hands the icon over as a pixmap in WM_HINTS.

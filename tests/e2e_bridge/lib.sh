@@ -21,9 +21,6 @@ prepare_bridge_shell() {
   export VANTEL_BRIDGE_TRACE=1
 }
 
-# Ids of the 1280x800 windows titled Vantel.
-main_windows() { xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' | awk '{print $1}' || true; }
-
 wait_for_main() {
   for _ in $(seq 300); do
     MAIN_ID=$(main_windows | head -1)
