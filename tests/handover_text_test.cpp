@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "windowshell/handover_text.h"
+#include "windowshell/utf8.h"
 
 using testing::ElementsAre;
 
@@ -74,6 +75,6 @@ TEST(HandoverText, Utf8Repair) {
            {"\xED\xA0\x80", r + r + r},             // surrogate
            {"a\x80z", "a" + r + "z"},
        })
-    EXPECT_EQ(ws::valid_utf8(c.in), c.out) << c.in;
+    EXPECT_EQ(ws::utf8_lossy(c.in), c.out) << c.in;
   EXPECT_EQ(ws::utf8_to_utf16("a\xF0\x9F\x98\x80"), u"a\U0001F600");
 }

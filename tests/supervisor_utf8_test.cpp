@@ -26,3 +26,19 @@ TEST(BackendLineDecoding, ReplacesEachInvalidPartWithOneReplacementCharacter) {
   };
   for (const auto& c : cases) EXPECT_EQ(ws::utf8_lossy(c.bytes), c.text) << c.name;
 }
+
+TEST(Utf8Validation, AcceptsWellFormedTextOnly) {
+  struct Case {
+    const char* bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},         {"plain", true},           {"caf\xC3\xA9", true},     {"\xF0\x9F\x8E\x9B", true},
+      {"\xC3", false},    {"\xC0\xAF", false},       {"\xED\xA0\x80", false},   {"\xF4\x90\x80\x80", false},
+      {"a\xFF", false},   {"\xE2\x82", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ws::is_valid_utf8(c.bytes), c.valid) << c.bytes;
+    EXPECT_EQ(ws::utf8_lossy(c.bytes) == c.bytes, c.valid) << c.bytes;
+  }
+}

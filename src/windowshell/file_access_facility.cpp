@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "handover_text.h"
+#include "utf8.h"
 
 namespace ws {
 namespace {
@@ -100,7 +100,7 @@ Result<std::string> FileAccessFacility::read_text_file(const std::string& path,
                                                        const std::vector<PathScope>& scopes) const {
   auto bytes = read_file(path, scopes);
   if (!bytes) return error(bytes.error());
-  return valid_utf8(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  return utf8_lossy(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace ws

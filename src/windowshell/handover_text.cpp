@@ -1,11 +1,11 @@
 #include "handover_text.h"
 
+#include "utf8.h"
+
 #include <cstring>
 
 namespace ws {
 namespace {
-
-constexpr const char* kReplacement = "\xEF\xBF\xBD";
 
 // Decodes one code point at `i`; on an invalid sequence returns -1 and sets
 // `used` to the length of its maximal valid prefix (at least 1).
@@ -46,18 +46,6 @@ std::u16string ascii16(std::string_view s) { return utf8_to_utf16(s); }
 
 }  // namespace
 
-std::string valid_utf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t used;
-    if (decode(s, i, used) < 0) out += kReplacement;
-    else out.append(s.substr(i, used));
-    i += used;
-  }
-  return out;
-}
-
 std::u16string utf8_to_utf16(std::string_view s) {
   std::u16string out;
   for (std::size_t i = 0; i < s.size();) {
@@ -82,8 +70,8 @@ SingleInstanceNames single_instance_names(std::string_view identifier) {
 }
 
 std::string build_handover_text(std::string_view directory, const std::vector<std::string>& args) {
-  std::string text = valid_utf8(directory);
-  for (const auto& a : args) text += "|" + valid_utf8(a);
+  std::string text = utf8_lossy(directory);
+  for (const auto& a : args) text += "|" + utf8_lossy(a);
   text += '\0';
   return text;
 }
@@ -95,7 +83,7 @@ Handover parse_handover_text(const void* data, std::size_t size) {
     const void* nul = std::memchr(bytes, '\0', size);
     len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size;
   }
-  std::string text = valid_utf8(std::string_view(bytes ? bytes : "", len));
+  std::string text = utf8_lossy(std::string_view(bytes ? bytes : "", len));
   Handover h;
   std::size_t start = 0;
   bool first = true;

@@ -42,8 +42,6 @@ CopyData handover_message(std::string_view directory, const std::vector<std::str
 // What the hand-over window does with a copy-data message: nothing for another dwData.
 std::optional<Handover> read_handover_message(std::uintptr_t data_id, const void* data, std::size_t size);
 
-// `bytes` with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string valid_utf8(std::string_view bytes);
 std::u16string utf8_to_utf16(std::string_view utf8);
 
 }  // namespace ws

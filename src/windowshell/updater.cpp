@@ -3,6 +3,7 @@
 #include "http_client.h"
 #include "minisign.h"
 #include "update_install.h"
+#include "utf8.h"
 
 namespace ws {
 namespace {
@@ -24,30 +25,6 @@ std::string encode_version(const std::string& v) {
     }
   }
   return out;
-}
-
-bool valid_utf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = s[i];
-    size_t extra;
-    unsigned cp;
-    if (c < 0x80) { ++i; continue; }
-    if ((c >> 5) == 6) { extra = 1; cp = c & 0x1F; }
-    else if ((c >> 4) == 14) { extra = 2; cp = c & 0x0F; }
-    else if ((c >> 3) == 30) { extra = 3; cp = c & 0x07; }
-    else return false;
-    if (i + extra >= s.size()) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      unsigned char cc = s[i + k];
-      if ((cc >> 6) != 2) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static const unsigned min_cp[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < min_cp[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
 }
 
 std::span<const std::uint8_t> as_bytes(const std::string& s) {
@@ -127,7 +104,7 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
   if (!key) return error(key.error());
   auto sig_text = minisign::decode_base64(signature_b64);
   if (!sig_text) return error(sig_text.error());
-  if (!valid_utf8(*sig_text))
+  if (!is_valid_utf8(*sig_text))
     return error(
         "failed to decode the update signature: it must be a valid Base64 string holding the contents of the "
         "signature file generated when the update package was built");
