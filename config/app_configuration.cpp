@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "windowshell/origins.h"
+#include "windowshell/url.h"
 
 namespace vantel::config {
 namespace {
@@ -17,10 +18,8 @@ constexpr const char* kS3 = "https://*.s3.us-east-1.amazonaws.com";
 }  // namespace
 
 std::string origin_of(const std::string& url) {
-  size_t scheme_end = url.find("://");
-  if (scheme_end == std::string::npos) return url;
-  size_t path = url.find_first_of("/?#", scheme_end + 3);
-  return path == std::string::npos ? url : url.substr(0, path);
+  auto parsed = ws::parse_url(url);
+  return parsed && parsed->origin() != "null" ? parsed->origin() : url;
 }
 
 std::string content_security_policy() {

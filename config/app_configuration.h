@@ -42,7 +42,7 @@ std::string content_security_policy();
 // The icon of any window without one of its own: 32 x 32 RGBA.
 ws::Image default_window_icon();
 
-// Origin ("scheme://host[:port]") of an absolute URL; the text itself when it has no path.
+// Origin ("scheme://host[:port]") of an absolute URL; the text itself when it has none.
 std::string origin_of(const std::string& url);
 
 }  // namespace vantel::config

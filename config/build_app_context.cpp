@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app_configuration.h"
+#include "windowshell/url.h"
 #include "main_window_permissions.h"
 
 namespace vantel::config {
@@ -10,7 +11,8 @@ namespace vantel::config {
 ws::AppContext build_app_context(const AssetTable& table) {
   AppConfiguration conf = app_configuration();
   PackageIdentity identity = package_identity();
-  if (origin_of(conf.dev_url).rfind("http://", 0) != 0) throw std::runtime_error("development URL is not an http URL");
+  auto dev_url = ws::parse_url(conf.dev_url);
+  if (!dev_url || dev_url->scheme != "http") throw std::runtime_error("development URL is not an http URL");
 
   ws::AppContext ctx;
   ctx.product_name = conf.product_name;
