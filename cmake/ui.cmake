@@ -1,7 +1,8 @@
 # Builds the web UI with Vite and turns ui/dist into the embedded asset table.
 set(UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 file(GLOB_RECURSE UI_SOURCES CONFIGURE_DEPENDS
-     ${UI_DIR}/*.html ${UI_DIR}/*.ts ${UI_DIR}/*.tsx ${UI_DIR}/*.css ${UI_DIR}/*.json ${UI_DIR}/public/*)
+     ${UI_DIR}/*.html ${UI_DIR}/*.ts ${UI_DIR}/*.tsx ${UI_DIR}/*.css ${UI_DIR}/*.json ${UI_DIR}/public/*
+     ${CMAKE_SOURCE_DIR}/protocol/*.ts)
 list(FILTER UI_SOURCES EXCLUDE REGEX "/(node_modules|dist|e2e)/|\\.test\\.tsx?$")
 
 find_program(NPM npm REQUIRED)
@@ -26,3 +27,6 @@ add_custom_command(
   DEPENDS ${GEN}/ui-build.stamp embed_assets
   COMMENT "Embedding the web UI"
   VERBATIM)
+
+# The lint holds the UI's layers (eslint.config.js); a violation fails `make test`.
+add_test(NAME ui.lint COMMAND ${NPM} exec --offline -- eslint --max-warnings 0 . WORKING_DIRECTORY ${UI_DIR})
