@@ -30,3 +30,8 @@ add_custom_command(
 
 # The lint holds the UI's layers (eslint.config.js); a violation fails `make test`.
 add_test(NAME ui.lint COMMAND ${NPM} exec --offline -- eslint --max-warnings 0 . WORKING_DIRECTORY ${UI_DIR})
+
+# One declaration types both ends of a request: the backend's handler and the UI's call.
+add_test(NAME protocol.contract_types
+         COMMAND ${NPM} exec --offline -- tsc -p ${CMAKE_SOURCE_DIR}/protocol/typecheck
+         WORKING_DIRECTORY ${UI_DIR})

@@ -22,13 +22,21 @@ export interface CommandAck {
   [field: string]: unknown;
 }
 
-/** An acknowledgement with the request's result fields, each absent on failure. */
-export type Ack<Results extends object = object> = { success?: boolean; error?: string } & Partial<Results>;
+/**
+ * An acknowledgement: on success with every result field the request names, on
+ * failure with none of them (and usually a readable `error`).
+ */
+export type Ack<Results extends object = object> =
+  | ({ success: true; error?: undefined } & Results)
+  | ({ success?: false; error?: string } & { [K in keyof Results]?: undefined });
+
+/** The successful form of an acknowledgement. */
+export type AckSuccess<A> = Extract<A, { success: true }>;
 
 export type EmptyPayload = Record<string, never>;
 
-/** A record's fields without its id, as forms send them. */
-export type RecordFields<R> = Omit<R, 'id'>;
+/** A record's fields without its id, as forms send them (keeping its open index signature). */
+export type RecordFields<R> = { [K in keyof R as K extends 'id' ? never : K]: R[K] };
 
 export type ProfileForm = { name: string } & Partial<RecordFields<Profile>>;
 export type PageForm = { profileId: string } & Partial<RecordFields<Page>>;

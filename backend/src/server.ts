@@ -3,13 +3,14 @@
 
 import http from "node:http";
 import { Server } from "socket.io";
+import type { ClientToServerEvents, ServerToClientEvents } from "../../protocol";
 import { AnswerScript } from "./answer_script";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
-import { RequestRouter } from "./request_router";
-import { Handler } from "./request_kit";
+import { Broadcast, RequestRouter } from "./request_router";
+import { RequestHandlers } from "./request_kit";
 import { openTestControl } from "./test_control";
 import { buttonHandlers } from "./requests/buttons";
 import { commandHandlers } from "./requests/commands";
@@ -22,9 +23,11 @@ import { systemHandlers } from "./requests/system";
 
 export const LISTEN_HOST = "127.0.0.1";
 
+export type BackendServer = Server<ClientToServerEvents, ServerToClientEvents>;
+
 export interface RunningBackend {
   http: http.Server;
-  io: Server;
+  io: BackendServer;
 }
 
 export function createBackend(env: BackendEnvironment, store: RecordStore): RunningBackend {
@@ -32,7 +35,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
   const api = new HttpApi(policy, store, env.port);
   const httpServer = http.createServer((req, res) => api.handle(req, res));
 
-  const io = new Server(httpServer, {
+  const io: BackendServer = new Server(httpServer, {
     path: "/socket.io/",
     serveClient: false,
     transports: ["polling", "websocket"],
@@ -44,7 +47,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
   });
 
   const script = env.testControl ? new AnswerScript() : null;
-  const handlers: Record<string, Handler> = {
+  const handlers: RequestHandlers = {
     ...systemHandlers(),
     ...profileHandlers(store),
     ...pageHandlers(store),
@@ -56,7 +59,10 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
     "integration:get-all-status": () => allStatuses(),
   };
   const fallback = (event: string) => (event.startsWith("obs:get-") ? obsRequest() : undefined);
-  const router = new RequestRouter(handlers, fallback, (event, payload) => io.of("/").emit(event, payload), script);
+  // socket.io's typings cannot follow a generic push name to its payload; Broadcast pairs them.
+  const broadcast: Broadcast = (event, payload) =>
+    void io.of("/").emit(event, ...([payload] as Parameters<ServerToClientEvents[typeof event]>));
+  const router = new RequestRouter(handlers, fallback, broadcast, script);
 
   io.of("/").on("connection", (socket) => {
     socket.onAny((event: string, ...args: unknown[]) => {

@@ -1,11 +1,11 @@
 // button:* requests: the button library of each profile.
 
-import { Handler, newId, optionalText, requireText, without } from "../request_kit";
+import { RequestHandlers, newId, optionalText, requireText, without } from "../request_kit";
 import { Button } from "../records";
 import { RecordStore } from "../record_store";
 import { findButton, findProfile, pinnedId } from "./lookups";
 
-export function buttonHandlers(store: RecordStore): Record<string, Handler> {
+export function buttonHandlers(store: RecordStore): RequestHandlers {
   return {
     // Without a profile id: every library button.
     "button:list": (payload) => {

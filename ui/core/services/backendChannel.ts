@@ -1,7 +1,7 @@
 // The slice of the backend link that services and stores use, typed with the
 // contract. Stores take it as a constructor argument so tests can hand in a
 // scripted double.
-import type { PushEvents, PushName, RequestAck, RequestName } from '../../../protocol';
+import type { AckSuccess, PushEvents, PushName, RequestAck, RequestName } from '../../../protocol';
 import { backendLink, CommandError, type CommandAck, type PushHandler, type RequestArgs } from '../link/BackendLink';
 import type { RequestEvents } from '../../../protocol';
 
@@ -35,10 +35,10 @@ export async function requestOk<E extends RequestName>(
   payload: RequestEvents[E]['payload'],
   fallback: string,
   timeoutMs?: number,
-): Promise<RequestAck<E>> {
+): Promise<AckSuccess<RequestAck<E>>> {
   const ack = (await channel.sendCommand(event, ...([payload, timeoutMs] as RequestArgs<RequestEvents, E>))) as CommandAck;
   if (!ack || !ack.success) throw ackError(ack?.error || fallback, ack);
-  return ack as RequestAck<E>;
+  return ack as AckSuccess<RequestAck<E>>;
 }
 
 /** The message of a failure, or `fallback` when it has none. */

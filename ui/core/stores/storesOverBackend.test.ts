@@ -37,7 +37,7 @@ function backendCommand(): { file: string; args: string[] } | null {
   const given = process.env.VANTEL_BACKEND_LAUNCHER;
   if (given) return { file: given, args: [] };
   const built = path.join(repoRoot, 'build/bin/vantel-backend');
-  const main = path.join(repoRoot, 'backend/dist/src/main.js');
+  const main = path.join(repoRoot, 'backend/dist/backend/src/main.js');
   if (!existsSync(main)) return null;
   if (existsSync(built)) return { file: built, args: [] };
   return { file: process.execPath, args: [main] };
