@@ -14,6 +14,9 @@ add_custom_command(
           VITE_SUPPORT_EMAIL=${SUPPORT_EMAIL}
           VITE_COMPANION_APP_STORE_URL=${COMPANION_APP_STORE_URL}
           VITE_COMPANION_PLAY_STORE_URL=${COMPANION_PLAY_STORE_URL}
+          VITE_BACKEND_PORT=${BACKEND_PORT}
+          VITE_BACKEND_HTTPS_PORT=${BACKEND_HTTPS_PORT}
+          VITE_APP_VERSION=${PROJECT_VERSION}
           ${NPM} run --silent build
   COMMAND ${CMAKE_COMMAND} -E touch ${GEN}/ui-build.stamp
   WORKING_DIRECTORY ${UI_DIR}
@@ -35,3 +38,10 @@ add_test(NAME ui.lint COMMAND ${NPM} exec --offline -- eslint --max-warnings 0 .
 add_test(NAME protocol.contract_types
          COMMAND ${NPM} exec --offline -- tsc -p ${CMAKE_SOURCE_DIR}/protocol/typecheck
          WORKING_DIRECTORY ${UI_DIR})
+
+# The version has one home, the CMake project version; the two npm package files
+# cannot read it, so this fails when they say otherwise.
+add_test(NAME build.versions_agree
+         COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION}
+                 -DPACKAGES=${UI_DIR}/package.json$<SEMICOLON>${CMAKE_SOURCE_DIR}/backend/package.json
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_versions.cmake)
