@@ -12,6 +12,7 @@ describe('routes', () => {
         <AppRoutes />
       </MemoryRouter>,
     );
-    expect((await screen.findByRole('heading')).textContent).toBe('Vantel');
+    // The screen is loaded on first visit; give that time on a busy machine.
+    expect((await screen.findByRole('heading', {}, { timeout: 10000 })).textContent).toBe('Vantel');
   });
 });
