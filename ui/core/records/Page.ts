@@ -1,1 +1,1 @@
-export type { Page, PinnedOverride, Placement, Position, Size } from '../../../protocol';
+export type { Page, PageLayout, PageOrientation, PinnedOverride, Placement, Position, Size } from '../../../protocol';

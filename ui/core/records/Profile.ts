@@ -1,1 +1,9 @@
-export type { PinnedButtonRef, Profile } from '../../../protocol';
+export type {
+  DraftAssets,
+  IdleTimeoutMinutes,
+  MarketplaceDraft,
+  PageGroup,
+  PinnedButtonRef,
+  Profile,
+  ProfileTrigger,
+} from '../../../protocol';
