@@ -41,8 +41,9 @@ export class RecordStore {
   private queue: Promise<unknown> = Promise.resolve();
 
   private constructor(private readonly file: RecordFile, records: Records) {
+    // Before freezing: frozen lists take more stack to turn into JSON.
+    this.savedBytes = this.writer.adopt(records);
     this.records = freezeAll(records);
-    this.savedBytes = this.writer.adopt(this.records);
   }
 
   // Returns the store and a notice for standard error when the file had to be set aside.

@@ -70,7 +70,13 @@ export class RecordsWriter {
   private lineOf(item: object, checkAs: string | null): Line {
     const known = this.lines.get(item);
     if (known) return known;
-    const text = JSON.stringify(item);
+    let text: string;
+    try {
+      text = JSON.stringify(item);
+    } catch (err) {
+      if (!(err instanceof RangeError) || !checkAs) throw err;
+      throw new RequestError(`The ${checkAs} is nested too deeply to be saved; the change was not saved`);
+    }
     const line = { text, bytes: Buffer.byteLength(text) };
     if (checkAs && line.bytes > MAX_RECORD_BYTES) {
       throw new RequestError(`The ${checkAs} would be larger than ${megabytes(MAX_RECORD_BYTES)}; the change was not saved`);

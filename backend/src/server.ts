@@ -12,17 +12,9 @@ import { HttpApi } from "./http_api";
 import { MAX_MESSAGE_BYTES } from "./limits";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
+import { prefixHandler, requestHandlers } from "./request_handlers";
 import { RequestRouter } from "./request_router";
-import { Handler } from "./request_kit";
 import { openTestControl } from "./test_control";
-import { buttonHandlers } from "./requests/buttons";
-import { commandHandlers } from "./requests/commands";
-import { eliteHandlers } from "./requests/elite";
-import { allStatuses, integrationHandlers, obsRequest } from "./requests/integrations";
-import { pageHandlers } from "./requests/pages";
-import { profileHandlers } from "./requests/profiles";
-import { repoHandlers } from "./requests/repos";
-import { systemHandlers } from "./requests/system";
 
 export const LISTEN_HOST = "127.0.0.1";
 const SOCKET_IO_PATH = "/socket.io/";
@@ -84,19 +76,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
   });
 
   const script = env.testControl ? new AnswerScript() : null;
-  const handlers: Record<string, Handler> = {
-    ...systemHandlers(),
-    ...profileHandlers(store),
-    ...pageHandlers(store),
-    ...buttonHandlers(store),
-    ...commandHandlers(store),
-    ...integrationHandlers(),
-    ...repoHandlers(store),
-    ...eliteHandlers(store),
-    "integration:get-all-status": () => allStatuses(),
-  };
-  const fallback = (event: string) => (event.startsWith("obs:get-") ? obsRequest() : undefined);
-  const router = new RequestRouter(handlers, fallback, (event, payload) => io.of("/").emit(event, payload), script);
+  const router = new RequestRouter(requestHandlers(store), prefixHandler, (event, payload) => io.of("/").emit(event, payload), script);
 
   io.of("/").on("connection", (socket) => {
     // Event names arrive as the client sent them: numbers too.

@@ -132,3 +132,87 @@ describe("records under DATA_DIR", () => {
     await backend.stop();
   });
 });
+
+describe("size and nesting limits", () => {
+  const MB = 1024 * 1024;
+  const nested = (levels: number) => {
+    let value: unknown = "bottom";
+    for (let i = 0; i < levels; i++) value = [value];
+    return value;
+  };
+
+  test("a record nested too deeply or too large is refused before anything is stored", async () => {
+    const dataDir = makeDataDir();
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    const profile = (await request(socket, "profile:create", { name: "P" })).profile;
+    const before = fs.readFileSync(path.join(dataDir, RECORDS), "utf8");
+    const refused: Array<[string, object, string]> = [
+      ["button:create", { profileId: profile.id, actionConfig: { steps: nested(2000) } }, "The request is nested deeper than 64 levels"],
+      ["button:create", { profileId: profile.id, label: "l".repeat(3 * MB) }, "The button would be larger than 2 MB; the change was not saved"],
+      ["profile:update", { profileId: profile.id, description: "d".repeat(3 * MB) }, "The profile would be larger than 2 MB; the change was not saved"],
+    ];
+    for (const [event, payload, error] of refused) assert.deepEqual(await request(socket, event, payload), { success: false, error });
+    assert.equal(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"), before);
+
+    // Right at the limit is fine: the payload object and 63 levels below it.
+    const deepest = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(62) });
+    assert.equal(deepest.success, true, deepest.error);
+    assert.equal((await request(socket, "button:delete", { buttonId: deepest.button.id })).success, true);
+    socket.close();
+    await backend.stop();
+  });
+
+  test("a file written before the limits, with a record thousands of levels deep, still takes writes and lets the record go", async () => {
+    const dataDir = makeDataDir();
+    const deep = `${"[".repeat(3000)}"bottom"${"]".repeat(3000)}`;
+    fs.writeFileSync(
+      path.join(dataDir, RECORDS),
+      `{"profiles":[{"id":"p","name":"P","pages":[],"pinnedButtons":["deep"]}],"pages":[],` +
+        `"buttons":[{"id":"deep","profileId":"p","actionConfig":${deep}}],"repos":[],"devices":[]}`,
+    );
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    assert.equal((await request(socket, "profile:create", { name: "Later" })).success, true);
+    assert.equal((await request(socket, "button:delete", { buttonId: "deep" })).success, true);
+    const stored = JSON.parse(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"));
+    assert.deepEqual(stored.buttons, []);
+    assert.deepEqual(stored.profiles.map((p: any) => [p.name, p.pinnedButtons]), [["P", []], ["Later", []]]);
+    socket.close();
+    await backend.stop();
+  });
+
+  test("the records stop growing at 64 MB, and a change that shrinks them is always taken", async () => {
+    const dataDir = makeDataDir();
+    const ids = Array.from({ length: 33 }, (_, i) => `b${i}`);
+    const full = {
+      profiles: [{ id: "p", name: "Full", pages: [], pinnedButtons: [] }],
+      buttons: ids.map((id) => ({ id, profileId: "p", label: "x".repeat(2_000_000) })),
+    };
+    fs.writeFileSync(path.join(dataDir, RECORDS), JSON.stringify(full));
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    const grow = await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) });
+    assert.deepEqual(grow, { success: false, error: "The records would grow past 64 MB; the change was not saved" });
+    assert.equal((await request(socket, "button:update", { buttonId: ids[0], label: "short" })).success, true);
+    assert.equal((await request(socket, "button:delete", { buttonId: ids[1] })).success, true);
+    assert.equal((await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) })).success, true);
+    assert.ok(fs.statSync(path.join(dataDir, RECORDS)).size <= 64 * MB);
+    socket.close();
+    await backend.stop();
+  });
+});
+
+test("a save does not hold up other requests: a read sent after a write is answered first", async () => {
+  const dataDir = makeDataDir();
+  const backend = await startBackend({ dataDir });
+  const socket = await connectClient(backend.url);
+  for (let i = 0; i < 5; i++) await request(socket, "profile:create", { name: `Filler ${i}`, description: "f".repeat(200_000) });
+  const order: string[] = [];
+  const write = request(socket, "profile:create", { name: "Slow", description: "s".repeat(1_000_000) }).then(() => order.push("write"));
+  const read = request(socket, "system:info").then(() => order.push("read"));
+  await Promise.all([write, read]);
+  assert.deepEqual(order, ["read", "write"]);
+  socket.close();
+  await backend.stop();
+});
