@@ -42,10 +42,15 @@ export class RecordFile {
     try {
       return { kind: "read", value: JSON.parse(text) as T };
     } catch (err) {
-      const movedTo = `${this.filePath}.unreadable-${Date.now()}`;
-      fs.renameSync(this.filePath, movedTo);
-      return { kind: "unreadable", movedTo, error: (err as Error).message };
+      return { kind: "unreadable", movedTo: this.setAside(), error: (err as Error).message };
     }
+  }
+
+  // Returns where the file went.
+  setAside(): string {
+    const movedTo = `${this.filePath}.unreadable-${Date.now()}`;
+    fs.renameSync(this.filePath, movedTo);
+    return movedTo;
   }
 
   async write(text: string): Promise<void> {

@@ -52,7 +52,17 @@ export class RecordStore {
     const file = new RecordFile(dataDir, RECORDS_FILE_NAME);
     file.clearLeftovers();
     const outcome = file.read<unknown>();
-    if (outcome.kind === "read") return { store: new RecordStore(file, normaliseRecords(outcome.value)), notice: null };
+    if (outcome.kind === "read") {
+      try {
+        return { store: new RecordStore(file, normaliseRecords(outcome.value)), notice: null };
+      } catch (err) {
+        // A hand-edited file can nest deeper than JSON text can be made again.
+        if (!(err instanceof RangeError)) throw err;
+        const movedTo = file.setAside();
+        const notice = `records file is nested too deeply to be saved again; it was kept as ${movedTo} and the backend starts empty`;
+        return { store: new RecordStore(file, emptyRecords()), notice };
+      }
+    }
     const notice =
       outcome.kind === "unreadable"
         ? `records file was not valid JSON (${outcome.error}); it was kept as ${outcome.movedTo} and the backend starts empty`

@@ -118,18 +118,25 @@ describe("records under DATA_DIR", () => {
     await again.stop();
   });
 
-  test("a records file that is not JSON is kept aside, not overwritten", async () => {
-    const dataDir = makeDataDir();
-    fs.writeFileSync(path.join(dataDir, RECORDS), '{"profiles": [');
-    const backend = await startBackend({ dataDir });
-    assert.match(backend.stderr, /records file was not valid JSON/);
-    const kept = fs.readdirSync(dataDir).filter((f) => f.startsWith(`${RECORDS}.unreadable-`));
-    assert.equal(kept.length, 1);
-    assert.equal(fs.readFileSync(path.join(dataDir, kept[0]), "utf8"), '{"profiles": [');
-    const socket = await connectClient(backend.url);
-    assert.deepEqual((await request(socket, "profile:list")).profiles, []);
-    socket.close();
-    await backend.stop();
+  test("a records file that is not JSON, or cannot be written again, is kept aside, not overwritten", async () => {
+    const cases: Array<[string, RegExp]> = [
+      ['{"profiles": [', /records file was not valid JSON/],
+      [`{"profiles": [{"id": "p", "name": "P", "deep": ${"[".repeat(20_000)}${"]".repeat(20_000)}}]}`, /records file is nested too deeply to be saved again/],
+    ];
+    for (const [content, notice] of cases) {
+      const dataDir = makeDataDir();
+      fs.writeFileSync(path.join(dataDir, RECORDS), content);
+      const backend = await startBackend({ dataDir });
+      assert.match(backend.stderr, notice);
+      const kept = fs.readdirSync(dataDir).filter((f) => f.startsWith(`${RECORDS}.unreadable-`));
+      assert.equal(kept.length, 1);
+      assert.equal(fs.readFileSync(path.join(dataDir, kept[0]), "utf8"), content);
+      const socket = await connectClient(backend.url);
+      assert.deepEqual((await request(socket, "profile:list")).profiles, []);
+      assert.equal((await request(socket, "profile:create", { name: "Fresh" })).success, true);
+      socket.close();
+      await backend.stop();
+    }
   });
 });
 
