@@ -2,7 +2,7 @@
 // store: handlers reach it only when they run.
 
 import { RecordStore } from "./record_store";
-import { Handler } from "./request_kit";
+import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
 import { commandHandlers } from "./requests/commands";
 import { eliteHandlers } from "./requests/elite";
@@ -12,7 +12,7 @@ import { profileHandlers } from "./requests/profiles";
 import { repoHandlers } from "./requests/repos";
 import { systemHandlers } from "./requests/system";
 
-export function requestHandlers(store: RecordStore): Record<string, Handler> {
+export function requestHandlers(store: RecordStore): RequestHandlers {
   return {
     ...systemHandlers(),
     ...profileHandlers(store),

@@ -6,9 +6,10 @@
 import { AnswerScript } from "./answer_script";
 import { payloadProblem } from "./payload_check";
 import { Fields, isObject } from "./records";
-import { Handler, RequestContext, RequestError } from "./request_kit";
+import type { PushName, PushPayload } from "../../protocol";
+import { Handler, RequestContext, RequestError, RequestHandlers } from "./request_kit";
 
-export type Broadcast = (event: string, payload: unknown) => void;
+export type Broadcast = <E extends PushName>(event: E, payload: PushPayload<E>) => void;
 
 // Long names are cut short in the answer, so a refusal never echoes a huge request back.
 function shownName(event: unknown): string {
@@ -18,7 +19,7 @@ function shownName(event: unknown): string {
 
 export class RequestRouter {
   constructor(
-    private readonly handlers: Record<string, Handler>,
+    private readonly handlers: RequestHandlers,
     private readonly fallback: (event: string) => Handler | undefined,
     private readonly broadcast: Broadcast,
     private readonly script: AnswerScript | null,
@@ -31,7 +32,8 @@ export class RequestRouter {
       const scripted = this.script?.take(event);
       if (scripted) return scripted.ack;
 
-      const handler = Object.hasOwn(this.handlers, event) ? this.handlers[event] : this.fallback(event);
+      // The event name comes off the wire: any text, looked up among the contract's.
+      const handler = Object.hasOwn(this.handlers, event) ? (this.handlers as Record<string, Handler>)[event] : this.fallback(event);
       if (!handler) return { success: false, error: `Unknown request "${name}"` };
       if (payload !== undefined && payload !== null && !isObject(payload)) {
         return { success: false, error: `The request "${name}" needs an object as its payload` };
@@ -39,9 +41,9 @@ export class RequestRouter {
       const problem = payloadProblem(payload);
       if (problem) return { success: false, error: problem };
 
-      const pushes: Array<[string, unknown]> = [];
+      const pushes: Array<[PushName, unknown]> = [];
       const ctx: RequestContext = { push: (push, body) => pushes.push([push, body]) };
-      const ack = await handler((payload ?? {}) as Fields, ctx);
+      const ack = await handler((payload ?? {}) as Fields as Parameters<Handler>[0], ctx);
       for (const [push, body] of pushes) this.send(push, body);
       return ack;
     } catch (err) {
@@ -52,9 +54,9 @@ export class RequestRouter {
   }
 
   // The change is saved by now: a push that cannot be sent must not turn it into a failure.
-  private send(event: string, body: unknown): void {
+  private send(event: PushName, body: unknown): void {
     try {
-      this.broadcast(event, body);
+      this.broadcast(event, body as PushPayload<typeof event>);
     } catch (err) {
       process.stderr.write(`Push "${event}" could not be sent: ${(err as Error)?.stack ?? err}\n`);
     }

@@ -6,6 +6,7 @@ import http from "node:http";
 import type { Duplex } from "node:stream";
 import { Server as Engine } from "engine.io";
 import { Server } from "socket.io";
+import type { ClientToServerEvents, ServerToClientEvents } from "../../protocol";
 import { AnswerScript } from "./answer_script";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
@@ -13,15 +14,17 @@ import { MAX_MESSAGE_BYTES } from "./limits";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
 import { prefixHandler, requestHandlers } from "./request_handlers";
-import { RequestRouter } from "./request_router";
+import { Broadcast, RequestRouter } from "./request_router";
 import { openTestControl } from "./test_control";
 
 export const LISTEN_HOST = "127.0.0.1";
 const SOCKET_IO_PATH = "/socket.io/";
 
+export type BackendServer = Server<ClientToServerEvents, ServerToClientEvents>;
+
 export interface RunningBackend {
   http: http.Server;
-  io: Server;
+  io: BackendServer;
 }
 
 function refusal(status: number, reason: string): { head: string; body: string } {
@@ -52,7 +55,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
     maxHttpBufferSize: MAX_MESSAGE_BYTES,
     cors: { origin: (origin, cb) => cb(null, origin !== undefined && policy.isAllowedOrigin(origin)) },
   });
-  const io = new Server({ serveClient: false });
+  const io: BackendServer = new Server({ serveClient: false });
   io.bind(engine);
 
   const httpServer = http.createServer((req, res) => {
@@ -76,7 +79,10 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
   });
 
   const script = env.testControl ? new AnswerScript() : null;
-  const router = new RequestRouter(requestHandlers(store), prefixHandler, (event, payload) => io.of("/").emit(event, payload), script);
+  // socket.io's typings cannot follow a generic push name to its payload; Broadcast pairs them.
+  const broadcast: Broadcast = (event, payload) =>
+    void io.of("/").emit(event, ...([payload] as Parameters<ServerToClientEvents[typeof event]>));
+  const router = new RequestRouter(requestHandlers(store), prefixHandler, broadcast, script);
 
   io.of("/").on("connection", (socket) => {
     // Event names arrive as the client sent them: numbers too.

@@ -7,7 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import { io, Socket } from "socket.io-client";
 
-const BACKEND_ROOT = path.resolve(__dirname, "..", "..");
+const BACKEND_ROOT = path.resolve(__dirname, "..", "..", "..");
 
 // Temporary folders and programs a test file made go away with it, even when a test failed midway.
 const madeDirs: string[] = [];
@@ -37,7 +37,7 @@ export async function freePort(): Promise<number> {
 function command(): { file: string; args: string[] } {
   const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
   if (launcher) return { file: launcher, args: [] };
-  return { file: process.execPath, args: [path.join(BACKEND_ROOT, "dist", "src", "main.js")] };
+  return { file: process.execPath, args: [path.join(BACKEND_ROOT, "dist", "backend", "src", "main.js")] };
 }
 
 export interface Exit {

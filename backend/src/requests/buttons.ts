@@ -1,12 +1,12 @@
 // button:* requests: the button library of each profile.
 
-import { Handler, optionalText, newId, requireText, without } from "../request_kit";
+import { RequestHandlers, newId, optionalText, requireText, without } from "../request_kit";
 import { Button } from "../records";
 import { RecordStore } from "../record_store";
 import { findButton, findProfile } from "./lookups";
 import { dropButtonReferences } from "./references";
 
-export function buttonHandlers(store: RecordStore): Record<string, Handler> {
+export function buttonHandlers(store: RecordStore): RequestHandlers {
   return {
     // Without a profile id: every library button.
     "button:list": (payload) => {

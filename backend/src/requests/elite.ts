@@ -2,10 +2,10 @@
 // backend reported it missing. Only checked to be a folder and stored; never written to.
 
 import fs from "node:fs";
-import { Handler, RequestError, requireText } from "../request_kit";
+import { RequestHandlers, RequestError, requireText } from "../request_kit";
 import { RecordStore } from "../record_store";
 
-export function eliteHandlers(store: RecordStore): Record<string, Handler> {
+export function eliteHandlers(store: RecordStore): RequestHandlers {
   return {
     "elite:set_journal_path": async (payload) => {
       const journalPath = requireText(payload, "journalPath", "A journal folder").trim();

@@ -1,6 +1,6 @@
 // page:* requests: pages, their placements and the per-page state of pinned buttons.
 
-import { Handler, RequestError, geometry, newId, requireList, requireText, without } from "../request_kit";
+import { RequestContext, RequestHandlers, RequestError, geometry, newId, requireList, requireText, without } from "../request_kit";
 import { Button, Fields, Page, Placement, Records, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { findPage, findProfile, pagesInOrder, settlePageOrder } from "./lookups";
@@ -15,7 +15,7 @@ function checkedPlacements(value: unknown): Placement[] {
     return {
       ...entry,
       id: typeof entry.id === "string" && entry.id !== "" ? entry.id : newId(),
-      button: entry.button,
+      button: entry.button as Button,
       position: geometry(entry.position, POSITION, "position", { x: 0, y: 0 }),
       size: geometry(entry.size, SIZE, "size", { width: 10, height: 10 }),
     };
@@ -42,20 +42,24 @@ function findPlacement(page: Page, placementId: string): Placement {
 // A button that is not in the library yet (no id, or an id the library does not know)
 // joins the profile's library under a new id before it is placed. Another profile's
 // button is not placed.
-function libraryCopy(records: Records, page: Page, button: Fields): { copy: Fields; created: Button | null } {
+function libraryCopy(records: Records, page: Page, button: Fields): { copy: Button; created: Button | null } {
   const known = typeof button.id === "string" ? records.buttons.find((b) => b.id === button.id) : undefined;
   if (known) {
     findOwnButton(records, page.profileId, known.id);
-    return { copy: { ...button }, created: null };
+    return { copy: { ...button } as Button, created: null };
   }
   const created: Button = { ...button, id: newId(), profileId: page.profileId };
   records.buttons.push(created);
   return { copy: { ...created }, created };
 }
 
-export function pageHandlers(store: RecordStore): Record<string, Handler> {
+export function pageHandlers(store: RecordStore): RequestHandlers {
   // Runs a change of one page and pushes the changed page.
-  const changePage = async (payload: Fields, ctx: Parameters<Handler>[1], change: (page: Page, records: Records) => void) => {
+  const changePage = async (
+    payload: { readonly pageId?: unknown },
+    ctx: RequestContext,
+    change: (page: Page, records: Records) => void,
+  ): Promise<{ success: true; page: Page }> => {
     const pageId = requireText(payload, "pageId", "Page id");
     const page = await store.transact((records) => {
       const page = findPage(records, pageId);

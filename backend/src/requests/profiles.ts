@@ -1,6 +1,6 @@
 // profile:* requests.
 
-import { Handler, RequestError, newId, requireList, requireText, without } from "../request_kit";
+import { RequestHandlers, RequestError, newId, requireList, requireText, without } from "../request_kit";
 import { Fields, PinnedButtonRef, Profile, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { findProfile, pinnedId, settlePageOrder } from "./lookups";
@@ -23,7 +23,7 @@ function checkedChanges(changes: Fields): Fields {
   return changes;
 }
 
-export function profileHandlers(store: RecordStore): Record<string, Handler> {
+export function profileHandlers(store: RecordStore): RequestHandlers {
   return {
     "profile:list": () => ({ success: true, profiles: store.data.profiles }),
 
@@ -109,17 +109,19 @@ export function profileHandlers(store: RecordStore): Record<string, Handler> {
     "profile:pinButton": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
       const buttonId = requireText(payload, "buttonId", "Button id");
-      const source = ["sourcePageId", "sourcePlacementSize", "sourcePlacementPosition"].filter(
+      const source = (["sourcePageId", "sourcePlacementSize", "sourcePlacementPosition"] as const).filter(
         (f) => payload[f] !== undefined && payload[f] !== null,
       );
       if (payload.sourcePageId !== undefined && payload.sourcePageId !== null && typeof payload.sourcePageId !== "string") {
         throw new RequestError("sourcePageId must be text");
       }
-      for (const f of ["sourcePlacementSize", "sourcePlacementPosition"]) {
+      for (const f of ["sourcePlacementSize", "sourcePlacementPosition"] as const) {
         if (payload[f] !== undefined && payload[f] !== null && !isObject(payload[f])) throw new RequestError(`${f} must be an object`);
       }
       const ref: PinnedButtonRef =
-        source.length === 0 ? buttonId : Object.fromEntries([["buttonId", buttonId], ...source.map((f) => [f, payload[f]])]);
+        source.length === 0
+          ? buttonId
+          : (Object.fromEntries([["buttonId", buttonId], ...source.map((f) => [f, payload[f]])]) as PinnedButtonRef);
       const profile = await store.transact((records) => {
         const profile = findProfile(records, profileId);
         findOwnButton(records, profileId, buttonId);

@@ -1,12 +1,17 @@
 // repos:* requests: the source repositories the developer-tool actions work on. Paths
 // are only stored; nothing here opens or runs anything in them.
 
-import { Handler, RequestError, newId, requireText } from "../request_kit";
+import { RequestHandlers, RequestError, newId, requireText } from "../request_kit";
+import type { RepoList } from "../../../protocol";
 import { Repo } from "../records";
 import { RecordStore } from "../record_store";
 
-export function repoHandlers(store: RecordStore): Record<string, Handler> {
-  const current = () => ({ success: true, repos: store.data.repos, activeRepoId: store.data.activeRepoId });
+export function repoHandlers(store: RecordStore): RequestHandlers {
+  const current = (): { success: true } & RepoList => ({
+    success: true,
+    repos: store.data.repos,
+    activeRepoId: store.data.activeRepoId,
+  });
   return {
     "repos:list": () => current(),
 
