@@ -162,8 +162,10 @@ describe("size and nesting limits", () => {
     for (const [event, payload, error] of refused) assert.deepEqual(await request(socket, event, payload), { success: false, error });
     assert.equal(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"), before);
 
-    // Right at the limit is fine: the payload object and 63 levels below it.
-    const deepest = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(62) });
+    // Right at the limit is fine: the payload object and 63 levels below it; one more is not.
+    const tooDeep = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(64) });
+    assert.equal(tooDeep.error, "The request is nested deeper than 64 levels");
+    const deepest = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(63) });
     assert.equal(deepest.success, true, deepest.error);
     assert.equal((await request(socket, "button:delete", { buttonId: deepest.button.id })).success, true);
     socket.close();
