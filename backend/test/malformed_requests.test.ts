@@ -64,6 +64,7 @@ const CASES: Case[] = [
   { label: "deep nesting", payload: { ...ids, name: "Deep", button: nested(3000) }, error: "The request is nested deeper than 64 levels" },
   { label: "nesting in a list", payload: { ...ids, name: "Deep", pinnedButtons: [nested(100)] }, error: "The request is nested deeper than 64 levels" },
   { label: "huge texts", payload: { ...ids, name: "n".repeat(2.1 * MB), label: "l".repeat(2.1 * MB), path: "/p", description: "d" } },
+  { label: "binary data", payload: { ...ids, name: "Binary", data: Buffer.from("abc") }, error: "The request carries binary data; send it as JSON text" },
   {
     label: "a __proto__ field",
     payload: JSON.parse(`{"profileId": "${ESCAPE}", "name": "Proto", "__proto__": {"polluted": true}}`),
