@@ -6,3 +6,4 @@ export * from './IntegrationStatus';
 export * from './GameStateUpdate';
 export * from './Repo';
 export * from './DevicePreset';
+export * from './Account';
