@@ -7,3 +7,5 @@ export type {
   Profile,
   ProfileTrigger,
 } from '../../../protocol';
+/** What the profile form sends to create or change a profile. */
+export type { ProfileForm as ProfileFormData } from '../../../protocol';
