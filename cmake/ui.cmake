@@ -45,3 +45,9 @@ add_test(NAME build.versions_agree
          COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION}
                  -DPACKAGES=${UI_DIR}/package.json$<SEMICOLON>${CMAKE_SOURCE_DIR}/backend/package.json
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_versions.cmake)
+
+# The UI end to end: the real backend, Vite's server and Chromium, as a user clicks through.
+add_test(NAME ui.e2e COMMAND ${NPM} exec --offline -- vitest run --config e2e/vitest.config.ts WORKING_DIRECTORY ${UI_DIR})
+set_tests_properties(ui.e2e PROPERTIES
+  ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_SCREENSHOTS=${CMAKE_BINARY_DIR}/tests/e2e/ui"
+  TIMEOUT 600)
