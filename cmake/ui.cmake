@@ -35,3 +35,8 @@ add_test(NAME ui.lint COMMAND ${NPM} exec --offline -- eslint --max-warnings 0 .
 add_test(NAME protocol.contract_types
          COMMAND ${NPM} exec --offline -- tsc -p ${CMAKE_SOURCE_DIR}/protocol/typecheck
          WORKING_DIRECTORY ${UI_DIR})
+
+# The built UI end to end in Chromium against the stand-in backend.
+add_test(NAME ui.e2e_chromium COMMAND ${NPM} exec --offline -- vitest run --config e2e/vitest.config.ts WORKING_DIRECTORY ${UI_DIR})
+set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 300
+  ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/e2e")
