@@ -14,6 +14,9 @@ add_custom_command(
           VITE_SUPPORT_EMAIL=${SUPPORT_EMAIL}
           VITE_COMPANION_APP_STORE_URL=${COMPANION_APP_STORE_URL}
           VITE_COMPANION_PLAY_STORE_URL=${COMPANION_PLAY_STORE_URL}
+          VITE_BACKEND_PORT=${BACKEND_PORT}
+          VITE_BACKEND_HTTPS_PORT=${BACKEND_HTTPS_PORT}
+          VITE_APP_VERSION=${PROJECT_VERSION}
           ${NPM} run --silent build
   COMMAND ${CMAKE_COMMAND} -E touch ${GEN}/ui-build.stamp
   WORKING_DIRECTORY ${UI_DIR}
@@ -40,3 +43,10 @@ add_test(NAME protocol.contract_types
 add_test(NAME ui.e2e_chromium COMMAND ${NPM} exec --offline -- vitest run --config e2e/vitest.config.ts WORKING_DIRECTORY ${UI_DIR})
 set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 300
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/e2e")
+
+# The version has one home, the CMake project version; the two npm package files
+# cannot read it, so this fails when they say otherwise.
+add_test(NAME build.versions_agree
+         COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION}
+                 -DPACKAGES=${UI_DIR}/package.json$<SEMICOLON>${CMAKE_SOURCE_DIR}/backend/package.json
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_versions.cmake)

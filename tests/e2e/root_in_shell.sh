@@ -3,7 +3,7 @@
 # window "main" shows the frame with the sidebar, and the title bar's status
 # dot is green, which it only is once the UI's link has reached the backend.
 #
-# The shell starts its backend on the fixed port 5000, so the script runs in a
+# The shell starts its backend on the port the build fixed (5000), so the script runs in a
 # network namespace of its own where that port is free whatever else runs.
 if [ -z "${VANTEL_IN_NETNS:-}" ] && unshare -rn true 2>/dev/null; then
   exec unshare -rn env VANTEL_IN_NETNS=1 bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
@@ -20,7 +20,7 @@ start_display
 prepare_shell
 cp "$LAUNCHER" "$WORK/bin/vantel-backend"
 start_shell shell
-wait_for_text "$WORK/shell.out" "[backend] Vantel backend listening on http://127.0.0.1:5000" 30
+wait_for_text "$WORK/shell.out" "[backend] Vantel backend listening on http://127.0.0.1:" 30
 wait_for_main_window
 
 # Counts the pixels of a region of the last screenshot that pass an fx test.

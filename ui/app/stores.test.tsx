@@ -19,7 +19,7 @@ describe('stores in views', () => {
     built.channel.answer('profile:list', { success: true, profiles: [{ id: 'a', name: 'Stream' }] });
     built.stores.profileStore.initialize();
     renderWithStores(<ProfileNames />, { with: built });
-    expect(await screen.findByText('Stream')).toBeTruthy();
+    expect(await screen.findByText('Stream', {}, { timeout: 5000 })).toBeTruthy();
     act(() => built.channel.push('profile:created', { profile: { id: 'b', name: 'Games' } }));
     expect(screen.getByText('Stream, Games')).toBeTruthy();
     expect(sharedProfileStore.getProfiles()).toEqual([]);

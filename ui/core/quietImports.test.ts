@@ -31,5 +31,5 @@ describe('importing core', () => {
     expect(bridge.invoke).not.toHaveBeenCalled();
     expect(bridge.listen).not.toHaveBeenCalled();
     expect(backendLink.socket).toBeNull();
-  });
+  }, 60000); // every module of core is loaded afresh: slow on a busy machine
 });

@@ -1,15 +1,16 @@
 // An HTTP proxy for the browser under test that serves the UI's own addresses
 // from wherever the test runs them: the built UI at http://localhost:1420 (the
 // development server's address, which the backend admits) and the backend at
-// http://localhost:5000, its real address inside the program. So the UI runs
-// unchanged while the test picks free ports. Anything else is refused.
+// its address inside the program (http://localhost:5000 by default). So the UI
+// runs unchanged while the test picks free ports. Anything else is refused.
 import { readFile } from 'node:fs/promises';
 import { createServer, request as httpRequest, type IncomingMessage, type Server } from 'node:http';
 import { connect, type AddressInfo, type Socket } from 'node:net';
 import path from 'node:path';
+import { BACKEND_PORT } from '../core/buildSettings';
 
 export const UI_ORIGIN = 'http://localhost:1420';
-export const BACKEND_HOST = 'localhost:5000';
+export const BACKEND_HOST = `localhost:${BACKEND_PORT}`;
 
 const TYPES: Record<string, string> = {
   '.html': 'text/html',

@@ -4,6 +4,7 @@ import { RequestContext, RequestHandlers, RequestError, geometry, newId, require
 import { Button, Fields, Page, Placement, Records, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { findPage, findProfile, pagesInOrder, settlePageOrder } from "./lookups";
+import { checkPageReferences, dropPageReferences, findOwnButton } from "./references";
 
 const POSITION = ["x", "y"] as const;
 const SIZE = ["width", "height"] as const;
@@ -39,10 +40,14 @@ function findPlacement(page: Page, placementId: string): Placement {
 }
 
 // A button that is not in the library yet (no id, or an id the library does not know)
-// joins the profile's library under a new id before it is placed.
+// joins the profile's library under a new id before it is placed. Another profile's
+// button is not placed.
 function libraryCopy(records: Records, page: Page, button: Fields): { copy: Button; created: Button | null } {
   const known = typeof button.id === "string" ? records.buttons.find((b) => b.id === button.id) : undefined;
-  if (known) return { copy: { ...button } as Button, created: null };
+  if (known) {
+    findOwnButton(records, page.profileId, known.id);
+    return { copy: { ...button } as Button, created: null };
+  }
   const created: Button = { ...button, id: newId(), profileId: page.profileId };
   records.buttons.push(created);
   return { copy: { ...created }, created };
@@ -50,13 +55,13 @@ function libraryCopy(records: Records, page: Page, button: Fields): { copy: Butt
 
 export function pageHandlers(store: RecordStore): RequestHandlers {
   // Runs a change of one page and pushes the changed page.
-  const changePage = (
+  const changePage = async (
     payload: { readonly pageId?: unknown },
     ctx: RequestContext,
     change: (page: Page, records: Records) => void,
-  ): { success: true; page: Page } => {
+  ): Promise<{ success: true; page: Page }> => {
     const pageId = requireText(payload, "pageId", "Page id");
-    const page = store.transact((records) => {
+    const page = await store.transact((records) => {
       const page = findPage(records, pageId);
       change(page, records);
       return page;
@@ -77,11 +82,12 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
       return { success: true, page: findPage(store.data as Records, pageId) };
     },
 
-    "page:create": (payload, ctx) => {
+    "page:create": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
       const fields = checkedPageFields(without(payload, "id", "pageId", "profileId"));
-      const { page, profile } = store.transact((records) => {
+      const { page, profile } = await store.transact((records) => {
         const profile = findProfile(records, profileId);
+        checkPageReferences(records, profileId, null, fields);
         const page: Page = {
           tags: [],
           unpinnedButtonIds: [],
@@ -102,37 +108,34 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
 
     "page:update": (payload, ctx) => {
       const changes = checkedPageFields(without(payload, "id", "pageId", "profileId"));
-      return changePage(payload, ctx, (page) => Object.assign(page, changes));
+      return changePage(payload, ctx, (page, records) => {
+        checkPageReferences(records, page.profileId, page, changes);
+        Object.assign(page, changes);
+      });
     },
 
-    // The page leaves its profile's page list and page groups too.
-    "page:delete": (payload, ctx) => {
+    // The page leaves its profile's page list, page groups and the pins made from it.
+    "page:delete": async (payload, ctx) => {
       const pageId = requireText(payload, "pageId", "Page id");
-      const profile = store.transact((records) => {
+      const profiles = await store.transact((records) => {
         const page = findPage(records, pageId);
         records.pages = records.pages.filter((p) => p.id !== pageId);
-        const profile = records.profiles.find((p) => p.id === page.profileId);
-        if (!profile) return null;
-        settlePageOrder(records, profile, profile.pages);
-        if (Array.isArray(profile.pageGroups)) {
-          profile.pageGroups = profile.pageGroups.map((g) =>
-            isObject(g) && Array.isArray(g.pageIds) ? { ...g, pageIds: g.pageIds.filter((id) => id !== pageId) } : g,
-          );
-        }
-        return profile;
+        const owner = records.profiles.find((p) => p.id === page.profileId);
+        if (owner) settlePageOrder(records, owner, owner.pages);
+        return [...new Set([...(owner ? [owner] : []), ...dropPageReferences(records, new Set([pageId]))])];
       });
       ctx.push("page:deleted", { pageId });
-      if (profile) ctx.push("profile:updated", { profile });
+      for (const profile of profiles) ctx.push("profile:updated", { profile });
       return { success: true };
     },
 
     // A button new to the library is pushed before the page that places it.
-    "page:addButton": (payload, ctx) => {
+    "page:addButton": async (payload, ctx) => {
       const pageId = requireText(payload, "pageId", "Page id");
       if (!isObject(payload.button)) throw new RequestError("A button to place is required");
       const position = geometry(payload.position, POSITION, "position", { x: 0, y: 0 });
       const size = geometry(payload.size, SIZE, "size", { width: 10, height: 10 });
-      const { page, created } = store.transact((records) => {
+      const { page, created } = await store.transact((records) => {
         const page = findPage(records, pageId);
         const library = libraryCopy(records, page, payload.button as Fields);
         page.buttons.push({ id: newId(), button: library.copy, position, size });
@@ -149,7 +152,12 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
       if (payload.button !== undefined && !isObject(payload.button)) throw new RequestError("button must be an object");
       return changePage(payload, ctx, (page) => {
         const placement = findPlacement(page, placementId);
-        if (isObject(payload.button)) placement.button = { ...placement.button, ...payload.button };
+        if (isObject(payload.button)) {
+          if (payload.button.id !== undefined && payload.button.id !== placement.button.id) {
+            throw new RequestError("A placement keeps its button: its id cannot change");
+          }
+          placement.button = { ...placement.button, ...payload.button };
+        }
         if (payload.position !== undefined) placement.position = geometry(payload.position, POSITION, "position", placement.position);
         if (payload.size !== undefined) placement.size = geometry(payload.size, SIZE, "size", placement.size);
       });
@@ -165,8 +173,10 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
 
     "page:unpinFromPage": (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
-      return changePage(payload, ctx, (page) => {
-        if (!page.unpinnedButtonIds.includes(buttonId)) page.unpinnedButtonIds.push(buttonId);
+      return changePage(payload, ctx, (page, records) => {
+        if (page.unpinnedButtonIds.includes(buttonId)) return;
+        findOwnButton(records, page.profileId, buttonId);
+        page.unpinnedButtonIds.push(buttonId);
       });
     },
 
@@ -182,17 +192,20 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
         if (!isObject(partial.button)) throw new RequestError("partialButton.button must be an object");
         next.button = partial.button;
       }
-      return changePage(payload, ctx, (page) => {
-        const old = page.pinnedOverrides[buttonId] ?? {};
+      return changePage(payload, ctx, (page, records) => {
+        findOwnButton(records, page.profileId, buttonId);
+        const old = Object.hasOwn(page.pinnedOverrides, buttonId) ? page.pinnedOverrides[buttonId] : {};
         const button = next.button ? { ...(isObject(old.button) ? old.button : {}), ...(next.button as Fields) } : old.button;
         page.pinnedOverrides[buttonId] = { ...old, ...next, ...(button ? { button } : {}) };
       });
     },
 
+    // An override that is there always goes; otherwise the id must be one of the profile's buttons.
     "page:resetPinnedOverride": (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
-      return changePage(payload, ctx, (page) => {
-        delete page.pinnedOverrides[buttonId];
+      return changePage(payload, ctx, (page, records) => {
+        if (!Object.hasOwn(page.pinnedOverrides, buttonId)) findOwnButton(records, page.profileId, buttonId);
+        else delete page.pinnedOverrides[buttonId];
       });
     },
   };

@@ -15,10 +15,10 @@ export function repoHandlers(store: RecordStore): RequestHandlers {
   return {
     "repos:list": () => current(),
 
-    "repos:add": (payload) => {
+    "repos:add": async (payload) => {
       const label = requireText(payload, "label", "A repository name").trim();
       const path = requireText(payload, "path", "A repository path").trim();
-      const repo = store.transact((records) => {
+      const repo = await store.transact((records) => {
         const repo: Repo = { id: newId(), label, path };
         if (typeof payload.githubSlug === "string" && payload.githubSlug.trim() !== "") repo.githubSlug = payload.githubSlug.trim();
         records.repos.push(repo);
@@ -28,9 +28,9 @@ export function repoHandlers(store: RecordStore): RequestHandlers {
       return { ...current(), repo };
     },
 
-    "repos:remove": (payload) => {
+    "repos:remove": async (payload) => {
       const id = requireText(payload, "id", "Repository id");
-      store.transact((records) => {
+      await store.transact((records) => {
         if (!records.repos.some((r) => r.id === id)) throw new RequestError("Repository not found");
         records.repos = records.repos.filter((r) => r.id !== id);
         if (records.activeRepoId === id) records.activeRepoId = records.repos[0]?.id ?? null;
@@ -38,9 +38,9 @@ export function repoHandlers(store: RecordStore): RequestHandlers {
       return current();
     },
 
-    "repos:set-active": (payload) => {
+    "repos:set-active": async (payload) => {
       const id = requireText(payload, "id", "Repository id");
-      store.transact((records) => {
+      await store.transact((records) => {
         if (!records.repos.some((r) => r.id === id)) throw new RequestError("Repository not found");
         records.activeRepoId = id;
       });

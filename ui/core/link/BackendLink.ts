@@ -3,6 +3,7 @@
 // in on the same connection.
 import { io, type Socket } from 'socket.io-client';
 import type { CommandAck, PushEvents, RequestEvents, RequestName } from '../../../protocol';
+import { BACKEND_URL } from '../buildSettings';
 
 export type { CommandAck, CommandResult } from '../../../protocol';
 
@@ -31,7 +32,7 @@ export class CommandError extends Error {
   }
 }
 
-export const DEFAULT_SERVER_URL = 'http://localhost:5000';
+export const DEFAULT_SERVER_URL = BACKEND_URL;
 export const DEFAULT_COMMAND_TIMEOUT_MS = 10000;
 export const CONNECTION_WAIT_MS = 15000;
 export const UNREACHABLE_MESSAGE =

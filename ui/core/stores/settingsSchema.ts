@@ -85,16 +85,16 @@ export interface SettingsRecord {
 export type SettingKey = keyof SettingsRecord;
 export type SettingKind = 'local' | 'credential' | 'memory';
 
-interface SettingSpec<V> {
+interface SettingRow<V> {
   default: V;
   kind: SettingKind;
 }
 
-const local = <V>(value: V): SettingSpec<V> => ({ default: value, kind: 'local' });
-const credential = <V>(value: V): SettingSpec<V> => ({ default: value, kind: 'credential' });
-const memory = <V>(value: V): SettingSpec<V> => ({ default: value, kind: 'memory' });
+const local = <V>(value: V): SettingRow<V> => ({ default: value, kind: 'local' });
+const credential = <V>(value: V): SettingRow<V> => ({ default: value, kind: 'credential' });
+const memory = <V>(value: V): SettingRow<V> => ({ default: value, kind: 'memory' });
 
-export const SETTINGS_SCHEMA: { readonly [K in SettingKey]: SettingSpec<SettingsRecord[K]> } = {
+export const SETTINGS_SCHEMA: { readonly [K in SettingKey]: SettingRow<SettingsRecord[K]> } = {
   computerName: local('My Computer'),
   autoConnect: local(true),
   onboardingCompleted: local(false),
