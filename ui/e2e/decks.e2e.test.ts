@@ -1,24 +1,23 @@
 // A new user's first session in Chromium against the real backend: profiles made and
 // put in order by dragging, pages made and sorted into a group, everything still there
 // after a reload; a device paired by its QR code; the dashboard counting devices.
-import fs from 'node:fs';
 import path from 'node:path';
 import jsQR from 'jsqr';
-import type { BrowserContext, Locator, Page } from 'playwright-core';
+import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM, launchChromium, screenshotDir, startStack, type Stack } from './stack';
+import { BACKEND_PORT } from '../core/buildSettings';
+import { missingPart, screenshotDir, startStack, type Stack } from './stack';
 
 const SPLASH_AND_LOAD_MS = 60000;
 
 let stack: Stack;
-let browser: BrowserContext;
 let page: Page;
 const problems: string[] = [];
 
 async function shot(name: string): Promise<void> {
   // After the screen has faded in.
   await page.waitForFunction(() => getComputedStyle(document.querySelector('[data-route-fade]') ?? document.body).opacity === '1');
-  await page.screenshot({ path: path.join(screenshotDir(), `decks-${name}.png`) });
+  await page.screenshot({ path: path.join(screenshotDir(), `chromium_decks_${name}.png`) });
 }
 
 // Opens the UI at `address` and waits out the splash.
@@ -52,15 +51,13 @@ async function createPage(name: string): Promise<void> {
   await dialog.waitFor({ state: 'detached' });
 }
 
-describe.skipIf(!fs.existsSync(CHROMIUM))('a new user in Chromium', () => {
+describe.skipIf(missingPart() !== null)('a new user in Chromium', () => {
   beforeAll(async () => {
     stack = await startStack();
-    browser = await launchChromium();
-    page = await browser.newPage();
+    page = await stack.context.newPage();
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
   });
   afterAll(async () => {
-    await browser?.close();
     await stack?.stop();
   });
 
@@ -152,7 +149,7 @@ describe.skipIf(!fs.existsSync(CHROMIUM))('a new user in Chromium', () => {
     expect(decoded, 'the QR code reads').not.toBeNull();
     const payload = JSON.parse(decoded!.data);
     expect(Object.keys(payload)).toEqual(['code', 'serverIp', 'port', 'computerName', 'certFingerprint', 'protocol', 'timestamp']);
-    expect(payload).toMatchObject({ code, serverIp, port: Number(new URL(stack.backendUrl).port), computerName, certFingerprint: null, protocol: 'ws' });
+    expect(payload).toMatchObject({ code, serverIp, port: BACKEND_PORT, computerName, certFingerprint: null, protocol: 'ws' });
     expect(typeof payload.timestamp).toBe('number');
     await dialog.getByRole('button', { name: 'Cancel' }).click();
   });

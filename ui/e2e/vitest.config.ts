@@ -1,13 +1,20 @@
-// The UI's end-to-end tests: real backend, real Chromium, one file at a time.
-import { defineConfig } from 'vitest/config';
+// The UI end to end in Chromium: the built UI (ui/dist) against the real
+// stand-in backend. Run by CTest after the build (ui.e2e_chromium). It takes
+// the build settings of the UI's own configuration.
+import { defineConfig, mergeConfig } from 'vitest/config';
+import uiConfig from '../vite.config';
 
-export default defineConfig({
-  test: {
-    root: new URL('.', import.meta.url).pathname,
-    environment: 'node',
-    include: ['**/*.e2e.test.ts'],
-    fileParallelism: false,
-    testTimeout: 120000,
-    hookTimeout: 180000,
-  },
-});
+export default mergeConfig(
+  uiConfig,
+  defineConfig({
+    test: {
+      root: new URL('.', import.meta.url).pathname,
+      include: ['**/*.test.ts'],
+      exclude: [],
+      environment: 'node',
+      testTimeout: 90000,
+      hookTimeout: 60000,
+      fileParallelism: false,
+    },
+  }),
+);

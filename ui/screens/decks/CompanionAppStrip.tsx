@@ -1,6 +1,6 @@
 // The strip that links to the companion app's store listings.
 import { Smartphone } from 'lucide-react';
-import { COMPANION_APP_STORE_URL, COMPANION_PLAY_STORE_URL } from '../../core/config';
+import { COMPANION_APP_STORE_URL, COMPANION_PLAY_STORE_URL } from '../../core/buildSettings';
 import { openExternal } from '../../core/shell';
 
 function open(url: string): void {
