@@ -109,6 +109,7 @@ export type RequestEvents = {
   'repos:set-active': { payload: { id: string }; ack: Ack<RepoList> };
 
   'system:info': { payload: EmptyPayload; ack: Ack<{ hostname: string; platform: string; arch: string }> };
+  'system:get-mic-state': { payload: EmptyPayload; ack: Ack<{ muted: boolean }> };
   'obs:get-scenes': { payload: EmptyPayload; ack: Ack<{ scenes: unknown[] }> };
   'obs:get-inputs': { payload: EmptyPayload; ack: Ack<{ inputs: unknown[] }> };
   'obs:get-profiles': { payload: EmptyPayload; ack: Ack<{ profiles: unknown[] }> };

@@ -15,6 +15,7 @@ import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
 import { backendFiles, prefixHandler, requestHandlers } from "./request_handlers";
 import { Broadcast, RequestRouter } from "./request_router";
+import { startSystemStats } from "./system_stats";
 import { openTestControl } from "./test_control";
 
 export const LISTEN_HOST = "127.0.0.1";
@@ -96,6 +97,11 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
   });
 
   if (script) openTestControl(io, store, script);
+  const stopStats = startSystemStats({
+    clientCount: () => io.of("/").sockets.size,
+    send: (stats) => broadcast("system:stats", stats),
+  });
+  httpServer.on("close", stopStats);
   return { http: httpServer, io };
 }
 
