@@ -60,6 +60,9 @@ export function urlHostLabel(config: Record<string, unknown> | undefined): strin
   }
 }
 
+/** true muted, false live, null not known. */
+export type MicState = boolean | null;
+
 export interface MicFace {
   color: string;
   word: string;
@@ -68,7 +71,7 @@ export interface MicFace {
 }
 
 /** null is a microphone whose state could not be read: neither live nor muted. */
-export function micFace(muted: boolean | null): MicFace {
+export function micFace(muted: MicState): MicFace {
   if (muted === null) return { color: '#9CA3AF', word: 'N/A', crossed: false };
   return muted ? { color: '#EF4444', word: 'MUTED', crossed: true } : { color: '#4ADE80', word: 'LIVE', crossed: false };
 }

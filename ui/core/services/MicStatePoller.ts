@@ -1,11 +1,12 @@
 // A shared poll of the microphone state: one request at once when the first
 // view subscribes, then one every 2 s until the last one leaves. A state that
 // could not be read is unknown (null), never "live".
+import type { MicState } from '../buttons/liveFaces';
 import { defaultChannel, type CommandChannel } from './backendChannel';
 
 export const MIC_POLL_INTERVAL_MS = 2000;
 
-export type MicState = boolean | null;
+export type { MicState };
 export type MicListener = (muted: MicState) => void;
 
 export interface PollTimers {
