@@ -38,10 +38,17 @@ function connect(url: string): Promise<Socket> {
   });
 }
 
-export async function startStack(): Promise<Stack> {
-  const data = scratchDir('e2e-decks-data');
-  const profile = scratchDir('e2e-decks-chromium');
-  const proxy: LocalhostProxy = await startLocalhostProxy(DIST);
+export interface StackOptions {
+  /** The built pages to serve at the UI's address; ui/dist by default. */
+  dist?: string;
+  /** Names the scratch folders. */
+  name?: string;
+}
+
+export async function startStack({ dist = DIST, name = 'decks' }: StackOptions = {}): Promise<Stack> {
+  const data = scratchDir(`e2e-${name}-data`);
+  const profile = scratchDir(`e2e-${name}-chromium`);
+  const proxy: LocalhostProxy = await startLocalhostProxy(dist);
   const backend: StandIn = await startStandIn(backendLauncher()!, data.dir, { VANTEL_BACKEND_TEST_CONTROL: '1' });
   proxy.setBackendPort(backend.port);
   const direct = `http://127.0.0.1:${backend.port}`;

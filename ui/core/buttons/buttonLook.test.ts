@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Button } from '../records/Button';
 import { faceImageRef, isStateB, shownLook } from './buttonState';
-import { faceBackground, faceCornerRadius, faceShadows, glowLook, imageLayout, sliderLook, sliderThumbPercent, textAnchor } from './faceStyle';
+import { clipOutline, faceBackground, faceBorder, faceCornerRadius, faceShadows, glowLook, imageLayout, sliderLook, sliderThumbPercent, textAnchor } from './faceStyle';
 import { audioCommandWord, micFace, systemMonitorReading, urlHostLabel } from './liveFaces';
 import { renderLabel, sliderValue, type LiveStateMap } from './renderLabel';
 import { withOpacity } from './withOpacity';
@@ -128,6 +128,14 @@ describe('the face', () => {
     expect(faceCornerRadius(look)).toBe(expected);
   });
 
+  it('draws a solid border on the box, or as an outline around a clipped shape, never with a glow', () => {
+    expect(faceBorder({ borderWidth: 2 })).toBe('2px solid #ffffff');
+    expect(faceBorder({ borderWidth: 2, glowBorder: true })).toBeUndefined();
+    expect(faceBorder({ borderWidth: 2, shape: 'diamond' })).toBeUndefined();
+    expect(clipOutline({ borderWidth: 2, shape: 'diamond', borderColor: '#FF0000' })).toEqual({ widthPx: 2, color: '#FF0000' });
+    expect(clipOutline({ borderWidth: 2, shape: 'rounded' })).toBeNull();
+  });
+
   it('joins the drop shadow and the inner shadow in that order', () => {
     expect(faceShadows({})).toBeUndefined();
     expect(faceShadows({ showShadow: true, innerShadow: true, innerShadowColor: '#FF0000', innerShadowBlur: 0 })).toBe(
@@ -147,9 +155,9 @@ describe('the face', () => {
 
   it.each([
     ['off', {}, null],
-    ['steady, 2 px without a border', { glowBorder: true }, { color: '#D4A017', widthPx: 2, pulseSeconds: null, dropShadows: true }],
-    ['4 pulses over 2 s pulse every 0.5 s', { glowBorder: true, glowMode: 'pulsing', glowPulseCount: 4, glowPulseInterval: 2 }, { color: '#D4A017', widthPx: 2, pulseSeconds: 0.5, dropShadows: true }],
-    ['a count of 0 pulses every second', { glowBorder: true, glowMode: 'pulsing', glowPulseCount: 0, borderWidth: 3, shape: 'hexagon' }, { color: '#D4A017', widthPx: 3, pulseSeconds: 1, dropShadows: false }],
+    ['steady, 2 px without a border', { glowBorder: true }, { color: '#D4A017', widthPx: 2, pulseSeconds: null }],
+    ['4 pulses over 2 s pulse every 0.5 s', { glowBorder: true, glowMode: 'pulsing', glowPulseCount: 4, glowPulseInterval: 2 }, { color: '#D4A017', widthPx: 2, pulseSeconds: 0.5 }],
+    ['a count of 0 pulses every second', { glowBorder: true, glowMode: 'pulsing', glowPulseCount: 0, borderWidth: 3, shape: 'hexagon' }, { color: '#D4A017', widthPx: 3, pulseSeconds: 1 }],
   ] as [string, Partial<Button>, unknown][])('glow %s', (_, look, expected) => {
     expect(glowLook(look)).toEqual(expected);
   });

@@ -64,10 +64,25 @@ export function faceCornerRadius(look: ButtonFace): string {
   return `${buttonCornerRadius(look)}px`;
 }
 
-export function faceBorder(look: ButtonFace): string | undefined {
+function solidBorder(look: ButtonFace): { widthPx: number; color: string } | null {
   const width = num(look.borderWidth, 0);
-  if (width <= 0 || look.glowBorder) return undefined;
-  return `${width}px solid ${text(look.borderColor, BUTTON_DEFAULTS.borderColor)}`;
+  if (width <= 0 || look.glowBorder) return null;
+  return { widthPx: width, color: text(look.borderColor, BUTTON_DEFAULTS.borderColor) };
+}
+
+/** The face's CSS border; a clipped shape draws its border as an outline instead. */
+export function faceBorder(look: ButtonFace): string | undefined {
+  const border = solidBorder(look);
+  return border && !clipPathOf(look.shape) ? `${border.widthPx}px solid ${border.color}` : undefined;
+}
+
+/**
+ * The border of a clipped shape: a box border cut by the outline would leave
+ * only its corners, so the shape is drawn again behind the face, larger by the
+ * border width, in the border colour.
+ */
+export function clipOutline(look: ButtonFace): { widthPx: number; color: string } | null {
+  return clipPathOf(look.shape) ? solidBorder(look) : null;
 }
 
 function insetShadow(look: ButtonFace): string {
@@ -132,8 +147,6 @@ export interface GlowLook {
   widthPx: number;
   /** Seconds per pulse, or null for a steady glow. */
   pulseSeconds: number | null;
-  /** Drawn as drop shadows (shapes that are not clipped) rather than box shadows. */
-  dropShadows: boolean;
 }
 
 export function glowLook(look: ButtonFace): GlowLook | null {
@@ -145,7 +158,6 @@ export function glowLook(look: ButtonFace): GlowLook | null {
     color: text(look.glowColor, BUTTON_DEFAULTS.glowColor),
     widthPx: width > 0 ? width : 2,
     pulseSeconds: look.glowMode === 'pulsing' ? (count === 0 ? 1 : interval / count) : null,
-    dropShadows: clipPathOf(look.shape) === undefined,
   };
 }
 

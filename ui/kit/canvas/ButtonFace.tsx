@@ -4,6 +4,7 @@ import type { CSSProperties, ReactNode } from 'react';
 import { cssUrl, assetUrl } from '../../core/backendUrls';
 import { faceImageRef, shownLook } from '../../core/buttons/buttonState';
 import {
+  clipOutline,
   clipPathOf,
   faceBackdropBlur,
   faceBackground,
@@ -170,6 +171,7 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
   const radius = faceCornerRadius(look);
   const clip = clipPathOf(look.shape);
   const glow = glowLook(look);
+  const outline = clipOutline(look);
   const slider = isSliderButton(button);
   const text = faceText(button, look, usesB, liveState);
   const textFace = !slider && button.action !== 'system_monitor' && button.action !== 'mic_mute';
@@ -178,7 +180,21 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
 
   return (
     <>
-      {glow && (
+      {glow && clip && (
+        // A clipped shape glows through drop shadows of a wrapper: on the clipped layer itself they would be cut off.
+        <div
+          aria-hidden
+          className="pointer-events-none absolute"
+          style={{
+            inset: `calc(${inset} - ${glow.widthPx}px)`,
+            filter: `drop-shadow(0 0 6px ${glow.color}) drop-shadow(0 0 12px ${glow.color})`,
+            animation: glow.pulseSeconds === null ? undefined : `glow-pulse ${glow.pulseSeconds}s ease-in-out infinite`,
+          }}
+        >
+          <div className="absolute inset-0" style={{ clipPath: clip, background: glow.color }} />
+        </div>
+      )}
+      {glow && !clip && (
         <div
           aria-hidden
           className={glow.pulseSeconds === null ? 'glow-static-border' : 'glow-pulsing-border'}
@@ -186,13 +202,20 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
             {
               inset,
               borderRadius: radius,
-              clipPath: clip,
               '--glow-color': glow.color,
               '--glow-width': `${glow.widthPx}px`,
               ...(glow.pulseSeconds === null ? {} : { '--pulse-duration': `${glow.pulseSeconds}s` }),
-              ...(glow.dropShadows ? { boxShadow: 'none', filter: `drop-shadow(0 0 4px ${glow.color}) drop-shadow(0 0 8px ${glow.color})` } : {}),
+              boxShadow: 'none',
+              filter: `drop-shadow(0 0 4px ${glow.color}) drop-shadow(0 0 8px ${glow.color})`,
             } as CSSProperties
           }
+        />
+      )}
+      {outline && (
+        <div
+          aria-hidden
+          className="pointer-events-none absolute"
+          style={{ inset: `calc(${inset} - ${outline.widthPx}px)`, clipPath: clip, background: outline.color }}
         />
       )}
       <div
