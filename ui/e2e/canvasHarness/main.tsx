@@ -16,13 +16,21 @@ const pageId = query.get('page') ?? '';
 
 declare global {
   interface Window {
-    __harness: { statsListeners(): number; mountedAt: number; firstFrameAt?: number; pageShownAt?: number };
+    __harness: {
+      statsListeners(): number;
+      /** performance.now() when the page's record arrived, when it was first drawn, and the frame after. */
+      pageLoadedAt?: number;
+      pageShownAt?: number;
+      firstFrameAt?: number;
+    };
   }
 }
-window.__harness = {
-  statsListeners: () => backendLink.socket?.listeners('system:stats').length ?? 0,
-  mountedAt: performance.now(),
-};
+window.__harness = { statsListeners: () => backendLink.socket?.listeners('system:stats').length ?? 0 };
+const stopWatching = pageStore.addChangeListener(() => {
+  if (pageStore.getActivePage()?.id !== pageId) return;
+  window.__harness.pageLoadedAt = performance.now();
+  stopWatching();
+});
 
 backendLink.connect();
 profileStore.initialize();
