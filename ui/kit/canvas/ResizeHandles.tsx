@@ -84,7 +84,8 @@ function ResizeHandlesView(props: ResizeHandlesProps) {
   return (
     <div
       className="pointer-events-none absolute"
-      style={{ left: `${position.x}%`, top: `${position.y}%`, width: `${size.width}%`, height: `${size.height}%` }}
+      // Above every placement, the one being dragged included.
+      style={{ left: `${position.x}%`, top: `${position.y}%`, width: `${size.width}%`, height: `${size.height}%`, zIndex: 2 }}
     >
       {RESIZE_HANDLES.map((handle) => (
         <div

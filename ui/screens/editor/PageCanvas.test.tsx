@@ -227,6 +227,16 @@ describe('resize handles', () => {
   });
 });
 
+describe('the page it draws', () => {
+  it('leaves out entries it cannot draw and places one without geometry at the top left', () => {
+    const broken = [null, { id: 'x' }, { id: 'g', button: { id: 'bg', name: 'No geometry' } }, placement('a', 20, 20)] as unknown as Placement[];
+    setup({ id: 'pg', profileId: 'pr', buttons: broken });
+    expect(screen.getAllByRole('option').map((o) => o.getAttribute('aria-label'))).toEqual(['No geometry', 'Button a']);
+    expect(box('g').style.left).toBe('0%');
+    expect(box('g').style.width).toBe('10%');
+  });
+});
+
 describe('the bare canvas', () => {
   it('adds a default-size button at a double-click, snapped and kept inside', () => {
     const page: Page = { id: 'pg', profileId: 'pr', layout: { rows: 5, columns: 4 }, buttons: [] };

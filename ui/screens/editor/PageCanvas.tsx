@@ -73,6 +73,17 @@ type OpenMenu =
 
 const NO_PLACEMENTS: readonly Placement[] = [];
 
+// A record read from an old file may lack parts: entries without a button are
+// left out, and a missing position or size reads as a pinned button's would.
+function drawable(list: readonly (Placement | null | undefined)[]): readonly Placement[] {
+  const isObject = (v: unknown) => v !== null && typeof v === 'object';
+  const kept = list.filter((p): p is Placement => isObject(p) && isObject(p!.button));
+  const whole = kept.map((p) =>
+    isObject(p.position) && isObject(p.size) ? p : { ...p, position: p.position ?? { x: 0, y: 0 }, size: p.size ?? { width: 10, height: 10 } },
+  );
+  return whole.length === list.length && whole.every((p, i) => p === list[i]) ? (list as readonly Placement[]) : whole;
+}
+
 function drawn(placement: Placement, preview: PlacementPreview | undefined): Placement {
   if (!preview) return placement;
   return { ...placement, position: preview.position ?? placement.position, size: preview.size ?? placement.size };
@@ -86,10 +97,7 @@ export function PageCanvas(props: PageCanvasProps) {
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const [overrideFor, setOverrideFor] = useState<Placement | null>(null);
 
-  const placements = useMemo(
-    () => props.placements ?? (Array.isArray(page.buttons) ? page.buttons.filter(Boolean) : NO_PLACEMENTS),
-    [props.placements, page.buttons],
-  );
+  const placements = useMemo(() => drawable(props.placements ?? (Array.isArray(page.buttons) ? page.buttons : NO_PLACEMENTS)), [props.placements, page.buttons]);
   const rows = page.layout?.rows;
   const columns = page.layout?.columns;
   const layout = useMemo(() => pageLayout({ rows, columns }), [rows, columns]);
