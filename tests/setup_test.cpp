@@ -103,7 +103,7 @@ TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
                                        "create_tray vantel-main", "locate backend"));
   EXPECT_THAT(started, ElementsAre("supervisor", "update check"));
 
-  const ws::WindowSpec& w = desktop.window_spec;
+  const ws::WindowOptions& w = desktop.window_options;
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.title, "Vantel");
   EXPECT_EQ(w.url, "index.html");
@@ -112,7 +112,7 @@ TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
   EXPECT_EQ(desktop.window->icon.height, 512);
   EXPECT_EQ(desktop.window->icon.rgba.size(), 1048576u);
 
-  const ws::TraySpec& tray = desktop.tray;
+  const ws::TrayOptions& tray = desktop.tray;
   EXPECT_EQ(tray.tooltip, "Vantel");
   EXPECT_EQ(tray.icon.rgba, desktop.window->icon.rgba);
   ASSERT_TRUE(tray.menu);

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app_icon.h"
+#include "config/app_configuration.h"
 #include "shell_state.h"
 #include "startup_update_check.h"
 #include "supervisor.h"
@@ -17,11 +18,6 @@
 #include "windowshell/utf8.h"
 
 namespace vantel {
-namespace {
-
-constexpr const char* kIdentifier = "com.vantel.app";
-
-}  // namespace
 
 ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv) {
   std::filesystem::path base;
@@ -37,19 +33,19 @@ ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv) {
     if (home_dir.empty()) return ws::error("no home folder is known (HOME is not set)");
     base = std::filesystem::path(home_dir) / ".local" / "share";
   }
-  return base / kIdentifier;
+  return base / config::kIdentifier;
 }
 
-ws::WindowSpec main_window_spec() {
-  ws::WindowSpec spec;
-  spec.label = "main";
-  spec.title = "Vantel";
-  spec.url = "index.html";
-  spec.width = 1280;
-  spec.height = 800;
-  spec.min_width = 800;
-  spec.min_height = 600;
-  return spec;
+ws::WindowOptions main_window_options() {
+  ws::WindowOptions options;
+  options.label = ws::kMainWindowLabel;
+  options.title = "Vantel";
+  options.url = "index.html";
+  options.width = 1280;
+  options.height = 800;
+  options.min_width = 800;
+  options.min_height = 600;
+  return options;
 }
 
 std::vector<ws::MenuItem> tray_menu_items() {
@@ -73,13 +69,13 @@ ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
   if (!data_dir) ws::fail("Failed to resolve app data directory: " + data_dir.error());
   std::cout << "Vantel data directory: " << data_dir->string() << std::endl;
 
-  auto window = env.desktop->create_window(app, main_window_spec());
+  auto window = env.desktop->create_window(app, main_window_options());
   if (!window) return ws::error(window.error());
   if (auto st = (*window)->set_icon(app_icon()); !st) return st;
 
   auto menu = env.desktop->create_menu(tray_menu_items());
   if (!menu) return ws::error(menu.error());
-  ws::TraySpec tray{"vantel-main", app_icon(), "Vantel", *menu, on_tray_menu_event, on_tray_icon_event};
+  ws::TrayOptions tray{"vantel-main", app_icon(), "Vantel", *menu, on_tray_menu_event, on_tray_icon_event};
   if (auto st = env.desktop->create_tray(app, std::move(tray)); !st) return st;
 
   const std::string data_dir_text = ws::utf8_lossy(data_dir->string());

@@ -19,7 +19,7 @@ using EnvLookup = std::function<const char*(const char*)>;
 // ~/.local/share, joined with the application identifier. Never created here.
 ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv = ::getenv);
 
-ws::WindowSpec main_window_spec();
+ws::WindowOptions main_window_options();
 std::vector<ws::MenuItem> tray_menu_items();
 
 // What setup_app works with; tests put doubles in.

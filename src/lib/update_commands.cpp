@@ -3,6 +3,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "config/app_configuration.h"
 #include "shell_state.h"
 #include "update_blocking.h"
 #include "windowshell/update_install.h"
@@ -52,6 +53,7 @@ UpdateEnv update_env(ws::App& app) {
   env.make_updater = [plugin, version, program]() -> ws::Result<std::unique_ptr<ws::UpdateSource>> {
     auto settings = ws::updater_settings_from(plugin, version);
     settings.program_path = program;
+    settings.user_agent = config::updater_user_agent(version);
     auto u = ws::Updater::build(std::move(settings));
     if (!u) return ws::error(u.error());
     return std::unique_ptr<ws::UpdateSource>(std::move(*u));

@@ -11,6 +11,7 @@
 #include "file_access_facility.h"
 #include "opener.h"
 #include "permissions.h"
+#include "window.h"
 
 namespace ws {
 namespace {
@@ -204,7 +205,7 @@ void handle_ui_call(App& app, UiCall call) {
 
   if (command.rfind("plugin:", 0) != 0) {
     // The program's own commands are only for pages the shell served to "main".
-    if (caller.window != "main" || !is_shell_page(caller.page_url))
+    if (caller.window != kMainWindowLabel || !is_shell_page(caller.page_url))
       return call.inv.responder->reject(refusal_text(command));
     return app.invoke(std::move(call.inv));
   }

@@ -52,8 +52,6 @@ Result<std::unique_ptr<Updater>> Updater::build(UpdaterSettings settings) {
   return std::unique_ptr<Updater>(new Updater(std::move(settings)));
 }
 
-std::string Updater::user_agent() const { return "vantel-updater/" + settings_.current_version.to_string(); }
-
 std::string Updater::resolve_endpoint(const std::string& endpoint) const {
   std::string url = endpoint;
   const std::string version = encode_version(settings_.current_version.to_string());
@@ -74,7 +72,7 @@ Result<std::optional<AvailableUpdate>> Updater::check() {
       last_error = s.error();
       continue;
     }
-    auto resp = http_get({url, {"Accept: application/json", "User-Agent: " + user_agent()}, false});
+    auto resp = http_get({url, {"Accept: application/json", "User-Agent: " + settings_.user_agent}, false});
     if (!resp) {
       last_error = resp.error();
       continue;
@@ -114,7 +112,7 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
 }
 
 Result<std::string> Updater::download_verified(const AvailableUpdate& update) {
-  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + user_agent()}, true});
+  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, true});
   if (!resp) return error(resp.error());
   if (resp->status < 200 || resp->status > 299)
     return error("`Download request failed with status: " + std::to_string(resp->status) + " " +

@@ -32,6 +32,7 @@ struct UpdaterSettings {
   std::string arch = "x86_64";
   std::string installer_kind = "nsis";  // empty when none was recorded
   std::string program_path;            // the file an install replaces; empty: the running program
+  std::string user_agent;              // of every request
 };
 
 // From the "updater" settings of the configuration: {"endpoints": [...], "pubkey": "..."}.
@@ -50,7 +51,6 @@ class Updater : public UpdateSource {
 
   // The endpoint with its placeholders filled in.
   std::string resolve_endpoint(const std::string& endpoint) const;
-  std::string user_agent() const;
 
  private:
   explicit Updater(UpdaterSettings s) : settings_(std::move(s)) {}

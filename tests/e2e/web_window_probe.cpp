@@ -55,12 +55,12 @@ int main() {
   static int close_requests = 0;
   ws::AppBuilder builder;
   builder.setup([](ws::App& app) -> ws::Status {
-    ws::WindowSpec spec;
-    spec.label = "main";
-    spec.url = "settings";  // a route of the UI, answered with the page shell
-    spec.width = 400;
-    spec.height = 300;
-    auto window = ws::create_gtk_window(app, spec);
+    ws::WindowOptions options;
+    options.label = "main";
+    options.url = "settings";  // a route of the UI, answered with the page shell
+    options.width = 400;
+    options.height = 300;
+    auto window = ws::create_gtk_window(app, options);
     if (!window) return ws::error(window.error());
     GList* icons = gtk_window_get_default_icon_list();
     bool default_icon = g_list_length(icons) == 1 && gdk_pixbuf_get_width(GDK_PIXBUF(icons->data)) == 32 &&
@@ -73,7 +73,7 @@ int main() {
         {ws::MenuItem::item("show", "Show"), ws::MenuItem::divider(), ws::MenuItem::item("quit", "Quit")});
     if (!menu) return ws::error(menu.error());
     static std::vector<std::string> chosen;
-    ws::TraySpec tray{"vantel-probe", ws::Image{1, 1, {255, 0, 0, 255}}, "Probe", *menu,
+    ws::TrayOptions tray{"vantel-probe", ws::Image{1, 1, {255, 0, 0, 255}}, "Probe", *menu,
                       [](ws::App&, const ws::MenuEvent& e) { chosen.push_back(e.id); }, nullptr};
     if (auto st = ws::gtk_desktop().create_tray(app, tray); !st) return st;
     GList* items = gtk_container_get_children(GTK_CONTAINER(ws::gtk_menu_widget(**menu)));
