@@ -10,13 +10,14 @@
 #include "backend_launch.h"
 #include "windowshell/app.h"
 #include "windowshell/desktop.h"
+#include "windowshell/platform.h"
 
 namespace vantel {
 
-using EnvLookup = std::function<const char*(const char*)>;
+using EnvLookup = ws::platform::EnvLookup;
 
-// The per-user data folder: $XDG_DATA_HOME (when absolute), else
-// ~/.local/share, joined with the application identifier. Never created here.
+// The per-user data folder: the platform's application-data folder joined
+// with the application identifier. Never created here.
 ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv = ::getenv);
 
 ws::WindowOptions main_window_options();

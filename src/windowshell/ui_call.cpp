@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app.h"
+#include "base64.h"
 #include "credentials.h"
 #include "deep_link_facility.h"
 #include "dialog_facility.h"
@@ -18,33 +19,6 @@ namespace {
 
 using Scopes = std::vector<PathScope>;
 using Handler = std::function<void(App&, UiCall&, const Scopes&)>;
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += table[(v >> 6) & 63];
-    out += table[v & 63];
-  }
-  if (i + 1 == bytes.size()) {
-    unsigned v = bytes[i] << 16;
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += "==";
-  } else if (i + 2 == bytes.size()) {
-    unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += table[(v >> 6) & 63];
-    out += '=';
-  }
-  return out;
-}
 
 Responder& answer(UiCall& call) { return *call.inv.responder; }
 
@@ -82,7 +56,7 @@ void read_file(App& app, UiCall& call, const Scopes& scopes, bool text) {
     auto r = fs->read_file(p, scopes);
     if (!r) return responder->reject(r.error());
     // Bytes travel as base64; the page's side turns them back into a Uint8Array.
-    responder->resolve({{"$bytes", base64(*r)}});
+    responder->resolve({{"$bytes", encode_base64(*r)}});
   });
 }
 

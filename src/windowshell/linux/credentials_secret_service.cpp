@@ -1,6 +1,7 @@
 #include <libsecret/secret.h>
 
 #include "../credentials.h"
+#include "../platform.h"
 
 namespace ws {
 namespace {
@@ -63,7 +64,8 @@ class SecretServiceStore : public CredentialStore {
 
 }  // namespace
 
-std::unique_ptr<CredentialStore> make_secret_service_store(const std::string& identifier) {
+// The Secret Service (GNOME Keyring, KWallet...) over D-Bus.
+std::unique_ptr<CredentialStore> platform::make_credential_store(const std::string& identifier) {
   return std::make_unique<SecretServiceStore>(identifier);
 }
 
