@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform.h"
 #include "result.h"
 #include "semver.h"
 #include "update_manifest.h"
@@ -28,9 +29,10 @@ struct UpdaterSettings {
   std::vector<std::string> endpoints;
   std::string pubkey;  // Base64 of a Minisign public-key file
   SemVer current_version;
-  std::string os = "windows";
-  std::string arch = "x86_64";
-  std::string installer_kind = "nsis";  // empty when none was recorded
+  // The words of this build's platform keys.
+  std::string os = platform::words().os;
+  std::string arch = platform::words().arch;
+  std::string installer_kind = platform::words().installer_kind;  // empty when none was recorded
   std::string program_path;            // the file an install replaces; empty: the running program
   std::string user_agent;              // of every request
 };
