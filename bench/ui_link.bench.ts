@@ -3,7 +3,7 @@
 // Run: bench/ui_link_bench.sh
 import { afterAll, bench, describe } from 'vitest';
 import { BackendLink } from '../ui/core/link/BackendLink';
-import { startTestServer } from '../ui/core/link/testServer';
+import { startTestServer } from '../ui/test/testServer';
 
 console.info = () => {};
 const server = await startTestServer();

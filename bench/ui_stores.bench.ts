@@ -6,7 +6,7 @@ import { ButtonService } from '../ui/core/services/ButtonService';
 import { PageService } from '../ui/core/services/PageService';
 import { ProfileService } from '../ui/core/services/ProfileService';
 import { ButtonStore } from '../ui/core/stores/ButtonStore';
-import { FakeChannel } from '../ui/core/stores/fakeChannel';
+import { FakeChannel } from '../ui/test/fakeChannel';
 import { mergePinnedButtons } from '../ui/core/stores/mergePinnedButtons';
 import { PageStore } from '../ui/core/stores/PageStore';
 import { ProfileStore } from '../ui/core/stores/ProfileStore';

@@ -1,8 +1,8 @@
 # The stand-in backend: the launcher goes beside the shell as bin/vantel-backend.
 # backend/ is compiled with tsc into backend/dist (its node_modules come from `npm ci`,
-# which `make` runs); the launcher starts backend/dist/src/main.js with node.
+# which `make` runs); the launcher starts backend/dist/backend/src/main.js with node.
 set(BACKEND_DIR ${CMAKE_SOURCE_DIR}/backend)
-file(GLOB_RECURSE BACKEND_SOURCES CONFIGURE_DEPENDS ${BACKEND_DIR}/src/*.ts ${BACKEND_DIR}/test/*.ts)
+file(GLOB_RECURSE BACKEND_SOURCES CONFIGURE_DEPENDS ${BACKEND_DIR}/src/*.ts ${BACKEND_DIR}/test/*.ts ${CMAKE_SOURCE_DIR}/protocol/*.ts)
 list(APPEND BACKEND_SOURCES ${BACKEND_DIR}/tsconfig.json ${BACKEND_DIR}/package.json)
 
 find_program(NPM npm REQUIRED)

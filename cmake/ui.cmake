@@ -1,7 +1,8 @@
 # Builds the web UI with Vite and turns ui/dist into the embedded asset table.
 set(UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 file(GLOB_RECURSE UI_SOURCES CONFIGURE_DEPENDS
-     ${UI_DIR}/*.html ${UI_DIR}/*.ts ${UI_DIR}/*.tsx ${UI_DIR}/*.css ${UI_DIR}/*.json ${UI_DIR}/public/*)
+     ${UI_DIR}/*.html ${UI_DIR}/*.ts ${UI_DIR}/*.tsx ${UI_DIR}/*.css ${UI_DIR}/*.json ${UI_DIR}/public/*
+     ${CMAKE_SOURCE_DIR}/protocol/*.ts)
 list(FILTER UI_SOURCES EXCLUDE REGEX "/(node_modules|dist|e2e)/|\\.test\\.tsx?$")
 
 find_program(NPM npm REQUIRED)
@@ -13,6 +14,9 @@ add_custom_command(
           VITE_SUPPORT_EMAIL=${SUPPORT_EMAIL}
           VITE_COMPANION_APP_STORE_URL=${COMPANION_APP_STORE_URL}
           VITE_COMPANION_PLAY_STORE_URL=${COMPANION_PLAY_STORE_URL}
+          VITE_BACKEND_PORT=${BACKEND_PORT}
+          VITE_BACKEND_HTTPS_PORT=${BACKEND_HTTPS_PORT}
+          VITE_APP_VERSION=${PROJECT_VERSION}
           ${NPM} run --silent build
   COMMAND ${CMAKE_COMMAND} -E touch ${GEN}/ui-build.stamp
   WORKING_DIRECTORY ${UI_DIR}
@@ -26,3 +30,18 @@ add_custom_command(
   DEPENDS ${GEN}/ui-build.stamp embed_assets
   COMMENT "Embedding the web UI"
   VERBATIM)
+
+# The lint holds the UI's layers (eslint.config.js); a violation fails `make test`.
+add_test(NAME ui.lint COMMAND ${NPM} exec --offline -- eslint --max-warnings 0 . WORKING_DIRECTORY ${UI_DIR})
+
+# One declaration types both ends of a request: the backend's handler and the UI's call.
+add_test(NAME protocol.contract_types
+         COMMAND ${NPM} exec --offline -- tsc -p ${CMAKE_SOURCE_DIR}/protocol/typecheck
+         WORKING_DIRECTORY ${UI_DIR})
+
+# The version has one home, the CMake project version; the two npm package files
+# cannot read it, so this fails when they say otherwise.
+add_test(NAME build.versions_agree
+         COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION}
+                 -DPACKAGES=${UI_DIR}/package.json$<SEMICOLON>${CMAKE_SOURCE_DIR}/backend/package.json
+                 -P ${CMAKE_SOURCE_DIR}/cmake/check_versions.cmake)

@@ -1,12 +1,32 @@
+import { readFileSync } from 'node:fs';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 
-// Build settings reach the UI as VITE_* variables set by the CMake build.
+// Build settings reach the UI as VITE_* variables set by the CMake build. Run
+// without it (development server, tests), the backend's ports and the version
+// are read from CMakeLists.txt, their one home.
+const cmakeLists = readFileSync(new URL('../CMakeLists.txt', import.meta.url), 'utf8');
+
+function fromCMake(pattern: RegExp, what: string): string {
+  const match = pattern.exec(cmakeLists);
+  if (!match) throw new Error(`CMakeLists.txt does not give ${what}`);
+  return match[1];
+}
+
+const buildSettings = {
+  VITE_BACKEND_PORT: process.env.VITE_BACKEND_PORT ?? fromCMake(/set\(BACKEND_PORT (\d+) CACHE/, 'BACKEND_PORT'),
+  VITE_BACKEND_HTTPS_PORT:
+    process.env.VITE_BACKEND_HTTPS_PORT ?? fromCMake(/set\(BACKEND_HTTPS_PORT (\d+) CACHE/, 'BACKEND_HTTPS_PORT'),
+  VITE_APP_VERSION: process.env.VITE_APP_VERSION ?? fromCMake(/project\(vantel VERSION ([\w.+-]+)/, 'the project version'),
+};
+
 export default defineConfig({
   plugins: [react(), tailwindcss()],
   clearScreen: false,
-  server: { port: 1420, strictPort: true },
+  define: Object.fromEntries(Object.entries(buildSettings).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)])),
+  // The contract with the backend lives beside ui/, in protocol/.
+  server: { port: 1420, strictPort: true, fs: { allow: ['.', '../protocol'] } },
   build: { outDir: 'dist', emptyOutDir: true, target: 'es2022' },
   test: {
     environment: 'jsdom',

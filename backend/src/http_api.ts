@@ -1,16 +1,16 @@
 // The plain HTTP side on the Socket.IO port: JSON under "/api". Failures answer with a
-// status outside 200-299 and a body {error}.
+// status outside 200-299 and a body {error}. The origin policy has passed the request
+// before it gets here.
 
 import type { IncomingMessage, ServerResponse } from "node:http";
 import { randomInt } from "node:crypto";
 import os from "node:os";
-import { OriginPolicy } from "./origin_policy";
+import { MAX_COMPUTER_NAME_LENGTH, MAX_HTTP_BODY_BYTES, MAX_PAIRING_CODES } from "./limits";
 import { RecordStore } from "./record_store";
 import { networkAddresses } from "./network_addresses";
 import { isObject } from "./records";
 import { RequestError } from "./request_kit";
 
-const MAX_BODY_BYTES = 1024 * 1024;
 const PAIRING_CODE_LIFETIME_MS = 5 * 60 * 1000;
 
 class HttpError extends Error {
@@ -30,7 +30,7 @@ async function readJson(req: IncomingMessage): Promise<Record<string, unknown>> 
   let size = 0;
   for await (const chunk of req) {
     size += (chunk as Buffer).length;
-    if (size > MAX_BODY_BYTES) throw new HttpError(413, "Request body is too large");
+    if (size > MAX_HTTP_BODY_BYTES) throw new HttpError(413, "Request body is too large");
     chunks.push(chunk as Buffer);
   }
   if (size === 0) return {};
@@ -44,6 +44,22 @@ async function readJson(req: IncomingMessage): Promise<Record<string, unknown>> 
   return body;
 }
 
+function pathOf(url: string | undefined): string {
+  try {
+    return new URL(url ?? "/", "http://localhost").pathname;
+  } catch {
+    throw new HttpError(400, "The request path is not a valid address");
+  }
+}
+
+function decodedSegment(segment: string): string {
+  try {
+    return decodeURIComponent(segment);
+  } catch {
+    throw new HttpError(400, `"${segment}" in the path is not valid percent-encoding`);
+  }
+}
+
 export interface PairingCode {
   code: string;
   expires: number;
@@ -51,17 +67,18 @@ export interface PairingCode {
 }
 
 export class HttpApi {
-  // Codes live in memory only: a code is worth nothing after a restart.
+  // Codes live in memory only: a code is worth nothing after a restart. The newest
+  // MAX_PAIRING_CODES are kept; an older one lapses early.
   private readonly pairingCodes: PairingCode[] = [];
 
   constructor(
-    private readonly policy: OriginPolicy,
     private readonly store: RecordStore,
     private readonly port: number,
   ) {}
 
-  handle(req: IncomingMessage, res: ServerResponse): void {
-    this.route(req, res).catch((err: unknown) => {
+  // origin: the request's allowed Origin, or null when it came without one.
+  handle(req: IncomingMessage, res: ServerResponse, origin: string | null): void {
+    this.route(req, res, origin).catch((err: unknown) => {
       if (err instanceof HttpError) return send(res, err.status, { error: err.message });
       if (err instanceof RequestError) return send(res, 500, { error: err.message });
       process.stderr.write(`HTTP ${req.method} ${req.url} failed: ${(err as Error).stack ?? err}\n`);
@@ -69,11 +86,9 @@ export class HttpApi {
     });
   }
 
-  private async route(req: IncomingMessage, res: ServerResponse): Promise<void> {
-    const verdict = this.policy.check(req);
-    if (!verdict.allowed) throw new HttpError(403, verdict.reason);
-    if (verdict.origin) {
-      res.setHeader("Access-Control-Allow-Origin", verdict.origin);
+  private async route(req: IncomingMessage, res: ServerResponse, origin: string | null): Promise<void> {
+    if (origin) {
+      res.setHeader("Access-Control-Allow-Origin", origin);
       res.setHeader("Vary", "Origin");
     }
     const method = req.method ?? "GET";
@@ -87,7 +102,7 @@ export class HttpApi {
       return;
     }
 
-    const path = new URL(req.url ?? "/", "http://localhost").pathname;
+    const path = pathOf(req.url);
     const deviceMatch = /^\/api\/devices\/([^/]+)$/.exec(path);
 
     if (path === "/api/network/interfaces" && method === "GET") {
@@ -97,8 +112,8 @@ export class HttpApi {
       return send(res, 200, { success: true, devices: this.store.data.devices });
     }
     if (deviceMatch && method === "DELETE") {
-      const id = decodeURIComponent(deviceMatch[1]);
-      this.store.transact((records) => {
+      const id = decodedSegment(deviceMatch[1]);
+      await this.store.transact((records) => {
         if (!records.devices.some((d) => d.id === id)) throw new HttpError(404, "Device not found");
         records.devices = records.devices.filter((d) => d.id !== id);
       });
@@ -114,12 +129,16 @@ export class HttpApi {
 
   private generatePairingCode(computerName: unknown) {
     if (computerName !== undefined && typeof computerName !== "string") throw new HttpError(400, "computerName must be text");
+    if (computerName !== undefined && computerName.length > MAX_COMPUTER_NAME_LENGTH) {
+      throw new HttpError(400, `computerName may be at most ${MAX_COMPUTER_NAME_LENGTH} characters long`);
+    }
     const name = (computerName ?? "").trim() || os.hostname();
     const now = Date.now();
     for (let i = this.pairingCodes.length - 1; i >= 0; i--) if (this.pairingCodes[i].expires <= now) this.pairingCodes.splice(i, 1);
     const code = String(randomInt(0, 1_000_000)).padStart(6, "0");
     const entry: PairingCode = { code, expires: now + PAIRING_CODE_LIFETIME_MS, computerName: name };
     this.pairingCodes.push(entry);
+    if (this.pairingCodes.length > MAX_PAIRING_CODES) this.pairingCodes.splice(0, this.pairingCodes.length - MAX_PAIRING_CODES);
     return {
       success: true,
       code,

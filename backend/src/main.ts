@@ -1,6 +1,8 @@
 // vantel-backend: serves the Vantel UI on 127.0.0.1:PORT and keeps its records under
 // DATA_DIR. Takes no arguments and runs until it is killed.
 
+import fs from "node:fs";
+import { lockDataFolder } from "./data_folder_lock";
 import { readEnvironment } from "./environment";
 import { RecordStore } from "./record_store";
 import { LISTEN_HOST, createBackend } from "./server";
@@ -10,10 +12,23 @@ function fail(message: string, code: number): never {
   process.exit(code);
 }
 
-function main(): void {
+async function main(): Promise<void> {
   const read = readEnvironment(process.env);
   if (!read.ok) fail(read.error, 2);
   const env = read.env;
+
+  // The lock comes before anything else touches the folder: a second copy leaves the
+  // first one's files alone.
+  try {
+    fs.mkdirSync(env.dataDir, { recursive: true });
+  } catch (err) {
+    fail(`cannot use the data folder ${env.dataDir}: ${(err as Error).message}`, 1);
+  }
+  const lock = await lockDataFolder(env.dataDir);
+  if (!lock.held) {
+    if (lock.reason === "in use") fail(`the data folder ${env.dataDir} is in use by another Vantel backend; only one may use it at a time`, 1);
+    fail(`cannot lock the data folder ${env.dataDir}: ${lock.reason}`, 1);
+  }
 
   let store: RecordStore;
   try {
@@ -36,4 +51,4 @@ function main(): void {
   });
 }
 
-main();
+void main();

@@ -1,4 +1,6 @@
-// Who may talk to the backend.
+// Who may talk to the backend. Checked on every HTTP request on the port, Socket.IO's
+// polling requests and WebSocket upgrades included, not only on the handshake: a session
+// id is no pass.
 //
 // Browsers attach an Origin header to every WebSocket handshake and to every
 // cross-origin or non-GET request, so a foreign web page always shows its origin and is
@@ -9,14 +11,15 @@
 
 import type { IncomingMessage } from "node:http";
 
-const LOCAL_HOSTS = new Set(["localhost", "127.0.0.1"]);
+// A host and an optional port, nothing else ("localhost:5000@evil.example" is no local
+// host). "[::1]" never reaches us: we listen on IPv4 loopback only.
+const LOCAL_HOST = /^(?:localhost|127\.0\.0\.1)(?::(\d{1,5}))?$/i;
 
 export type AccessVerdict = { allowed: true; origin: string | null } | { allowed: false; reason: string };
 
-function hostName(hostHeader: string): string {
-  // "[::1]:5000" never reaches us (we listen on IPv4 loopback only), so a plain split serves.
-  const colon = hostHeader.lastIndexOf(":");
-  return (colon >= 0 ? hostHeader.slice(0, colon) : hostHeader).toLowerCase();
+function isLocalHost(hostHeader: string): boolean {
+  const match = LOCAL_HOST.exec(hostHeader);
+  return match !== null && (match[1] === undefined || Number(match[1]) <= 65535);
 }
 
 export class OriginPolicy {
@@ -32,7 +35,7 @@ export class OriginPolicy {
 
   check(req: IncomingMessage): AccessVerdict {
     const host = req.headers.host;
-    if (!host || !LOCAL_HOSTS.has(hostName(host))) return { allowed: false, reason: "Host not allowed" };
+    if (!host || !isLocalHost(host)) return { allowed: false, reason: "Host not allowed" };
     const origin = req.headers.origin;
     if (origin === undefined) return { allowed: true, origin: null };
     if (!this.isAllowedOrigin(origin)) return { allowed: false, reason: "Origin not allowed" };

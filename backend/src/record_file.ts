@@ -1,6 +1,6 @@
 // One JSON file written so that a kill at any moment leaves either the old or the new
 // content: write a temporary file beside it, fsync it, rename it over the old one, then
-// fsync the folder so the rename itself is on disk.
+// fsync the folder so the rename itself is on disk. Every step runs off the event loop.
 
 import fs from "node:fs";
 import path from "node:path";
@@ -19,9 +19,9 @@ export class RecordFile {
     this.tempPath = path.join(dir, `.${name}.${process.pid}.tmp`);
   }
 
-  // Creates the folder when missing and clears temporary files a killed run left behind.
-  prepare(): void {
-    fs.mkdirSync(this.dir, { recursive: true });
+  // Clears temporary files a killed run left behind. Only the holder of the data
+  // folder's lock may call it: another copy's temporary file may be in use.
+  clearLeftovers(): void {
     const prefix = `.${this.name}.`;
     for (const entry of fs.readdirSync(this.dir)) {
       if (entry.startsWith(prefix) && entry.endsWith(".tmp")) {
@@ -42,32 +42,36 @@ export class RecordFile {
     try {
       return { kind: "read", value: JSON.parse(text) as T };
     } catch (err) {
-      const movedTo = `${this.filePath}.unreadable-${Date.now()}`;
-      fs.renameSync(this.filePath, movedTo);
-      return { kind: "unreadable", movedTo, error: (err as Error).message };
+      return { kind: "unreadable", movedTo: this.setAside(), error: (err as Error).message };
     }
   }
 
-  write(value: unknown): void {
-    const text = JSON.stringify(value, null, 2) + "\n";
-    const fd = fs.openSync(this.tempPath, "w", 0o600);
+  // Returns where the file went.
+  setAside(): string {
+    const movedTo = `${this.filePath}.unreadable-${Date.now()}`;
+    fs.renameSync(this.filePath, movedTo);
+    return movedTo;
+  }
+
+  async write(text: string): Promise<void> {
+    const file = await fs.promises.open(this.tempPath, "w", 0o600);
     try {
-      fs.writeFileSync(fd, text, "utf8");
-      fs.fsyncSync(fd);
+      await file.writeFile(text, "utf8");
+      await file.sync();
     } finally {
-      fs.closeSync(fd);
+      await file.close();
     }
     try {
-      fs.renameSync(this.tempPath, this.filePath);
+      await fs.promises.rename(this.tempPath, this.filePath);
     } catch (err) {
-      fs.rmSync(this.tempPath, { force: true });
+      await fs.promises.rm(this.tempPath, { force: true });
       throw err;
     }
-    const dirFd = fs.openSync(this.dir, "r");
+    const dir = await fs.promises.open(this.dir, "r");
     try {
-      fs.fsyncSync(dirFd);
+      await dir.sync();
     } finally {
-      fs.closeSync(dirFd);
+      await dir.close();
     }
   }
 }

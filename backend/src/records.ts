@@ -1,55 +1,37 @@
 // The records the backend keeps. Fields beyond the named ones belong to the UI and are
 // kept as they come: records are merged field by field, never rebuilt.
 
+import type * as wire from "../../protocol";
+
 export type Fields = Record<string, unknown>;
 
-export type PinnedButtonRef =
-  | string
-  | {
-      buttonId: string;
-      sourcePageId?: string;
-      sourcePlacementSize?: unknown;
-      sourcePlacementPosition?: unknown;
-    };
+// The records as the contract declares them, with the fields this backend
+// always fills in (see normaliseRecords) required.
+export type PinnedButtonRef = wire.PinnedButtonRef;
 
-export interface Profile extends Fields {
-  id: string;
+export interface Profile extends wire.Profile {
   name: string;
   pages: string[];
   pinnedButtons: PinnedButtonRef[];
 }
 
-export interface Button extends Fields {
-  id: string;
-  profileId?: string;
+export type Button = wire.Button;
+
+export interface Placement extends wire.Placement {
+  position: wire.Position;
+  size: wire.Size;
 }
 
-export interface Placement extends Fields {
-  id: string;
-  button: Fields;
-  position: { x: number; y: number };
-  size: { width: number; height: number };
-}
-
-export interface Page extends Fields {
-  id: string;
-  profileId: string;
+export interface Page extends wire.Page {
   buttons: Placement[];
-  tags: unknown[];
+  tags: string[];
   unpinnedButtonIds: string[];
-  pinnedOverrides: Record<string, Fields>;
+  pinnedOverrides: Record<string, wire.PinnedOverride>;
 }
 
-export interface Repo extends Fields {
-  id: string;
-  label: string;
-  path: string;
-}
+export type Repo = wire.Repo;
 
-export interface Device extends Fields {
-  id: string;
-  name: string;
-}
+export type Device = wire.Device;
 
 export interface Records {
   profiles: Profile[];
@@ -93,9 +75,9 @@ export function normaliseRecords(raw: unknown): Records {
       ...p,
       profileId: p.profileId as string,
       buttons: listOf(p.buttons, hasId) as Placement[],
-      tags: Array.isArray(p.tags) ? p.tags : [],
+      tags: (Array.isArray(p.tags) ? p.tags : []) as string[],
       unpinnedButtonIds: listOf(p.unpinnedButtonIds, (x): x is string => typeof x === "string"),
-      pinnedOverrides: isObject(p.pinnedOverrides) ? (p.pinnedOverrides as Record<string, Fields>) : {},
+      pinnedOverrides: isObject(p.pinnedOverrides) ? (p.pinnedOverrides as Page["pinnedOverrides"]) : {},
     }));
   records.buttons = listOf(src.buttons, hasId) as Button[];
   records.repos = listOf(src.repos, hasId) as Repo[];

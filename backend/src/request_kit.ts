@@ -1,6 +1,7 @@
 // Small helpers shared by the request handlers.
 
 import { randomUUID } from "node:crypto";
+import type { Incoming, PushName, PushPayload, RequestAck, RequestName, RequestPayload } from "../../protocol";
 import { Fields, isObject } from "./records";
 
 // A failure whose message is shown to the user unchanged.
@@ -10,24 +11,31 @@ export type Ack = { success: boolean; error?: string } & Fields;
 
 export interface RequestContext {
   // Queued during the request; sent to every connected client once it succeeded.
-  push(event: string, payload: unknown): void;
+  push<E extends PushName>(event: E, payload: PushPayload<E>): void;
 }
 
-// Most handlers answer an Ack; a few answer a bare record the UI reads as it is.
-export type Handler = (payload: Fields, ctx: RequestContext) => Ack | Fields | Promise<Ack | Fields>;
+// A request's handler as the contract declares it: the payload's field names are
+// known, their values unchecked until the handler checks them. Most answer an
+// acknowledgement; a few answer a bare record the UI reads as it is.
+export type Handler<E extends RequestName = RequestName> = (
+  payload: Incoming<RequestPayload<E>>,
+  ctx: RequestContext,
+) => RequestAck<E> | Promise<RequestAck<E>>;
+
+export type RequestHandlers = { [E in RequestName]?: Handler<E> };
 
 export function newId(): string {
   return randomUUID();
 }
 
-export function requireText(payload: Fields, field: string, what: string): string {
-  const value = payload[field];
+export function requireText<P extends object>(payload: P, field: keyof P & string, what: string): string {
+  const value: unknown = payload[field];
   if (typeof value !== "string" || value.trim() === "") throw new RequestError(`${what} is required`);
   return value;
 }
 
-export function optionalText(payload: Fields, field: string): string | undefined {
-  const value = payload[field];
+export function optionalText<P extends object>(payload: P, field: keyof P & string): string | undefined {
+  const value: unknown = payload[field];
   if (value === undefined || value === null) return undefined;
   if (typeof value !== "string") throw new RequestError(`${field} must be text`);
   return value;

@@ -1,70 +1,114 @@
 // The backend's one port: Socket.IO under "/socket.io/" and plain HTTP beside it, on
-// the IPv4 loopback address only.
+// the IPv4 loopback address only. Every HTTP request and every upgrade passes the
+// origin policy before anything else looks at it.
 
 import http from "node:http";
+import type { Duplex } from "node:stream";
+import { Server as Engine } from "engine.io";
 import { Server } from "socket.io";
+import type { ClientToServerEvents, ServerToClientEvents } from "../../protocol";
 import { AnswerScript } from "./answer_script";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
+import { MAX_MESSAGE_BYTES } from "./limits";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
-import { RequestRouter } from "./request_router";
-import { Handler } from "./request_kit";
+import { prefixHandler, requestHandlers } from "./request_handlers";
+import { Broadcast, RequestRouter } from "./request_router";
 import { openTestControl } from "./test_control";
-import { buttonHandlers } from "./requests/buttons";
-import { commandHandlers } from "./requests/commands";
-import { eliteHandlers } from "./requests/elite";
-import { allStatuses, integrationHandlers, obsRequest } from "./requests/integrations";
-import { pageHandlers } from "./requests/pages";
-import { profileHandlers } from "./requests/profiles";
-import { repoHandlers } from "./requests/repos";
-import { systemHandlers } from "./requests/system";
 
 export const LISTEN_HOST = "127.0.0.1";
+const SOCKET_IO_PATH = "/socket.io/";
+
+export type BackendServer = Server<ClientToServerEvents, ServerToClientEvents>;
 
 export interface RunningBackend {
   http: http.Server;
-  io: Server;
+  io: BackendServer;
+}
+
+function refusal(status: number, reason: string): { head: string; body: string } {
+  const body = JSON.stringify({ error: reason });
+  const head = `${status} ${http.STATUS_CODES[status]}`;
+  return { head, body };
+}
+
+// An upgrade is refused with a plain HTTP answer on the raw connection.
+function refuseUpgrade(socket: Duplex, status: number, reason: string): void {
+  const { head, body } = refusal(status, reason);
+  socket.end(
+    `HTTP/1.1 ${head}\r\nConnection: close\r\nContent-Type: application/json; charset=utf-8\r\n` +
+      `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`,
+  );
+}
+
+function isSocketIoPath(url: string | undefined): boolean {
+  return (url ?? "").startsWith(SOCKET_IO_PATH);
 }
 
 export function createBackend(env: BackendEnvironment, store: RecordStore): RunningBackend {
   const policy = new OriginPolicy(env.allowedOrigins);
-  const api = new HttpApi(policy, store, env.port);
-  const httpServer = http.createServer((req, res) => api.handle(req, res));
+  const api = new HttpApi(store, env.port);
 
-  const io = new Server(httpServer, {
-    path: "/socket.io/",
-    serveClient: false,
+  const engine = new Engine({
     transports: ["polling", "websocket"],
+    maxHttpBufferSize: MAX_MESSAGE_BYTES,
     cors: { origin: (origin, cb) => cb(null, origin !== undefined && policy.isAllowedOrigin(origin)) },
-    allowRequest: (req, cb) => {
-      const verdict = policy.check(req);
-      cb(verdict.allowed ? null : verdict.reason, verdict.allowed);
-    },
+  });
+  const io: BackendServer = new Server({ serveClient: false });
+  io.bind(engine);
+
+  const httpServer = http.createServer((req, res) => {
+    const verdict = policy.check(req);
+    if (!verdict.allowed) {
+      const { body } = refusal(403, verdict.reason);
+      res.writeHead(403, { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(body) });
+      res.end(body);
+    } else if (isSocketIoPath(req.url)) {
+      engine.handleRequest(req, res);
+    } else {
+      api.handle(req, res, verdict.origin);
+    }
+  });
+  httpServer.on("upgrade", (req: http.IncomingMessage, socket: Duplex, head: Buffer) => {
+    socket.on("error", () => socket.destroy());
+    const verdict = policy.check(req);
+    if (!verdict.allowed) refuseUpgrade(socket, 403, verdict.reason);
+    else if (!isSocketIoPath(req.url)) refuseUpgrade(socket, 404, "Not found");
+    else engine.handleUpgrade(req, socket, head);
   });
 
   const script = env.testControl ? new AnswerScript() : null;
-  const handlers: Record<string, Handler> = {
-    ...systemHandlers(),
-    ...profileHandlers(store),
-    ...pageHandlers(store),
-    ...buttonHandlers(store),
-    ...commandHandlers(store),
-    ...integrationHandlers(),
-    ...repoHandlers(store),
-    ...eliteHandlers(store),
-    "integration:get-all-status": () => allStatuses(),
-  };
-  const fallback = (event: string) => (event.startsWith("obs:get-") ? obsRequest() : undefined);
-  const router = new RequestRouter(handlers, fallback, (event, payload) => io.of("/").emit(event, payload), script);
+  // socket.io's typings cannot follow a generic push name to its payload; Broadcast pairs them.
+  const broadcast: Broadcast = (event, payload) =>
+    void io.of("/").emit(event, ...([payload] as Parameters<ServerToClientEvents[typeof event]>));
+  const router = new RequestRouter(requestHandlers(store), prefixHandler, broadcast, script);
 
   io.of("/").on("connection", (socket) => {
-    socket.onAny((event: string, ...args: unknown[]) => {
+    // Event names arrive as the client sent them: numbers too.
+    socket.onAny((event: unknown, ...args: unknown[]) => {
       const reply = typeof args[args.length - 1] === "function" ? (args.pop() as (ack: unknown) => void) : undefined;
-      void router.answer(event, args[0]).then((ack) => reply?.(ack));
+      void router.answer(event, args[0]).then((ack) => {
+        if (reply) acknowledge(reply, ack);
+      });
     });
   });
 
   if (script) openTestControl(io, store, script);
   return { http: httpServer, io };
+}
+
+// An answer that cannot be encoded (a record from an old file nested too deeply, say)
+// still gets an acknowledgement.
+function acknowledge(reply: (ack: unknown) => void, ack: unknown): void {
+  try {
+    reply(ack);
+  } catch (err) {
+    process.stderr.write(`An acknowledgement could not be sent: ${(err as Error)?.stack ?? err}\n`);
+    try {
+      reply({ success: false, error: "The answer could not be sent" });
+    } catch {
+      // the connection is gone
+    }
+  }
 }

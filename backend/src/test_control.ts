@@ -15,13 +15,12 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
   io.of(TEST_CONTROL_NAMESPACE).on("connection", (socket) => {
     const on = (event: string, act: (payload: Record<string, unknown>) => unknown) => {
       socket.on(event, (payload: unknown, reply?: Reply) => {
-        let ack: unknown;
-        try {
-          ack = act(isObject(payload) ? payload : {});
-        } catch (err) {
-          ack = { success: false, error: (err as Error).message };
-        }
-        if (typeof reply === "function") reply(ack);
+        void Promise.resolve()
+          .then(() => act(isObject(payload) ? payload : {}))
+          .catch((err: unknown) => ({ success: false, error: (err as Error)?.message ?? String(err) }))
+          .then((ack) => {
+            if (typeof reply === "function") reply(ack);
+          });
       });
     };
     const eventName = (payload: Record<string, unknown>) => {
@@ -45,12 +44,12 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
       return { success: true };
     });
     // {device}: a paired device, as pairing through the device side would leave it.
-    on("add-device", (p) => {
+    on("add-device", async (p) => {
       const device = p.device;
       if (!isObject(device) || typeof device.id !== "string" || typeof device.name !== "string") {
         throw new Error("device needs an id and a name");
       }
-      store.transact((records) => {
+      await store.transact((records) => {
         records.devices = records.devices.filter((d) => d.id !== device.id);
         records.devices.push(device as never);
       });

@@ -88,6 +88,29 @@ describe("who may connect", () => {
     assert.equal(rebound.body.error, "Host not allowed");
   });
 
+  test("a Host header must be a local host and an optional port, nothing else", async () => {
+    const refused = [
+      "evil.example",
+      `evil.example:${backend.port}`,
+      `localhost:${backend.port}@evil.example`,
+      `localhost:${backend.port}.evil.example`,
+      `127.0.0.1.evil.example:${backend.port}`,
+      `localhost:${backend.port}:${backend.port}`,
+      "localhost:port",
+      "localhost:99999",
+      "localhost.",
+      `user@localhost:${backend.port}`,
+    ];
+    for (const host of refused) {
+      const res = await httpRequest(backend.port, { headers: { Host: host } });
+      assert.equal(res.status, 403, host);
+      assert.equal(res.body.error, "Host not allowed", host);
+    }
+    for (const host of [`localhost:${backend.port}`, `127.0.0.1:${backend.port}`, "LOCALHOST", "127.0.0.1"]) {
+      assert.equal((await httpRequest(backend.port, { headers: { Host: host } })).status, 200, host);
+    }
+  });
+
   test("the test-control channel does not exist unless enabled", async () => {
     await assert.rejects(connectClient(backend.url, { namespace: "/test-control" }), /Invalid namespace/);
   });
@@ -112,7 +135,9 @@ describe("who may connect", () => {
     const failures: Array<[{ method?: string; path?: string; body?: string }, number, RegExp]> = [
       [{ method: "POST", path: "/api/pairing/generate", body: "{not json" }, 400, /not valid JSON/],
       [{ method: "POST", path: "/api/pairing/generate", body: '{"computerName":7}' }, 400, /computerName/],
+      [{ method: "POST", path: "/api/pairing/generate", body: JSON.stringify({ computerName: "n".repeat(257) }) }, 400, /at most 256 characters/],
       [{ method: "DELETE", path: "/api/devices/nope" }, 404, /Device not found/],
+      [{ method: "DELETE", path: "/api/devices/%E0%A4%A" }, 400, /not valid percent-encoding/],
       [{ method: "POST", path: "/api/devices" }, 405, /not allowed/],
       [{ path: "/api/unknown" }, 404, /Not found/],
     ];
@@ -137,3 +162,86 @@ test("the allowed origins can be replaced through the environment", async () => 
     await backend.stop();
   }
 });
+
+// Engine.IO requests by hand, so each one can carry its own Origin and Host.
+describe("a session id is no pass", () => {
+  let backend: BackendProcess;
+  let sid: string;
+  const allowed = { Origin: "app://localhost" };
+  before(async () => {
+    backend = await startBackend({ dataDir: makeDataDir() });
+    const handshake = await rawRequest(backend.port, { path: "/socket.io/?EIO=4&transport=polling", headers: allowed });
+    assert.equal(handshake.status, 200);
+    sid = JSON.parse(handshake.text.slice(1)).sid;
+    // Joins the main namespace, so the next poll answers at once instead of waiting.
+    const join = await rawRequest(backend.port, { method: "POST", path: pollPath(sid), headers: allowed, body: "40" });
+    assert.equal(join.status, 200);
+  });
+  after(() => backend.stop());
+
+  const pollPath = (id: string) => `/socket.io/?EIO=4&transport=polling&sid=${id}`;
+  const foreign: Array<Record<string, string>> = [
+    { Origin: "http://evil.example" },
+    { Origin: "http://evil.example", Host: "evil.example" },
+    { Host: "evil.example" },
+    { Host: "localhost:5000@evil.example" },
+    { Origin: "null" },
+  ];
+  for (const headers of foreign) {
+    const name = Object.entries(headers).map(([k, v]) => `${k} ${v}`).join(", ");
+    test(`${name}: polling and the upgrade are refused`, async () => {
+      const poll = await rawRequest(backend.port, { path: pollPath(sid), headers });
+      assert.equal(poll.status, 403);
+      const post = await rawRequest(backend.port, { method: "POST", path: pollPath(sid), headers, body: '42["profile:create",{"name":"Evil"}]' });
+      assert.equal(post.status, 403);
+      assert.equal(await upgrade(backend.port, sid, headers), 403);
+    });
+  }
+
+  test("the session's own origin still polls and upgrades", async () => {
+    const poll = await rawRequest(backend.port, { path: pollPath(sid), headers: allowed });
+    assert.equal(poll.status, 200);
+    assert.match(poll.text, /^40/);
+    assert.equal(await upgrade(backend.port, sid, allowed), 101);
+    const socket = await connectClient(backend.url);
+    assert.deepEqual((await request(socket, "profile:list")).profiles, []);
+    socket.close();
+  });
+});
+
+function rawRequest(
+  port: number,
+  { method = "GET", path, headers = {}, body }: { method?: string; path: string; headers?: Record<string, string>; body?: string },
+): Promise<{ status: number; text: string }> {
+  return new Promise((resolve, reject) => {
+    const req = http.request({ host: "127.0.0.1", port, method, path, headers: { "Content-Type": "text/plain;charset=UTF-8", ...headers } }, (res) => {
+      let text = "";
+      res.setEncoding("utf8").on("data", (d) => (text += d));
+      res.on("end", () => resolve({ status: res.statusCode!, text }));
+    });
+    req.on("error", reject);
+    req.end(body);
+  });
+}
+
+// The status the backend answers a WebSocket upgrade of the session with (101 when it switches).
+function upgrade(port: number, sid: string, headers: Record<string, string>): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const req = http.request({
+      host: "127.0.0.1",
+      port,
+      path: `/socket.io/?EIO=4&transport=websocket&sid=${sid}`,
+      headers: { Connection: "Upgrade", Upgrade: "websocket", "Sec-WebSocket-Version": "13", "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ==", ...headers },
+    });
+    req.on("upgrade", (res, socket) => {
+      socket.destroy();
+      resolve(res.statusCode!);
+    });
+    req.on("response", (res) => {
+      res.resume();
+      resolve(res.statusCode!);
+    });
+    req.on("error", reject);
+    req.end();
+  });
+}

@@ -7,7 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import { io, Socket } from "socket.io-client";
 
-const BACKEND_ROOT = path.resolve(__dirname, "..", "..");
+const BACKEND_ROOT = path.resolve(__dirname, "..", "..", "..");
 
 // Temporary folders and programs a test file made go away with it, even when a test failed midway.
 const madeDirs: string[] = [];
@@ -37,7 +37,7 @@ export async function freePort(): Promise<number> {
 function command(): { file: string; args: string[] } {
   const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
   if (launcher) return { file: launcher, args: [] };
-  return { file: process.execPath, args: [path.join(BACKEND_ROOT, "dist", "src", "main.js")] };
+  return { file: process.execPath, args: [path.join(BACKEND_ROOT, "dist", "backend", "src", "main.js")] };
 }
 
 export interface Exit {
@@ -147,4 +147,40 @@ export async function until(check: () => boolean, what: string, ms = 3000): Prom
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, 10));
   }
+}
+
+export function readRecords(dataDir: string): any {
+  return JSON.parse(fs.readFileSync(path.join(dataDir, "vantel-records.json"), "utf8"));
+}
+
+// Every reference in the records file that names nothing or names another profile's record.
+export function brokenReferences(records: any): string[] {
+  const problems: string[] = [];
+  const profiles = new Set(records.profiles.map((p: any) => p.id));
+  const ownerOfPage = new Map(records.pages.map((p: any) => [p.id, p.profileId]));
+  const ownerOfButton = new Map(records.buttons.map((b: any) => [b.id, b.profileId]));
+  const ownButton = (profileId: string, id: unknown, where: string) => {
+    if (ownerOfButton.get(id as string) !== profileId) problems.push(`${where} names button ${String(id)}`);
+  };
+  for (const button of records.buttons) if (!profiles.has(button.profileId)) problems.push(`button ${button.id} has no profile`);
+  for (const page of records.pages) {
+    if (!profiles.has(page.profileId)) problems.push(`page ${page.id} has no profile`);
+    for (const placement of page.buttons) ownButton(page.profileId, placement.button?.id, `page ${page.id} placement`);
+    for (const id of page.unpinnedButtonIds) ownButton(page.profileId, id, `page ${page.id} unpinnedButtonIds`);
+    for (const id of Object.keys(page.pinnedOverrides)) ownButton(page.profileId, id, `page ${page.id} pinnedOverrides`);
+  }
+  for (const profile of records.profiles) {
+    const own = records.pages.filter((p: any) => p.profileId === profile.id).map((p: any) => p.id);
+    if ([...profile.pages].sort().join() !== own.sort().join()) problems.push(`profile ${profile.id} lists pages ${profile.pages}`);
+    for (const ref of profile.pinnedButtons) {
+      ownButton(profile.id, typeof ref === "string" ? ref : ref.buttonId, `profile ${profile.id} pin`);
+      if (typeof ref === "object" && ref.sourcePageId !== undefined && ownerOfPage.get(ref.sourcePageId) !== profile.id) {
+        problems.push(`profile ${profile.id} pin names source page ${ref.sourcePageId}`);
+      }
+    }
+    for (const group of profile.pageGroups ?? []) {
+      for (const id of group.pageIds ?? []) if (ownerOfPage.get(id) !== profile.id) problems.push(`profile ${profile.id} group names page ${id}`);
+    }
+  }
+  return problems;
 }

@@ -118,17 +118,110 @@ describe("records under DATA_DIR", () => {
     await again.stop();
   });
 
-  test("a records file that is not JSON is kept aside, not overwritten", async () => {
+  test("a records file that is not JSON, or cannot be written again, is kept aside, not overwritten", async () => {
+    const cases: Array<[string, RegExp]> = [
+      ['{"profiles": [', /records file was not valid JSON/],
+      [`{"profiles": [{"id": "p", "name": "P", "deep": ${"[".repeat(20_000)}${"]".repeat(20_000)}}]}`, /records file is nested too deeply to be saved again/],
+    ];
+    for (const [content, notice] of cases) {
+      const dataDir = makeDataDir();
+      fs.writeFileSync(path.join(dataDir, RECORDS), content);
+      const backend = await startBackend({ dataDir });
+      assert.match(backend.stderr, notice);
+      const kept = fs.readdirSync(dataDir).filter((f) => f.startsWith(`${RECORDS}.unreadable-`));
+      assert.equal(kept.length, 1);
+      assert.equal(fs.readFileSync(path.join(dataDir, kept[0]), "utf8"), content);
+      const socket = await connectClient(backend.url);
+      assert.deepEqual((await request(socket, "profile:list")).profiles, []);
+      assert.equal((await request(socket, "profile:create", { name: "Fresh" })).success, true);
+      socket.close();
+      await backend.stop();
+    }
+  });
+});
+
+describe("size and nesting limits", () => {
+  const MB = 1024 * 1024;
+  const nested = (levels: number) => {
+    let value: unknown = "bottom";
+    for (let i = 0; i < levels; i++) value = [value];
+    return value;
+  };
+
+  test("a record nested too deeply or too large is refused before anything is stored", async () => {
     const dataDir = makeDataDir();
-    fs.writeFileSync(path.join(dataDir, RECORDS), '{"profiles": [');
     const backend = await startBackend({ dataDir });
-    assert.match(backend.stderr, /records file was not valid JSON/);
-    const kept = fs.readdirSync(dataDir).filter((f) => f.startsWith(`${RECORDS}.unreadable-`));
-    assert.equal(kept.length, 1);
-    assert.equal(fs.readFileSync(path.join(dataDir, kept[0]), "utf8"), '{"profiles": [');
     const socket = await connectClient(backend.url);
-    assert.deepEqual((await request(socket, "profile:list")).profiles, []);
+    const profile = (await request(socket, "profile:create", { name: "P" })).profile;
+    const before = fs.readFileSync(path.join(dataDir, RECORDS), "utf8");
+    const refused: Array<[string, object, string]> = [
+      ["button:create", { profileId: profile.id, actionConfig: { steps: nested(2000) } }, "The request is nested deeper than 64 levels"],
+      ["button:create", { profileId: profile.id, label: "l".repeat(3 * MB) }, "The button would be larger than 2 MB; the change was not saved"],
+      ["profile:update", { profileId: profile.id, description: "d".repeat(3 * MB) }, "The profile would be larger than 2 MB; the change was not saved"],
+    ];
+    for (const [event, payload, error] of refused) assert.deepEqual(await request(socket, event, payload), { success: false, error });
+    assert.equal(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"), before);
+
+    // Right at the limit is fine: the payload object and 63 levels below it; one more is not.
+    const tooDeep = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(64) });
+    assert.equal(tooDeep.error, "The request is nested deeper than 64 levels");
+    const deepest = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(63) });
+    assert.equal(deepest.success, true, deepest.error);
+    assert.equal((await request(socket, "button:delete", { buttonId: deepest.button.id })).success, true);
     socket.close();
     await backend.stop();
   });
+
+  test("a file written before the limits, with a record thousands of levels deep, still takes writes and lets the record go", async () => {
+    const dataDir = makeDataDir();
+    const deep = `${"[".repeat(3000)}"bottom"${"]".repeat(3000)}`;
+    fs.writeFileSync(
+      path.join(dataDir, RECORDS),
+      `{"profiles":[{"id":"p","name":"P","pages":[],"pinnedButtons":["deep"]}],"pages":[],` +
+        `"buttons":[{"id":"deep","profileId":"p","actionConfig":${deep}}],"repos":[],"devices":[]}`,
+    );
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    assert.equal((await request(socket, "profile:create", { name: "Later" })).success, true);
+    assert.equal((await request(socket, "button:delete", { buttonId: "deep" })).success, true);
+    const stored = JSON.parse(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"));
+    assert.deepEqual(stored.buttons, []);
+    assert.deepEqual(stored.profiles.map((p: any) => [p.name, p.pinnedButtons]), [["P", []], ["Later", []]]);
+    socket.close();
+    await backend.stop();
+  });
+
+  test("the records stop growing at 64 MB, and a change that shrinks them is always taken", async () => {
+    const dataDir = makeDataDir();
+    const ids = Array.from({ length: 33 }, (_, i) => `b${i}`);
+    const full = {
+      profiles: [{ id: "p", name: "Full", pages: [], pinnedButtons: [] }],
+      buttons: ids.map((id) => ({ id, profileId: "p", label: "x".repeat(2_000_000) })),
+    };
+    fs.writeFileSync(path.join(dataDir, RECORDS), JSON.stringify(full));
+    const backend = await startBackend({ dataDir });
+    const socket = await connectClient(backend.url);
+    const grow = await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) });
+    assert.deepEqual(grow, { success: false, error: "The records would grow past 64 MB; the change was not saved" });
+    assert.equal((await request(socket, "button:update", { buttonId: ids[0], label: "short" })).success, true);
+    assert.equal((await request(socket, "button:delete", { buttonId: ids[1] })).success, true);
+    assert.equal((await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) })).success, true);
+    assert.ok(fs.statSync(path.join(dataDir, RECORDS)).size <= 64 * MB);
+    socket.close();
+    await backend.stop();
+  });
+});
+
+test("a save does not hold up other requests: a read sent after a write is answered first", async () => {
+  const dataDir = makeDataDir();
+  const backend = await startBackend({ dataDir });
+  const socket = await connectClient(backend.url);
+  for (let i = 0; i < 5; i++) await request(socket, "profile:create", { name: `Filler ${i}`, description: "f".repeat(200_000) });
+  const order: string[] = [];
+  const write = request(socket, "profile:create", { name: "Slow", description: "s".repeat(1_000_000) }).then(() => order.push("write"));
+  const read = request(socket, "system:info").then(() => order.push("read"));
+  await Promise.all([write, read]);
+  assert.deepEqual(order, ["read", "write"]);
+  socket.close();
+  await backend.stop();
 });

@@ -198,7 +198,7 @@ describe("placements", () => {
   test("per-page state of pinned buttons", async () => {
     const profile = await newProfile();
     const page = await newPage(profile.id, "Main");
-    const id = "b-1";
+    const id = (await request(alice, "button:create", { profileId: profile.id, name: "Pinned" })).button.id;
     const unpinned = await request(alice, "page:unpinFromPage", { pageId: page.id, buttonId: id });
     assert.deepEqual(unpinned.page.unpinnedButtonIds, [id]);
     await request(alice, "page:setPinnedOverride", { pageId: page.id, buttonId: id, partialButton: { position: { x: 1, y: 2 } } });

@@ -4,7 +4,7 @@ import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { connectClient, freePort, makeDataDir, request, runBackend, startBackend } from "./backend_process";
+import { connectClient, freePort, makeDataDir, readRecords, request, runBackend, startBackend } from "./backend_process";
 
 test("says where it listens and creates a missing DATA_DIR", async () => {
   const dataDir = path.join(makeDataDir(), "not", "yet", "there");
@@ -62,4 +62,45 @@ test("listens on the loopback address only", async (t) => {
   } finally {
     await backend.stop();
   }
+});
+
+test("a second backend on the same data folder refuses to start and touches nothing", async () => {
+  const dataDir = makeDataDir();
+  const first = await startBackend({ dataDir });
+  const socket = await connectClient(first.url);
+  // Looks like what a killed run leaves behind: only the folder's holder may clear it.
+  const leftover = path.join(dataDir, ".vantel-records.json.424242.tmp");
+  fs.writeFileSync(leftover, "half a write");
+  const alias = path.join(makeDataDir(), "same-folder");
+  fs.symlinkSync(dataDir, alias);
+
+  let stop = false;
+  const failures: string[] = [];
+  let written = 0;
+  const writer = (async () => {
+    for (let i = 0; !stop || i < 20; i++) {
+      const ack = await request(socket, "profile:create", { name: `P${i}`, description: "x".repeat(50_000) });
+      if (ack.success) written++;
+      else failures.push(ack.error!);
+    }
+  })();
+  for (const [folder, port] of [[dataDir, first.port], [alias, await freePort()]] as const) {
+    const second = await runBackend({ DATA_DIR: folder, PORT: String(port), HTTPS_PORT: "5443" });
+    assert.equal(second.exit.code, 1);
+    assert.match(second.stderr, new RegExp(`the data folder ${folder} is in use by another Vantel backend`));
+    assert.doesNotMatch(second.stdout, /listening/);
+  }
+  stop = true;
+  await writer;
+  assert.deepEqual(failures, []);
+  assert.equal(readRecords(dataDir).profiles.length, written);
+  assert.equal(fs.readFileSync(leftover, "utf8"), "half a write");
+  socket.close();
+
+  // The lock goes with the process, however it ends; the next holder clears the leftover.
+  first.child.kill("SIGKILL");
+  await first.exited;
+  const next = await startBackend({ dataDir });
+  assert.equal(fs.existsSync(leftover), false);
+  await next.stop();
 });

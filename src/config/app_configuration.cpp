@@ -27,6 +27,8 @@ std::string content_security_policy() {
   const std::string marketplace = origin_of(VANTEL_MARKETPLACE_SERVICE_URL);
   const std::string account = origin_of(VANTEL_ACCOUNT_SERVICE_URL);
   const std::string web_host = origin_of(VANTEL_UPDATE_HOST_URL);
+  const std::string backend = "localhost:" VANTEL_BACKEND_PORT;
+  const std::string backend_tls = "localhost:" VANTEL_BACKEND_HTTPS_PORT;
   struct Directive {
     std::string name;
     std::vector<std::string> sources;
@@ -34,16 +36,16 @@ std::string content_security_policy() {
   const std::vector<Directive> directives = {
       {"default-src", {"'self'", asset, ws::kBridgeScheme, ws::kBridgeOrigin}},
       {"connect-src",
-       {"'self'", asset, ws::kBridgeScheme, ws::kBridgeOrigin, "http://localhost:5000", "ws://localhost:5000",
-        "https://localhost:5443", "wss://localhost:5443", marketplace, account, web_host, kS3}},
+       {"'self'", asset, ws::kBridgeScheme, ws::kBridgeOrigin, "http://" + backend, "ws://" + backend,
+        "https://" + backend_tls, "wss://" + backend_tls, marketplace, account, web_host, kS3}},
       {"img-src",
-       {"'self'", asset, "data:", "blob:", "http://localhost:5000", "https://localhost:5443", kS3,
+       {"'self'", asset, "data:", "blob:", "http://" + backend, "https://" + backend_tls, kS3,
         "https://*.cloudfront.net", marketplace, "https://lh3.googleusercontent.com",
         "https://static-cdn.jtvnw.net", "https://i.scdn.co", "https://styles.redditmedia.com",
         "https://www.redditstatic.com", "https://i.redd.it", "https://files.kick.com", "https://*.kick.com",
         "https://headicon.trovo.live", "https://*.trovo.live", "https://images.evetech.net",
         "https://avatars.githubusercontent.com"}},
-      {"media-src", {"'self'", "http://localhost:5000", "https://localhost:5443"}},
+      {"media-src", {"'self'", "http://" + backend, "https://" + backend_tls}},
       {"style-src", {"'self'", "'unsafe-inline'", "https://fonts.googleapis.com"}},
       {"font-src", {"'self'", "https://fonts.gstatic.com"}},
       {"script-src", {"'self'"}},
@@ -56,7 +58,7 @@ std::string content_security_policy() {
 AppConfiguration app_configuration() {
   AppConfiguration c;
   c.product_name = "Vantel";
-  c.version = "2.8.3";
+  c.version = VANTEL_VERSION;
   c.identifier = kIdentifier;
   c.dev_url = "http://localhost:1420/";
   c.frontend_dist = "../dist";
@@ -75,7 +77,7 @@ std::string updater_user_agent(const ws::SemVer& version) {
 }
 
 PackageIdentity package_identity() {
-  auto version = ws::parse_semver("2.8.3");
+  auto version = ws::parse_semver(VANTEL_VERSION);
   if (!version) throw std::runtime_error("built-in version: " + version.error());
   return PackageIdentity{"Vantel", *version, "Vantel", "Vantel - Remote Control System", "vantel"};
 }

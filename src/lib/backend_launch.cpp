@@ -1,5 +1,6 @@
 #include "backend_launch.h"
 
+#include "build_settings.h"
 #include "windowshell/child_process_facility.h"
 #include "windowshell/platform.h"
 
@@ -15,7 +16,7 @@ ws::Result<std::filesystem::path> locate_backend() {
 ws::Command backend_command(const std::filesystem::path& program, const std::string& data_dir) {
   ws::Command c;
   c.program = program.string();
-  c.env = {{"DATA_DIR", data_dir}, {"PORT", "5000"}, {"HTTPS_PORT", "5443"}};
+  c.env = {{"DATA_DIR", data_dir}, {"PORT", VANTEL_BACKEND_PORT}, {"HTTPS_PORT", VANTEL_BACKEND_HTTPS_PORT}};
   return c;
 }
 

@@ -1,11 +1,12 @@
 // button:* requests: the button library of each profile.
 
-import { Handler, newId, optionalText, requireText, without } from "../request_kit";
+import { RequestHandlers, newId, optionalText, requireText, without } from "../request_kit";
 import { Button } from "../records";
 import { RecordStore } from "../record_store";
-import { findButton, findProfile, pinnedId } from "./lookups";
+import { findButton, findProfile } from "./lookups";
+import { dropButtonReferences } from "./references";
 
-export function buttonHandlers(store: RecordStore): Record<string, Handler> {
+export function buttonHandlers(store: RecordStore): RequestHandlers {
   return {
     // Without a profile id: every library button.
     "button:list": (payload) => {
@@ -14,11 +15,12 @@ export function buttonHandlers(store: RecordStore): Record<string, Handler> {
       return { success: true, buttons };
     },
 
-    "button:create": (payload, ctx) => {
-      const profileId = optionalText(payload, "profileId");
-      const button = store.transact((records) => {
-        if (profileId) findProfile(records, profileId);
-        const button: Button = { ...without(payload, "id", "buttonId"), id: newId() };
+    // Every library button belongs to a profile.
+    "button:create": async (payload, ctx) => {
+      const profileId = requireText(payload, "profileId", "Profile id");
+      const button = await store.transact((records) => {
+        findProfile(records, profileId);
+        const button: Button = { ...without(payload, "id", "buttonId"), id: newId(), profileId };
         records.buttons.push(button);
         return button;
       });
@@ -27,10 +29,10 @@ export function buttonHandlers(store: RecordStore): Record<string, Handler> {
     },
 
     // A shallow change set: nested records arrive whole and replace the stored ones.
-    "button:update": (payload, ctx) => {
+    "button:update": async (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
       const changes = without(payload, "id", "buttonId", "profileId");
-      const button = store.transact((records) => {
+      const button = await store.transact((records) => {
         const button = findButton(records, buttonId);
         Object.assign(button, changes);
         return button;
@@ -39,17 +41,14 @@ export function buttonHandlers(store: RecordStore): Record<string, Handler> {
       return { success: true, button };
     },
 
-    // The button's placements and pins go with it; every changed page and profile is pushed.
-    "button:delete": (payload, ctx) => {
+    // The button's placements, pins, hidden pins and overrides go with it; every changed
+    // page and profile is pushed.
+    "button:delete": async (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
-      const changed = store.transact((records) => {
+      const changed = await store.transact((records) => {
         findButton(records, buttonId);
         records.buttons = records.buttons.filter((b) => b.id !== buttonId);
-        const pages = records.pages.filter((page) => page.buttons.some((p) => p.button.id === buttonId));
-        for (const page of pages) page.buttons = page.buttons.filter((p) => p.button.id !== buttonId);
-        const profiles = records.profiles.filter((profile) => profile.pinnedButtons.some((r) => pinnedId(r) === buttonId));
-        for (const profile of profiles) profile.pinnedButtons = profile.pinnedButtons.filter((r) => pinnedId(r) !== buttonId);
-        return { pages, profiles };
+        return dropButtonReferences(records, new Set([buttonId]));
       });
       for (const page of changed.pages) ctx.push("page:updated", { page });
       for (const profile of changed.profiles) ctx.push("profile:updated", { profile });

@@ -2,13 +2,13 @@
 // as a result; every other action would act on the machine or an outside service, which
 // this backend never does: it runs no program, script or key press it is handed.
 
-import { Handler, RequestError, optionalText } from "../request_kit";
+import { RequestContext, RequestHandlers, RequestError, optionalText } from "../request_kit";
 import { Fields, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { integrationOfAction, notConnected } from "../integrations";
 import { findButton } from "./lookups";
 
-type Push = (event: string, payload: unknown) => void;
+type Push = RequestContext["push"];
 
 function carryOut(action: string, config: Fields, push: Push): Fields {
   switch (action) {
@@ -39,7 +39,7 @@ function actionOf(payload: Fields): { action: string; config: Fields } {
   return { action, config: isObject(payload.actionConfig) ? payload.actionConfig : {} };
 }
 
-export function commandHandlers(store: RecordStore): Record<string, Handler> {
+export function commandHandlers(store: RecordStore): RequestHandlers {
   return {
     "command:test": (payload, ctx) => {
       const { action, config } = actionOf(payload);

@@ -2,12 +2,12 @@
 // backend reported it missing. Only checked to be a folder and stored; never written to.
 
 import fs from "node:fs";
-import { Handler, RequestError, requireText } from "../request_kit";
+import { RequestHandlers, RequestError, requireText } from "../request_kit";
 import { RecordStore } from "../record_store";
 
-export function eliteHandlers(store: RecordStore): Record<string, Handler> {
+export function eliteHandlers(store: RecordStore): RequestHandlers {
   return {
-    "elite:set_journal_path": (payload) => {
+    "elite:set_journal_path": async (payload) => {
       const journalPath = requireText(payload, "journalPath", "A journal folder").trim();
       let isFolder = false;
       try {
@@ -16,7 +16,7 @@ export function eliteHandlers(store: RecordStore): Record<string, Handler> {
         // missing or unreadable: reported below
       }
       if (!isFolder) throw new RequestError(`The folder "${journalPath}" does not exist`);
-      store.transact((records) => {
+      await store.transact((records) => {
         records.eliteJournalPath = journalPath;
       });
       return { success: true, journalPath };

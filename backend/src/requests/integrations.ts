@@ -1,6 +1,6 @@
 // integration:* requests and the OBS list requests.
 
-import { Handler, RequestError, requireText } from "../request_kit";
+import { Handler, RequestHandlers, RequestError, requireText } from "../request_kit";
 import { INTEGRATIONS, integrationLabel, notConnected } from "../integrations";
 
 function knownKey(key: string): string {
@@ -9,7 +9,7 @@ function knownKey(key: string): string {
   return label;
 }
 
-export function integrationHandlers(): Record<string, Handler> {
+export function integrationHandlers(): RequestHandlers {
   return {
     "integration:connect": (payload) => {
       const key = requireText(payload, "key", "Integration key");

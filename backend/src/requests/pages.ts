@@ -1,9 +1,10 @@
 // page:* requests: pages, their placements and the per-page state of pinned buttons.
 
-import { Handler, RequestError, geometry, newId, requireList, requireText, without } from "../request_kit";
+import { RequestContext, RequestHandlers, RequestError, geometry, newId, requireList, requireText, without } from "../request_kit";
 import { Button, Fields, Page, Placement, Records, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { findPage, findProfile, pagesInOrder, settlePageOrder } from "./lookups";
+import { checkPageReferences, dropPageReferences, findOwnButton } from "./references";
 
 const POSITION = ["x", "y"] as const;
 const SIZE = ["width", "height"] as const;
@@ -14,7 +15,7 @@ function checkedPlacements(value: unknown): Placement[] {
     return {
       ...entry,
       id: typeof entry.id === "string" && entry.id !== "" ? entry.id : newId(),
-      button: entry.button,
+      button: entry.button as Button,
       position: geometry(entry.position, POSITION, "position", { x: 0, y: 0 }),
       size: geometry(entry.size, SIZE, "size", { width: 10, height: 10 }),
     };
@@ -39,20 +40,28 @@ function findPlacement(page: Page, placementId: string): Placement {
 }
 
 // A button that is not in the library yet (no id, or an id the library does not know)
-// joins the profile's library under a new id before it is placed.
-function libraryCopy(records: Records, page: Page, button: Fields): { copy: Fields; created: Button | null } {
+// joins the profile's library under a new id before it is placed. Another profile's
+// button is not placed.
+function libraryCopy(records: Records, page: Page, button: Fields): { copy: Button; created: Button | null } {
   const known = typeof button.id === "string" ? records.buttons.find((b) => b.id === button.id) : undefined;
-  if (known) return { copy: { ...button }, created: null };
+  if (known) {
+    findOwnButton(records, page.profileId, known.id);
+    return { copy: { ...button } as Button, created: null };
+  }
   const created: Button = { ...button, id: newId(), profileId: page.profileId };
   records.buttons.push(created);
   return { copy: { ...created }, created };
 }
 
-export function pageHandlers(store: RecordStore): Record<string, Handler> {
+export function pageHandlers(store: RecordStore): RequestHandlers {
   // Runs a change of one page and pushes the changed page.
-  const changePage = (payload: Fields, ctx: Parameters<Handler>[1], change: (page: Page, records: Records) => void) => {
+  const changePage = async (
+    payload: { readonly pageId?: unknown },
+    ctx: RequestContext,
+    change: (page: Page, records: Records) => void,
+  ): Promise<{ success: true; page: Page }> => {
     const pageId = requireText(payload, "pageId", "Page id");
-    const page = store.transact((records) => {
+    const page = await store.transact((records) => {
       const page = findPage(records, pageId);
       change(page, records);
       return page;
@@ -73,11 +82,12 @@ export function pageHandlers(store: RecordStore): Record<string, Handler> {
       return { success: true, page: findPage(store.data as Records, pageId) };
     },
 
-    "page:create": (payload, ctx) => {
+    "page:create": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
       const fields = checkedPageFields(without(payload, "id", "pageId", "profileId"));
-      const { page, profile } = store.transact((records) => {
+      const { page, profile } = await store.transact((records) => {
         const profile = findProfile(records, profileId);
+        checkPageReferences(records, profileId, null, fields);
         const page: Page = {
           tags: [],
           unpinnedButtonIds: [],
@@ -98,37 +108,34 @@ export function pageHandlers(store: RecordStore): Record<string, Handler> {
 
     "page:update": (payload, ctx) => {
       const changes = checkedPageFields(without(payload, "id", "pageId", "profileId"));
-      return changePage(payload, ctx, (page) => Object.assign(page, changes));
+      return changePage(payload, ctx, (page, records) => {
+        checkPageReferences(records, page.profileId, page, changes);
+        Object.assign(page, changes);
+      });
     },
 
-    // The page leaves its profile's page list and page groups too.
-    "page:delete": (payload, ctx) => {
+    // The page leaves its profile's page list, page groups and the pins made from it.
+    "page:delete": async (payload, ctx) => {
       const pageId = requireText(payload, "pageId", "Page id");
-      const profile = store.transact((records) => {
+      const profiles = await store.transact((records) => {
         const page = findPage(records, pageId);
         records.pages = records.pages.filter((p) => p.id !== pageId);
-        const profile = records.profiles.find((p) => p.id === page.profileId);
-        if (!profile) return null;
-        settlePageOrder(records, profile, profile.pages);
-        if (Array.isArray(profile.pageGroups)) {
-          profile.pageGroups = profile.pageGroups.map((g) =>
-            isObject(g) && Array.isArray(g.pageIds) ? { ...g, pageIds: g.pageIds.filter((id) => id !== pageId) } : g,
-          );
-        }
-        return profile;
+        const owner = records.profiles.find((p) => p.id === page.profileId);
+        if (owner) settlePageOrder(records, owner, owner.pages);
+        return [...new Set([...(owner ? [owner] : []), ...dropPageReferences(records, new Set([pageId]))])];
       });
       ctx.push("page:deleted", { pageId });
-      if (profile) ctx.push("profile:updated", { profile });
+      for (const profile of profiles) ctx.push("profile:updated", { profile });
       return { success: true };
     },
 
     // A button new to the library is pushed before the page that places it.
-    "page:addButton": (payload, ctx) => {
+    "page:addButton": async (payload, ctx) => {
       const pageId = requireText(payload, "pageId", "Page id");
       if (!isObject(payload.button)) throw new RequestError("A button to place is required");
       const position = geometry(payload.position, POSITION, "position", { x: 0, y: 0 });
       const size = geometry(payload.size, SIZE, "size", { width: 10, height: 10 });
-      const { page, created } = store.transact((records) => {
+      const { page, created } = await store.transact((records) => {
         const page = findPage(records, pageId);
         const library = libraryCopy(records, page, payload.button as Fields);
         page.buttons.push({ id: newId(), button: library.copy, position, size });
@@ -145,7 +152,12 @@ export function pageHandlers(store: RecordStore): Record<string, Handler> {
       if (payload.button !== undefined && !isObject(payload.button)) throw new RequestError("button must be an object");
       return changePage(payload, ctx, (page) => {
         const placement = findPlacement(page, placementId);
-        if (isObject(payload.button)) placement.button = { ...placement.button, ...payload.button };
+        if (isObject(payload.button)) {
+          if (payload.button.id !== undefined && payload.button.id !== placement.button.id) {
+            throw new RequestError("A placement keeps its button: its id cannot change");
+          }
+          placement.button = { ...placement.button, ...payload.button };
+        }
         if (payload.position !== undefined) placement.position = geometry(payload.position, POSITION, "position", placement.position);
         if (payload.size !== undefined) placement.size = geometry(payload.size, SIZE, "size", placement.size);
       });
@@ -161,8 +173,10 @@ export function pageHandlers(store: RecordStore): Record<string, Handler> {
 
     "page:unpinFromPage": (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
-      return changePage(payload, ctx, (page) => {
-        if (!page.unpinnedButtonIds.includes(buttonId)) page.unpinnedButtonIds.push(buttonId);
+      return changePage(payload, ctx, (page, records) => {
+        if (page.unpinnedButtonIds.includes(buttonId)) return;
+        findOwnButton(records, page.profileId, buttonId);
+        page.unpinnedButtonIds.push(buttonId);
       });
     },
 
@@ -178,17 +192,20 @@ export function pageHandlers(store: RecordStore): Record<string, Handler> {
         if (!isObject(partial.button)) throw new RequestError("partialButton.button must be an object");
         next.button = partial.button;
       }
-      return changePage(payload, ctx, (page) => {
-        const old = page.pinnedOverrides[buttonId] ?? {};
+      return changePage(payload, ctx, (page, records) => {
+        findOwnButton(records, page.profileId, buttonId);
+        const old = Object.hasOwn(page.pinnedOverrides, buttonId) ? page.pinnedOverrides[buttonId] : {};
         const button = next.button ? { ...(isObject(old.button) ? old.button : {}), ...(next.button as Fields) } : old.button;
         page.pinnedOverrides[buttonId] = { ...old, ...next, ...(button ? { button } : {}) };
       });
     },
 
+    // An override that is there always goes; otherwise the id must be one of the profile's buttons.
     "page:resetPinnedOverride": (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
-      return changePage(payload, ctx, (page) => {
-        delete page.pinnedOverrides[buttonId];
+      return changePage(payload, ctx, (page, records) => {
+        if (!Object.hasOwn(page.pinnedOverrides, buttonId)) findOwnButton(records, page.profileId, buttonId);
+        else delete page.pinnedOverrides[buttonId];
       });
     },
   };

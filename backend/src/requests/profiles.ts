@@ -1,9 +1,10 @@
 // profile:* requests.
 
-import { Handler, RequestError, newId, requireList, requireText, without } from "../request_kit";
+import { RequestHandlers, RequestError, newId, requireList, requireText, without } from "../request_kit";
 import { Fields, PinnedButtonRef, Profile, isObject } from "../records";
 import { RecordStore } from "../record_store";
-import { findButton, findProfile, pinnedId, settlePageOrder } from "./lookups";
+import { findProfile, pinnedId, settlePageOrder } from "./lookups";
+import { checkedPins, dropButtonReferences, dropPageReferences, findOwnButton, findOwnPage } from "./references";
 
 function checkedName(value: unknown): string {
   if (typeof value !== "string" || value.trim() === "") throw new RequestError("Profile name is required");
@@ -22,22 +23,23 @@ function checkedChanges(changes: Fields): Fields {
   return changes;
 }
 
-export function profileHandlers(store: RecordStore): Record<string, Handler> {
+export function profileHandlers(store: RecordStore): RequestHandlers {
   return {
     "profile:list": () => ({ success: true, profiles: store.data.profiles }),
 
-    "profile:create": (payload, ctx) => {
+    "profile:create": async (payload, ctx) => {
       const fields = checkedChanges(without(payload, ...FIXED, "pages"));
-      const profile = store.transact((records) => {
+      const profile = await store.transact((records) => {
+        const id = newId();
         const created: Profile = {
           description: "",
           pageGroups: [],
           triggers: [],
           ...fields,
-          id: newId(),
+          id,
           name: checkedName(payload.name),
           pages: [],
-          pinnedButtons: Array.isArray(fields.pinnedButtons) ? (fields.pinnedButtons as PinnedButtonRef[]) : [],
+          pinnedButtons: Array.isArray(fields.pinnedButtons) ? checkedPins(records, id, fields.pinnedButtons) : [],
           created_at: new Date().toISOString(),
         };
         records.profiles.push(created);
@@ -47,12 +49,13 @@ export function profileHandlers(store: RecordStore): Record<string, Handler> {
       return { success: true, profile };
     },
 
-    "profile:update": (payload, ctx) => {
+    "profile:update": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
       const changes = checkedChanges(without(payload, ...FIXED));
-      const profile = store.transact((records) => {
+      const profile = await store.transact((records) => {
         const profile = findProfile(records, profileId);
         const { pages, ...rest } = changes;
+        if (Array.isArray(rest.pinnedButtons)) rest.pinnedButtons = checkedPins(records, profileId, rest.pinnedButtons);
         Object.assign(profile, rest);
         if (pages !== undefined) settlePageOrder(records, profile, requireList(pages, "pages"));
         return profile;
@@ -61,28 +64,33 @@ export function profileHandlers(store: RecordStore): Record<string, Handler> {
       return { success: true, profile };
     },
 
-    // The profile's pages and library buttons go with it.
-    "profile:delete": (payload, ctx) => {
+    // The profile's pages and library buttons go with it, and so does every reference
+    // to them that other profiles' records still held.
+    "profile:delete": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
-      const removed = store.transact((records) => {
+      const removed = await store.transact((records) => {
         findProfile(records, profileId);
         const pageIds = records.pages.filter((p) => p.profileId === profileId).map((p) => p.id);
         const buttonIds = records.buttons.filter((b) => b.profileId === profileId).map((b) => b.id);
         records.profiles = records.profiles.filter((p) => p.id !== profileId);
         records.pages = records.pages.filter((p) => p.profileId !== profileId);
         records.buttons = records.buttons.filter((b) => b.profileId !== profileId);
-        return { pageIds, buttonIds };
+        const { pages, profiles } = dropButtonReferences(records, new Set(buttonIds));
+        const regrouped = dropPageReferences(records, new Set(pageIds));
+        return { pageIds, buttonIds, pages, profiles: [...new Set([...profiles, ...regrouped])] };
       });
       for (const pageId of removed.pageIds) ctx.push("page:deleted", { pageId });
       for (const buttonId of removed.buttonIds) ctx.push("button:deleted", { buttonId });
+      for (const page of removed.pages) ctx.push("page:updated", { page });
+      for (const profile of removed.profiles) ctx.push("profile:updated", { profile });
       ctx.push("profile:deleted", { profileId });
       return { success: true };
     },
 
     // Profiles missing from the list keep their relative order after the listed ones.
-    "profile:reorder": (payload, ctx) => {
+    "profile:reorder": async (payload, ctx) => {
       const orderedIds = requireList(payload.orderedIds, "orderedIds");
-      const profiles = store.transact((records) => {
+      const profiles = await store.transact((records) => {
         const byId = new Map(records.profiles.map((p) => [p.id, p]));
         const ordered: Profile[] = [];
         for (const id of orderedIds) {
@@ -98,23 +106,26 @@ export function profileHandlers(store: RecordStore): Record<string, Handler> {
     },
 
     // Pinning again replaces the earlier entry in its place (new source geometry).
-    "profile:pinButton": (payload, ctx) => {
+    "profile:pinButton": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
       const buttonId = requireText(payload, "buttonId", "Button id");
-      const source = ["sourcePageId", "sourcePlacementSize", "sourcePlacementPosition"].filter(
+      const source = (["sourcePageId", "sourcePlacementSize", "sourcePlacementPosition"] as const).filter(
         (f) => payload[f] !== undefined && payload[f] !== null,
       );
-      if (payload.sourcePageId !== undefined && typeof payload.sourcePageId !== "string") {
+      if (payload.sourcePageId !== undefined && payload.sourcePageId !== null && typeof payload.sourcePageId !== "string") {
         throw new RequestError("sourcePageId must be text");
       }
-      for (const f of ["sourcePlacementSize", "sourcePlacementPosition"]) {
+      for (const f of ["sourcePlacementSize", "sourcePlacementPosition"] as const) {
         if (payload[f] !== undefined && payload[f] !== null && !isObject(payload[f])) throw new RequestError(`${f} must be an object`);
       }
       const ref: PinnedButtonRef =
-        source.length === 0 ? buttonId : Object.fromEntries([["buttonId", buttonId], ...source.map((f) => [f, payload[f]])]);
-      const profile = store.transact((records) => {
+        source.length === 0
+          ? buttonId
+          : (Object.fromEntries([["buttonId", buttonId], ...source.map((f) => [f, payload[f]])]) as PinnedButtonRef);
+      const profile = await store.transact((records) => {
         const profile = findProfile(records, profileId);
-        findButton(records, buttonId);
+        findOwnButton(records, profileId, buttonId);
+        if (typeof payload.sourcePageId === "string") findOwnPage(records, profileId, payload.sourcePageId);
         const at = profile.pinnedButtons.findIndex((r) => pinnedId(r) === buttonId);
         const rest = profile.pinnedButtons.filter((r) => pinnedId(r) !== buttonId);
         rest.splice(at < 0 ? rest.length : at, 0, ref);
@@ -125,12 +136,15 @@ export function profileHandlers(store: RecordStore): Record<string, Handler> {
       return { success: true, profile };
     },
 
-    "profile:unpinButton": (payload, ctx) => {
+    // A pinned id always comes off; an id that is not pinned must be one of the profile's buttons.
+    "profile:unpinButton": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
       const buttonId = requireText(payload, "buttonId", "Button id");
-      const profile = store.transact((records) => {
+      const profile = await store.transact((records) => {
         const profile = findProfile(records, profileId);
-        profile.pinnedButtons = profile.pinnedButtons.filter((r) => pinnedId(r) !== buttonId);
+        const rest = profile.pinnedButtons.filter((r) => pinnedId(r) !== buttonId);
+        if (rest.length === profile.pinnedButtons.length) findOwnButton(records, profileId, buttonId);
+        else profile.pinnedButtons = rest;
         return profile;
       });
       ctx.push("profile:updated", { profile });

@@ -1,19 +1,24 @@
 // repos:* requests: the source repositories the developer-tool actions work on. Paths
 // are only stored; nothing here opens or runs anything in them.
 
-import { Handler, RequestError, newId, requireText } from "../request_kit";
+import { RequestHandlers, RequestError, newId, requireText } from "../request_kit";
+import type { RepoList } from "../../../protocol";
 import { Repo } from "../records";
 import { RecordStore } from "../record_store";
 
-export function repoHandlers(store: RecordStore): Record<string, Handler> {
-  const current = () => ({ success: true, repos: store.data.repos, activeRepoId: store.data.activeRepoId });
+export function repoHandlers(store: RecordStore): RequestHandlers {
+  const current = (): { success: true } & RepoList => ({
+    success: true,
+    repos: store.data.repos,
+    activeRepoId: store.data.activeRepoId,
+  });
   return {
     "repos:list": () => current(),
 
-    "repos:add": (payload) => {
+    "repos:add": async (payload) => {
       const label = requireText(payload, "label", "A repository name").trim();
       const path = requireText(payload, "path", "A repository path").trim();
-      const repo = store.transact((records) => {
+      const repo = await store.transact((records) => {
         const repo: Repo = { id: newId(), label, path };
         if (typeof payload.githubSlug === "string" && payload.githubSlug.trim() !== "") repo.githubSlug = payload.githubSlug.trim();
         records.repos.push(repo);
@@ -23,9 +28,9 @@ export function repoHandlers(store: RecordStore): Record<string, Handler> {
       return { ...current(), repo };
     },
 
-    "repos:remove": (payload) => {
+    "repos:remove": async (payload) => {
       const id = requireText(payload, "id", "Repository id");
-      store.transact((records) => {
+      await store.transact((records) => {
         if (!records.repos.some((r) => r.id === id)) throw new RequestError("Repository not found");
         records.repos = records.repos.filter((r) => r.id !== id);
         if (records.activeRepoId === id) records.activeRepoId = records.repos[0]?.id ?? null;
@@ -33,9 +38,9 @@ export function repoHandlers(store: RecordStore): Record<string, Handler> {
       return current();
     },
 
-    "repos:set-active": (payload) => {
+    "repos:set-active": async (payload) => {
       const id = requireText(payload, "id", "Repository id");
-      store.transact((records) => {
+      await store.transact((records) => {
         if (!records.repos.some((r) => r.id === id)) throw new RequestError("Repository not found");
         records.activeRepoId = id;
       });

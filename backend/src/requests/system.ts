@@ -1,9 +1,9 @@
 // system:info.
 
 import os from "node:os";
-import { Handler } from "../request_kit";
+import { RequestHandlers } from "../request_kit";
 
-export function systemHandlers(): Record<string, Handler> {
+export function systemHandlers(): RequestHandlers {
   return {
     "system:info": () => ({ success: true, hostname: os.hostname(), platform: process.platform, arch: process.arch }),
   };

@@ -3,8 +3,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createServer } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { Server, type Socket } from 'socket.io';
-import { BackendLink, CommandError, UNREACHABLE_MESSAGE, type ConnectionStatus } from './BackendLink';
-import { reservePort, startTestServer, type TestServer } from './testServer';
+import { BackendLink as ContractLink, CommandError, UNREACHABLE_MESSAGE, type CommandAck, type ConnectionStatus } from './BackendLink';
+
+// The link itself, over the test server's own made-up requests and pushes.
+class BackendLink extends ContractLink<Record<string, { payload: unknown; ack: CommandAck }>, Record<string, unknown>> {}
+import { reservePort, startTestServer, type TestServer } from '../../test/testServer';
 
 let servers: TestServer[] = [];
 let links: BackendLink[] = [];

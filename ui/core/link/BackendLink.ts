@@ -2,23 +2,25 @@
 // named events and come back as acknowledgements; the backend's pushes come
 // in on the same connection.
 import { io, type Socket } from 'socket.io-client';
+import type { CommandAck, PushEvents, RequestEvents, RequestName } from '../../../protocol';
+import { BACKEND_URL } from '../buildSettings';
+
+export type { CommandAck, CommandResult } from '../../../protocol';
 
 export type ConnectionStatus = 'disconnected' | 'connecting' | 'connected';
 export type StatusListener = (status: ConnectionStatus) => void;
-export type PushHandler = (payload: any) => void;
 
-/** The acknowledgement of a backend request. */
-export interface CommandAck {
-  success?: boolean;
-  error?: string;
-  [field: string]: unknown;
-}
+/** Request name -> payload and acknowledgement; the contract's table by default. */
+export type RequestTable = Record<string, { payload: unknown; ack: unknown }>;
+/** Push name -> payload. */
+export type PushTable = Record<string, unknown>;
 
-/** What running or testing a button asks the UI to do next. */
-export interface CommandResult {
-  navigatePage?: string;
-  navigateRelative?: 'next' | 'prev';
-}
+export type PushHandler<P = unknown> = (payload: P) => void;
+
+/** The payload may be left out when the request takes none. */
+export type RequestArgs<Req extends RequestTable, E extends keyof Req> = object extends Req[E]['payload']
+  ? [payload?: Req[E]['payload'], timeoutMs?: number]
+  : [payload: Req[E]['payload'], timeoutMs?: number];
 
 /** A request failure; an acknowledgement with `error` travels along as `response`. */
 export class CommandError extends Error {
@@ -30,14 +32,14 @@ export class CommandError extends Error {
   }
 }
 
-export const DEFAULT_SERVER_URL = 'http://localhost:5000';
+export const DEFAULT_SERVER_URL = BACKEND_URL;
 export const DEFAULT_COMMAND_TIMEOUT_MS = 10000;
 export const CONNECTION_WAIT_MS = 15000;
 export const UNREACHABLE_MESSAGE =
   'Unable to reach desktop backend. Check that Vantel is running and try again.';
 
 /** Requests whose acknowledgement may take long; callers pass these as timeoutMs. */
-export const LONG_REQUEST_TIMEOUTS: Readonly<Record<string, number>> = Object.freeze({
+export const LONG_REQUEST_TIMEOUTS: Readonly<Partial<Record<RequestName, number>>> = Object.freeze({
   'content:install-local': 120000,
   'marketplace:upload-to-listing': 120000,
   'marketplace:update-listing-media': 120000,
@@ -46,7 +48,7 @@ export const LONG_REQUEST_TIMEOUTS: Readonly<Record<string, number>> = Object.fr
 });
 
 /** The time-out a request should use: its own from the table, else the default. */
-export function requestTimeout(event: string): number {
+export function requestTimeout(event: RequestName): number {
   return LONG_REQUEST_TIMEOUTS[event] ?? DEFAULT_COMMAND_TIMEOUT_MS;
 }
 
@@ -69,7 +71,7 @@ export interface BackendLinkOptions {
   connectionWaitMs?: number;
 }
 
-export class BackendLink {
+export class BackendLink<Req extends RequestTable = RequestEvents, Push extends PushTable = PushEvents> {
   socket: Socket | null = null;
   connectionStatus: ConnectionStatus = 'disconnected';
   serverUrl = DEFAULT_SERVER_URL;
@@ -129,7 +131,16 @@ export class BackendLink {
     };
   }
 
-  on(event: string, handler: PushHandler): void {
+  on<E extends keyof Push & string>(event: E, handler: PushHandler<Push[E]>): void {
+    this.addListener(event, handler as PushHandler);
+  }
+
+  off<E extends keyof Push & string>(event: E, handler: PushHandler<Push[E]>): void {
+    this._listeners.get(event)?.delete(handler as PushHandler);
+    this.socket?.off(event as string, handler as PushHandler);
+  }
+
+  private addListener(event: string, handler: PushHandler): void {
     let set = this._listeners.get(event);
     if (!set) {
       set = new Set();
@@ -140,24 +151,17 @@ export class BackendLink {
     this.socket?.on(event, handler);
   }
 
-  off(event: string, handler: PushHandler): void {
-    this._listeners.get(event)?.delete(handler);
-    this.socket?.off(event, handler);
-  }
-
-  sendCommand<T extends CommandAck = CommandAck>(
-    event: string,
-    payload: unknown = {},
-    timeoutMs: number = DEFAULT_COMMAND_TIMEOUT_MS,
-  ): Promise<T> {
-    if (this.socket?.connected) return this.emitRequest<T>(this.socket, event, payload, timeoutMs);
+  sendCommand<E extends keyof Req & string>(event: E, ...args: RequestArgs<Req, E>): Promise<Req[E]['ack']> {
+    const [payload = {}, timeoutMs = DEFAULT_COMMAND_TIMEOUT_MS] = args;
+    type Ack = Req[E]['ack'];
+    if (this.socket?.connected) return this.emitRequest<Ack>(this.socket, event, payload, timeoutMs);
     return this._waitForConnection().then(() => {
       if (!this.socket) throw new CommandError(UNREACHABLE_MESSAGE);
-      return this.emitRequest<T>(this.socket, event, payload, timeoutMs);
+      return this.emitRequest<Ack>(this.socket, event, payload, timeoutMs);
     });
   }
 
-  private emitRequest<T extends CommandAck>(socket: Socket, event: string, payload: unknown, timeoutMs: number): Promise<T> {
+  private emitRequest<T>(socket: Socket, event: string, payload: unknown, timeoutMs: number): Promise<T> {
     return new Promise<T>((resolve, reject) => {
       let settled = false;
       const timer = setTimeout(() => {

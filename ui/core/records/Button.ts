@@ -1,110 +1,20 @@
-// A deck button of a profile's library. Every field but `id` is optional:
-// readers fall back to the defaults below, writers merge field by field so
-// fields they do not know survive.
+// A deck button of a profile's library: the record comes from the contract;
+// here are the defaults its readers use and the values derived from it.
+import type { Button, ButtonFace, ButtonShape, CropInset, SliderRange, TextAlign, ToggleButtonB } from '../../../protocol';
 
-export type HexColor = string;
-
-export interface ButtonBackground {
-  type: 'color' | 'image' | string;
-  value?: string;
-  [key: string]: unknown;
-}
-
-export interface CropInset {
-  top: number;
-  bottom: number;
-  left: number;
-  right: number;
-}
-
-export interface SliderRange {
-  min: number;
-  max: number;
-}
-
-export type ButtonShape =
-  | 'rounded'
-  | 'square'
-  | 'circle'
-  | 'horizontal_slider'
-  | 'vertical_slider'
-  | 'triangle'
-  | 'hexagon'
-  | 'diamond'
-  | 'star';
-
-export type TextAlign = 'left' | 'center' | 'right';
-export type TextAlignVertical = 'top' | 'center' | 'bottom';
-export type TextPosition = 'top' | 'middle' | 'bottom';
-
-/** The look and action fields shared by a button and its state B record. */
-export interface ButtonFace {
-  name?: string;
-  action?: string;
-  actionConfig?: Record<string, unknown>;
-  label?: string;
-  displayName?: boolean;
-  textColor?: HexColor;
-  fontFamily?: string;
-  fontSize?: number;
-  textStroke?: boolean;
-  textStrokeWidth?: number;
-  textStrokeColor?: HexColor;
-  textAlign?: TextAlign;
-  textAlignVertical?: TextAlignVertical;
-  textPosition?: TextPosition;
-  textAlignHPercent?: number;
-  textAlignVPercent?: number;
-  color?: HexColor;
-  background?: ButtonBackground | null;
-  backgroundOpacity?: number;
-  imageScale?: number;
-  cropInset?: CropInset;
-  padding?: number;
-  shape?: ButtonShape | string;
-  cornerRadius?: number | null;
-  borderWidth?: number;
-  borderColor?: HexColor;
-  glowBorder?: boolean;
-  glowColor?: HexColor;
-  glowMode?: 'animated' | 'pulsing';
-  glowPulseCount?: number;
-  glowPulseInterval?: number;
-  showShadow?: boolean;
-  innerShadow?: boolean;
-  innerShadowColor?: HexColor;
-  innerShadowBlur?: number;
-  innerShadowSpread?: number;
-  imageBlur?: number;
-  backgroundBlur?: number;
-  hapticFeedback?: boolean;
-  sliderRange?: SliderRange;
-  sliderUnitLabel?: string;
-  sliderThumbSize?: number;
-  sliderTrackColor?: HexColor;
-  controlType?: 'button' | 'slider';
-  sliderOrientation?: 'horizontal' | 'vertical';
-  [key: string]: unknown;
-}
-
-/** State B: any face field, plus the older `image` reference. */
-export interface ToggleButtonB extends ButtonFace {
-  image?: string;
-}
-
-export interface Button extends ButtonFace {
-  id: string;
-  profileId?: string;
-  category?: string;
-  actionCategory?: string;
-  toggleMode?: boolean;
-  toggleButtonB?: ToggleButtonB;
-  stateBinding?: Record<string, unknown> | null;
-  labelTemplate?: string;
-  xyLocked?: boolean;
-  whLocked?: boolean;
-  positionLocked?: boolean;
-}
+export type {
+  Button,
+  ButtonBackground,
+  ButtonFace,
+  ButtonShape,
+  CropInset,
+  HexColor,
+  SliderRange,
+  TextAlign,
+  TextAlignVertical,
+  TextPosition,
+  ToggleButtonB,
+} from '../../../protocol';
 
 /** What readers use for an absent field (renderer view where the two differ). */
 export const BUTTON_DEFAULTS = {

@@ -1,16 +1,6 @@
-export interface Device {
-  id: string;
-  name: string;
-  type: string;
-  status: 'connected' | 'disconnected' | 'pairing' | string;
-  lastConnected?: string | number | null;
-  [key: string]: unknown;
-}
+import type { NetworkAddress } from '../../../protocol';
 
-export interface NetworkAddress {
-  address: string;
-  interface: string;
-}
+export type { Device, NetworkAddress } from '../../../protocol';
 
 /** A pairing code and the addresses the device should connect to. */
 export interface PairingInfo {

@@ -1,8 +1,1 @@
-export type IntegrationState = 'connected' | 'connecting' | 'reconnecting' | 'disconnected' | 'failed';
-
-export interface IntegrationStatus {
-  key: string;
-  label?: string;
-  state: IntegrationState | string;
-  [key: string]: unknown;
-}
+export type { IntegrationState, IntegrationStatus } from '../../../protocol';

@@ -1,7 +1,1 @@
-export interface Repo {
-  id: string;
-  label: string;
-  path: string;
-  githubSlug?: string;
-  [key: string]: unknown;
-}
+export type { Repo } from '../../../protocol';

@@ -1,5 +1,5 @@
+import type { ButtonFields, CommandResult } from '../../../protocol';
 import type { Button } from '../records/Button';
-import type { CommandResult } from '../link/BackendLink';
 import { defaultChannel, requestOk, type CommandChannel } from './backendChannel';
 
 export type { CommandResult };
@@ -10,15 +10,15 @@ export class ButtonService {
   async listButtons(profileId?: string | null): Promise<Button[]> {
     const payload = profileId ? { profileId } : {};
     const ack = await requestOk(this.channel, 'button:list', payload, 'Failed to list buttons');
-    return Array.isArray(ack.buttons) ? (ack.buttons as Button[]) : [];
+    return Array.isArray(ack.buttons) ? ack.buttons : [];
   }
 
-  async createButton(data: Record<string, unknown>): Promise<Button> {
+  async createButton(data: ButtonFields): Promise<Button> {
     const ack = await requestOk(this.channel, 'button:create', data, 'Failed to create button');
     return ack.button as Button;
   }
 
-  async updateButton(buttonId: string, changes: Record<string, unknown>): Promise<Button> {
+  async updateButton(buttonId: string, changes: ButtonFields): Promise<Button> {
     const ack = await requestOk(this.channel, 'button:update', { buttonId, ...changes }, 'Failed to update button');
     return ack.button as Button;
   }
@@ -29,7 +29,7 @@ export class ButtonService {
 
   async testCommand(action: string, actionConfig: Record<string, unknown>): Promise<CommandResult> {
     const ack = await requestOk(this.channel, 'command:test', { action, actionConfig }, 'Command test failed');
-    return (ack.result && typeof ack.result === 'object' ? ack.result : {}) as CommandResult;
+    return ack.result && typeof ack.result === 'object' ? ack.result : {};
   }
 }
 

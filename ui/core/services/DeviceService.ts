@@ -1,4 +1,5 @@
 import type { Device, NetworkAddress, PairingInfo } from '../records/Device';
+import { BACKEND_PORT } from '../buildSettings';
 import { restClient, type RestClient } from './RestClient';
 
 type Body = Record<string, unknown> | null | undefined;
@@ -26,7 +27,7 @@ export class DeviceService {
         ipAddresses: Array.isArray(body.ipAddresses) ? (body.ipAddresses as NetworkAddress[]) : [],
         certFingerprint: (body.certFingerprint as string | null | undefined) ?? null,
         protocol: (body.protocol as string | undefined) || 'ws',
-        port: typeof body.port === 'number' ? body.port : 5000,
+        port: typeof body.port === 'number' ? body.port : BACKEND_PORT,
       };
     } catch (err) {
       console.error('Failed to generate pairing code:', err);

@@ -1,14 +1,17 @@
+import type { PageForm, RequestPayload } from '../../../protocol';
 import type { Page, Placement } from '../records/Page';
 import { defaultChannel, requestOk, type CommandChannel } from './backendChannel';
 
-export type NewPlacement = Pick<Placement, 'button' | 'position' | 'size'>;
+export type NewPlacement = Pick<RequestPayload<'page:addButton'>, 'button' | 'position' | 'size'>;
+export type PageChanges = Omit<RequestPayload<'page:update'>, 'pageId'>;
+export type PlacementChanges = Partial<Pick<Placement, 'button' | 'position' | 'size'>>;
 
 export class PageService {
   constructor(private readonly channel: CommandChannel = defaultChannel) {}
 
   async listPages(profileId: string): Promise<Page[]> {
     const ack = await requestOk(this.channel, 'page:list', { profileId }, 'Failed to list pages');
-    return Array.isArray(ack.pages) ? (ack.pages as Page[]) : [];
+    return Array.isArray(ack.pages) ? ack.pages : [];
   }
 
   async getPage(pageId: string): Promise<Page> {
@@ -16,12 +19,12 @@ export class PageService {
     return ack.page as Page;
   }
 
-  async createPage(data: Record<string, unknown>): Promise<Page> {
+  async createPage(data: PageForm): Promise<Page> {
     const ack = await requestOk(this.channel, 'page:create', data, 'Failed to create page');
     return ack.page as Page;
   }
 
-  async updatePage(pageId: string, changes: Record<string, unknown>): Promise<Page> {
+  async updatePage(pageId: string, changes: PageChanges): Promise<Page> {
     const ack = await requestOk(this.channel, 'page:update', { pageId, ...changes }, 'Failed to update page');
     return ack.page as Page;
   }
@@ -35,7 +38,7 @@ export class PageService {
     return ack.page as Page;
   }
 
-  async updateButton(pageId: string, placementId: string, changes: Record<string, unknown>): Promise<Page> {
+  async updateButton(pageId: string, placementId: string, changes: PlacementChanges): Promise<Page> {
     const ack = await requestOk(
       this.channel,
       'page:updateButton',

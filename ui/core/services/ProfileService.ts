@@ -1,3 +1,4 @@
+import type { ProfileForm, RequestPayload } from '../../../protocol';
 import type { Profile } from '../records/Profile';
 import { defaultChannel, requestOk, type CommandChannel } from './backendChannel';
 
@@ -6,15 +7,15 @@ export class ProfileService {
 
   async listProfiles(): Promise<Profile[]> {
     const ack = await requestOk(this.channel, 'profile:list', {}, 'Failed to list profiles');
-    return Array.isArray(ack.profiles) ? (ack.profiles as Profile[]) : [];
+    return Array.isArray(ack.profiles) ? ack.profiles : [];
   }
 
-  async createProfile(data: Record<string, unknown>): Promise<Profile> {
+  async createProfile(data: ProfileForm): Promise<Profile> {
     const ack = await requestOk(this.channel, 'profile:create', data, 'Failed to create profile');
     return ack.profile as Profile;
   }
 
-  async updateProfile(profileId: string, changes: Record<string, unknown>): Promise<Profile> {
+  async updateProfile(profileId: string, changes: Omit<RequestPayload<'profile:update'>, 'profileId'>): Promise<Profile> {
     const ack = await requestOk(this.channel, 'profile:update', { profileId, ...changes }, 'Failed to update profile');
     return ack.profile as Profile;
   }

@@ -1,6 +1,7 @@
 // JSON requests to the backend's HTTP interface.
+import { BACKEND_URL } from '../buildSettings';
 
-export const DEFAULT_API_BASE_URL = 'http://localhost:5000/api';
+export const DEFAULT_API_BASE_URL = `${BACKEND_URL}/api`;
 
 /** A failed HTTP request: `status` 0 when no answer came at all. */
 export class ApiError extends Error {

@@ -1,18 +1,19 @@
-// The slice of the backend link that services and stores use. Stores take it
-// as a constructor argument so tests can hand in a scripted double.
-import { backendLink, CommandError, type CommandAck } from '../link/BackendLink';
+// The slice of the backend link that services and stores use, typed with the
+// contract. Stores take it as a constructor argument so tests can hand in a
+// scripted double.
+import type { AckSuccess, PushEvents, PushName, RequestAck, RequestName } from '../../../protocol';
+import { backendLink, CommandError, type CommandAck, type PushHandler, type RequestArgs } from '../link/BackendLink';
+import type { RequestEvents } from '../../../protocol';
 
 export type { CommandAck };
 
-export type PushHandler = (payload: any) => void;
-
 export interface CommandChannel {
-  sendCommand(event: string, payload?: Record<string, unknown>, timeoutMs?: number): Promise<CommandAck>;
+  sendCommand<E extends RequestName>(event: E, ...args: RequestArgs<RequestEvents, E>): Promise<RequestAck<E>>;
 }
 
 export interface PushChannel {
-  on(event: string, handler: PushHandler): void;
-  off(event: string, handler: PushHandler): void;
+  on<E extends PushName>(event: E, handler: PushHandler<PushEvents[E]>): void;
+  off<E extends PushName>(event: E, handler: PushHandler<PushEvents[E]>): void;
 }
 
 export type BackendChannel = CommandChannel & PushChannel;
@@ -28,16 +29,16 @@ export function ackError(message: string, ack: CommandAck | undefined): CommandE
  * Sends a request and insists on `success`: a refusal fails with the
  * backend's text, or with `fallback` when it sent none.
  */
-export async function requestOk(
+export async function requestOk<E extends RequestName>(
   channel: CommandChannel,
-  event: string,
-  payload: Record<string, unknown>,
+  event: E,
+  payload: RequestEvents[E]['payload'],
   fallback: string,
   timeoutMs?: number,
-): Promise<CommandAck> {
-  const ack = await channel.sendCommand(event, payload, timeoutMs);
+): Promise<AckSuccess<RequestAck<E>>> {
+  const ack = (await channel.sendCommand(event, ...([payload, timeoutMs] as RequestArgs<RequestEvents, E>))) as CommandAck;
   if (!ack || !ack.success) throw ackError(ack?.error || fallback, ack);
-  return ack;
+  return ack as AckSuccess<RequestAck<E>>;
 }
 
 /** The message of a failure, or `fallback` when it has none. */

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { FakeChannel } from '../stores/fakeChannel';
+import type { RequestName } from '../../../protocol';
+import { FakeChannel } from '../../test/fakeChannel';
 import { ButtonService } from './ButtonService';
 import { PageService } from './PageService';
 import { ProfileService } from './ProfileService';
@@ -9,7 +10,7 @@ type Call = (s: { profiles: ProfileService; pages: PageService; buttons: ButtonS
 const geometry = { button: { id: 'b1' }, position: { x: 1, y: 2 }, size: { width: 3, height: 4 } };
 
 // operation, request sent, payload, field returned on success, fallback text
-const table: [string, Call, string, object, string, string | null][] = [
+const table: [string, Call, RequestName, object, string, string | null][] = [
   ['listProfiles', (s) => s.profiles.listProfiles(), 'profile:list', {}, 'profiles', 'Failed to list profiles'],
   ['createProfile', (s) => s.profiles.createProfile({ name: 'N' }), 'profile:create', { name: 'N' }, 'profile', 'Failed to create profile'],
   ['updateProfile', (s) => s.profiles.updateProfile('a', { name: 'N' }), 'profile:update', { profileId: 'a', name: 'N' }, 'profile', 'Failed to update profile'],

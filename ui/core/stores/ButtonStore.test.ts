@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Button } from '../records/Button';
 import { ButtonService } from '../services/ButtonService';
 import { ButtonStore } from './ButtonStore';
-import { deferred, FakeChannel } from './fakeChannel';
+import { deferred, FakeChannel } from '../../test/fakeChannel';
 
 const b1: Button = { id: 'b1', profileId: 'A', name: 'One', color: '#111111', label: 'x' };
 const b2: Button = { id: 'b2', profileId: 'A', name: 'Two' };

@@ -1,14 +1,10 @@
+import type { ButtonFields } from '../../../protocol';
 import type { Button } from '../records/Button';
-import { defaultChannel, deletedId, errorText, type PushChannel } from '../services/backendChannel';
+import { defaultChannel, deletedId, type PushChannel } from '../services/backendChannel';
 import { buttonService, type ButtonService, type CommandResult } from '../services/ButtonService';
-import { StoreBase } from './StoreBase';
+import { ProfileRecordStore } from './RecordListStore';
 
-export class ButtonStore extends StoreBase {
-  buttons: Button[] = [];
-  activeProfileId: string | null = null;
-  /** The profile whose library `buttons` holds. */
-  private buttonsProfileId: string | null = null;
-
+export class ButtonStore extends ProfileRecordStore<Button> {
   constructor(
     private readonly service: ButtonService = buttonService,
     private readonly pushes: PushChannel = defaultChannel,
@@ -16,133 +12,79 @@ export class ButtonStore extends StoreBase {
     super();
   }
 
-  initialize(): void {
-    void this.loadButtons();
-    this.pushes.on('button:created', this.onCreated);
-    this.pushes.on('button:updated', this.onUpdated);
-    this.pushes.on('button:deleted', this.onDeleted);
+  get buttons(): Button[] {
+    return this.records;
   }
 
-  async loadButtons(profileId?: string | null): Promise<Button[]> {
-    this.setLoading(true);
-    this.clearError();
-    if (profileId) this.activeProfileId = profileId;
-    const requested = this.activeProfileId;
-    try {
-      const buttons = await this.service.listButtons(requested);
-      // The library of another profile was asked for meanwhile; this answer is stale.
-      if (this.activeProfileId !== requested) return [];
-      this.buttons = buttons;
-      this.buttonsProfileId = requested;
-      this.emit('change');
-      return buttons;
-    } catch (err) {
-      console.error('Error loading buttons:', err);
-      if (this.activeProfileId !== requested) return [];
-      this.setError(errorText(err, 'Failed to load buttons'));
-      // Never offer one profile's buttons as another's library.
-      if (this.buttonsProfileId !== requested) {
-        this.buttons = [];
-        this.buttonsProfileId = requested;
+  set buttons(list: Button[]) {
+    this.records = list;
+  }
+
+  initialize(): void {
+    void this.loadButtons();
+    this.listen(this.pushes, {
+      // A button of another profile than the loaded library's stays out.
+      'button:created': (p) => {
+        const accept = (b: Button) => !(this.activeProfileId && b.profileId && b.profileId !== this.activeProfileId);
+        if (this.addRecord(p?.button, accept)) this.emit('change');
+      },
+      'button:updated': (p) => {
+        if (this.replaceRecord(p?.button)) this.emit('change');
+      },
+      'button:deleted': (p) => {
+        const id = deletedId(p, 'buttonId', 'button_id');
+        if (id === undefined) return;
+        this.removeRecord(id);
         this.emit('change');
-      }
-      return [];
-    } finally {
-      if (this.activeProfileId === requested) this.setLoading(false);
-    }
+      },
+    });
+  }
+
+  /** Without a profile id: the library of the profile loaded last (none at first). */
+  loadButtons(profileId?: string | null): Promise<Button[]> {
+    return this.loadForProfile(profileId, { logLine: 'Error loading buttons:', fallback: 'Failed to load buttons' }, (id) =>
+      this.service.listButtons(id),
+    );
   }
 
   getButtons(): Button[] {
-    return this.buttons;
+    return this.records;
   }
 
   getButtonById(id: string): Button | null {
-    return this.buttons.find((b) => b.id === id) ?? null;
+    return this.findRecord(id);
   }
 
-  async createButton(data: Record<string, unknown>): Promise<Button> {
-    this.setLoading(true);
-    this.clearError();
-    try {
+  createButton(data: ButtonFields): Promise<Button> {
+    return this.run({ logLine: 'Error creating button:', fallback: 'Failed to create button', loading: true }, async () => {
       const payload = this.activeProfileId ? { ...data, profileId: this.activeProfileId } : data;
       const button = await this.service.createButton(payload);
-      this.addIfNew(button);
+      this.addRecord(button);
       this.emit('change');
       return button;
-    } catch (err) {
-      console.error('Error creating button:', err);
-      this.setError(errorText(err, 'Failed to create button'));
-      throw err;
-    } finally {
-      this.setLoading(false);
-    }
+    });
   }
 
-  async updateButton(buttonId: string, changes: Record<string, unknown>): Promise<Button> {
-    try {
+  updateButton(buttonId: string, changes: ButtonFields): Promise<Button> {
+    return this.run({ logLine: 'Error updating button:', fallback: 'Failed to update button' }, async () => {
       const button = await this.service.updateButton(buttonId, changes);
-      this.replaceButton(button);
+      this.replaceRecord(button);
       this.emit('change');
       return button;
-    } catch (err) {
-      console.error('Error updating button:', err);
-      this.setError(errorText(err, 'Failed to update button'));
-      throw err;
-    }
+    });
   }
 
-  async deleteButton(buttonId: string): Promise<void> {
-    try {
+  deleteButton(buttonId: string): Promise<void> {
+    return this.run({ logLine: 'Error deleting button:', fallback: 'Failed to delete button' }, async () => {
       await this.service.deleteButton(buttonId);
-      this.buttons = this.buttons.filter((b) => b.id !== buttonId);
+      this.removeRecord(buttonId);
       this.emit('change');
-    } catch (err) {
-      console.error('Error deleting button:', err);
-      this.setError(errorText(err, 'Failed to delete button'));
-      throw err;
-    }
+    });
   }
 
-  async testCommand(action: string, actionConfig: Record<string, unknown>): Promise<CommandResult> {
-    try {
-      return await this.service.testCommand(action, actionConfig);
-    } catch (err) {
-      console.error('Error testing command:', err);
-      throw err;
-    }
+  testCommand(action: string, actionConfig: Record<string, unknown>): Promise<CommandResult> {
+    return this.run({ logLine: 'Error testing command:' }, () => this.service.testCommand(action, actionConfig));
   }
-
-  private addIfNew(button: Button | undefined): boolean {
-    if (!button || button.id === undefined) return false;
-    if (this.buttons.some((b) => b.id === button.id)) return false;
-    this.buttons = [...this.buttons, button];
-    return true;
-  }
-
-  private replaceButton(button: Button | undefined): void {
-    if (!button || button.id === undefined) return;
-    this.buttons = this.buttons.map((b) => (b.id === button.id ? button : b));
-  }
-
-  private onCreated = (payload: { button?: Button } | undefined): void => {
-    const button = payload?.button;
-    if (!button) return;
-    if (this.activeProfileId && button.profileId && button.profileId !== this.activeProfileId) return;
-    if (this.addIfNew(button)) this.emit('change');
-  };
-
-  private onUpdated = (payload: { button?: Button } | undefined): void => {
-    if (!payload?.button || payload.button.id === undefined) return;
-    this.replaceButton(payload.button);
-    this.emit('change');
-  };
-
-  private onDeleted = (payload: unknown): void => {
-    const id = deletedId(payload, 'buttonId', 'button_id');
-    if (id === undefined) return;
-    this.buttons = this.buttons.filter((b) => b.id !== id);
-    this.emit('change');
-  };
 }
 
 export const buttonStore = new ButtonStore();

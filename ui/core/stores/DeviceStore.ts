@@ -1,15 +1,21 @@
 import type { Device, PairingInfo } from '../records/Device';
-import { errorText } from '../services/backendChannel';
 import { deviceService, type DeviceService } from '../services/DeviceService';
-import { StoreBase } from './StoreBase';
+import { RecordListStore } from './RecordListStore';
 
-export class DeviceStore extends StoreBase {
-  devices: Device[] = [];
+export class DeviceStore extends RecordListStore<Device> {
   pollingDelay = 5000;
   private pollTimer: ReturnType<typeof setInterval> | null = null;
 
   constructor(private readonly service: DeviceService = deviceService) {
     super();
+  }
+
+  get devices(): Device[] {
+    return this.records;
+  }
+
+  set devices(list: Device[]) {
+    this.records = list;
   }
 
   initialize(): void {
@@ -21,7 +27,7 @@ export class DeviceStore extends StoreBase {
   startPolling(): void {
     this.stopPolling();
     this.pollTimer = setInterval(() => {
-      if (this.devices.length > 0) void this.loadDevices(true);
+      if (this.records.length > 0) void this.loadDevices(true);
     }, this.pollingDelay);
   }
 
@@ -30,57 +36,43 @@ export class DeviceStore extends StoreBase {
     this.pollTimer = null;
   }
 
-  async loadDevices(quiet = false): Promise<Device[]> {
-    if (!quiet) this.setLoading(true);
-    this.clearError();
-    try {
-      this.devices = await this.service.getDevices();
-      this.emit('change');
-      return this.devices;
-    } catch (err) {
-      console.error('Error loading devices:', err);
-      this.setError(errorText(err, 'Failed to load devices'));
-      return [];
-    } finally {
-      if (!quiet) this.setLoading(false);
-    }
+  /** A quiet load (the poll) leaves the loading flag alone. */
+  loadDevices(quiet = false): Promise<Device[]> {
+    return this.run(
+      { logLine: 'Error loading devices:', fallback: 'Failed to load devices', loading: !quiet, clearsError: true, onFailure: () => [] },
+      async () => {
+        this.records = await this.service.getDevices();
+        this.emit('change');
+        return this.records;
+      },
+    );
   }
 
-  async generatePairingCode(computerName: string): Promise<PairingInfo> {
-    this.setLoading(true);
-    this.clearError();
-    try {
-      const info = await this.service.generatePairingCode(computerName);
-      this.emit('change');
-      return info;
-    } catch (err) {
-      console.error('Error generating pairing code:', err);
-      this.setError(errorText(err, 'Failed to generate pairing code'));
-      throw err;
-    } finally {
-      this.setLoading(false);
-    }
+  generatePairingCode(computerName: string): Promise<PairingInfo> {
+    return this.run(
+      { logLine: 'Error generating pairing code:', fallback: 'Failed to generate pairing code', loading: true },
+      async () => {
+        const info = await this.service.generatePairingCode(computerName);
+        this.emit('change');
+        return info;
+      },
+    );
   }
 
-  async removeDevice(deviceId: string): Promise<boolean> {
-    this.setLoading(true);
-    this.clearError();
-    try {
-      await this.service.removeDevice(deviceId);
-      this.devices = this.devices.filter((d) => d.id !== deviceId);
-      this.emit('change');
-      return true;
-    } catch (err) {
-      console.error('Error removing device:', err);
-      this.setError(errorText(err, 'Failed to remove device'));
-      return false;
-    } finally {
-      this.setLoading(false);
-    }
+  removeDevice(deviceId: string): Promise<boolean> {
+    return this.run(
+      { logLine: 'Error removing device:', fallback: 'Failed to remove device', loading: true, onFailure: () => false },
+      async () => {
+        await this.service.removeDevice(deviceId);
+        this.removeRecord(deviceId);
+        this.emit('change');
+        return true;
+      },
+    );
   }
 
   getDevices(): Device[] {
-    return this.devices;
+    return this.records;
   }
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FakeChannel } from './fakeChannel';
+import { FakeChannel } from '../../test/fakeChannel';
 import { GameStateStore } from './GameStateStore';
 
 function setup() {

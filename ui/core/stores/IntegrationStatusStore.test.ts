@@ -1,12 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeChannel } from './fakeChannel';
+import { FakeChannel } from '../../test/fakeChannel';
 import { CONNECTED_FLAGS, IntegrationStatusStore } from './IntegrationStatusStore';
 import { SettingsStore } from './SettingsStore';
 
 function setup(bootPoll = false) {
   const ch = new FakeChannel();
-  const settings = new SettingsStore({ storage: null, credentials: null, link: ch });
-  const store = new IntegrationStatusStore({ channel: ch, settings, bootPoll });
+  const store = new IntegrationStatusStore({ channel: ch, bootPoll });
+  const settings = new SettingsStore({ storage: null, credentials: null, link: ch, integrations: store });
+  settings.load();
+  store.start();
   return { ch, settings, store };
 }
 
@@ -43,13 +45,25 @@ describe('mirroring states into the connected flags', () => {
   });
 
   it('writes a flag only when it changes', () => {
-    const { ch, settings } = setup();
-    const update = vi.spyOn(settings, 'updateSetting');
+    const { ch, store, settings } = setup();
+    const writes: Array<[string, boolean]> = [];
+    store.onConnectedFlagChange((key, connected) => writes.push([key, connected]));
+    let settingsChanges = 0;
+    settings.addChangeListener(() => settingsChanges++);
     ch.push('integration:status', { key: 'hue', state: 'connected' });
     ch.push('integration:status', { key: 'hue', state: 'connected' });
     ch.push('integration:status', { key: 'lore', state: 'connected' });
-    expect(update).toHaveBeenCalledTimes(1);
-    expect(update).toHaveBeenCalledWith('hueConnected', true);
+    expect(writes).toEqual([['hue', true]]);
+    expect(settings.getSetting('hueConnected')).toBe(true);
+    expect(settingsChanges).toBe(1);
+  });
+
+  it('a flag set through the settings record is the one the status store holds', () => {
+    const { ch, store, settings } = setup();
+    settings.updateOBSStatus({ connected: true });
+    expect(store.getConnectedFlag('obs')).toBe(true);
+    ch.push('integration:status', { key: 'obs', state: 'failed' });
+    expect(settings.getSettings().obsConnected).toBe(false);
   });
 
   it('ignores a status without a key and a map that is not an object', () => {

@@ -1,15 +1,10 @@
+import type { CommandAck, IntegrationKey } from '../../../protocol';
 import type { IntegrationStatus } from '../records/IntegrationStatus';
-import { defaultChannel, errorText, type BackendChannel, type CommandAck } from '../services/backendChannel';
-import { settingsStore } from './SettingsStore';
+import { defaultChannel, errorText, type BackendChannel } from '../services/backendChannel';
+import type { SettingKey } from './settingsSchema';
 import { StoreBase } from './StoreBase';
 
-/** The part of the settings store that the connected flags go through. */
-export interface ConnectedFlagSink {
-  getSetting(key: string): unknown;
-  updateSetting(key: string, value: unknown): void;
-}
-
-export const ACTION_INTEGRATION_KEYS: Readonly<Record<string, string | null>> = {
+export const ACTION_INTEGRATION_KEYS: Readonly<Record<string, IntegrationKey | null>> = {
   obs_action: 'obs',
   streamerbot_action: 'streamerbot',
   twitch_action: 'twitch',
@@ -32,7 +27,8 @@ export const ACTION_INTEGRATION_KEYS: Readonly<Record<string, string | null>> = 
   webhook: null,
 };
 
-export const CONNECTED_FLAGS: Readonly<Record<string, string>> = {
+/** The integrations whose "connected" flag the settings record shows, and the flag's name there. */
+export const CONNECTED_FLAGS = {
   obs: 'obsConnected',
   streamerbot: 'sbConnected',
   kick: 'kickConnected',
@@ -47,7 +43,13 @@ export const CONNECTED_FLAGS: Readonly<Record<string, string>> = {
   hue: 'hueConnected',
   voicemeeter: 'voicemeeterConnected',
   eve: 'eveConnected',
-};
+} as const satisfies Partial<Record<IntegrationKey, SettingKey>>;
+
+export type FlaggedIntegration = keyof typeof CONNECTED_FLAGS;
+export type ConnectedFlag = (typeof CONNECTED_FLAGS)[FlaggedIntegration];
+export type ConnectedFlagListener = (integration: FlaggedIntegration, connected: boolean) => void;
+
+const FLAGGED = Object.keys(CONNECTED_FLAGS) as FlaggedIntegration[];
 
 export const BOOT_POLL_INTERVAL_MS = 5000;
 export const BOOT_POLL_COUNT = 12;
@@ -67,24 +69,37 @@ function statusMap(raw: Record<string, unknown>): Record<string, IntegrationStat
 
 export interface IntegrationStatusStoreOptions {
   channel?: BackendChannel;
-  settings?: ConnectedFlagSink;
   /** Off in tests that drive the store without the start-up refreshes. */
   bootPoll?: boolean;
 }
 
+/**
+ * The state of every integration as the backend reports it, and the one home
+ * of the integrations' "connected" flags, which follow the reported states and
+ * which the settings record reads (and the settings screen sets) through here.
+ */
 export class IntegrationStatusStore extends StoreBase {
   _statuses: Record<string, IntegrationStatus> = {};
   private readonly channel: BackendChannel;
-  private readonly settings: ConnectedFlagSink;
+  private readonly bootPoll: boolean;
+  private started = false;
   private pollTimer: ReturnType<typeof setInterval> | null = null;
+  private connected: Partial<Record<FlaggedIntegration, boolean>> = {};
+  private readonly flagListeners = new Set<ConnectedFlagListener>();
 
   constructor(options: IntegrationStatusStoreOptions = {}) {
     super();
     this.channel = options.channel ?? defaultChannel;
-    this.settings = options.settings ?? settingsStore;
+    this.bootPoll = options.bootPoll !== false;
+  }
+
+  /** Subscribes to the status pushes and starts the boot poll; once. */
+  start(): void {
+    if (this.started) return;
+    this.started = true;
     this.channel.on('integration:status', this.onStatus);
     this.channel.on('integration:all-status', this.onAllStatus);
-    if (options.bootPoll !== false) this.startBootPoll();
+    if (this.bootPoll) this.startBootPoll();
   }
 
   getStatus(key: string): IntegrationStatus | null {
@@ -101,6 +116,22 @@ export class IntegrationStatusStore extends StoreBase {
 
   isConnected(key: string): boolean {
     return this.getState(key) === 'connected';
+  }
+
+  getConnectedFlag(integration: FlaggedIntegration): boolean {
+    return this.connected[integration] === true;
+  }
+
+  /** Sets one "connected" flag; its listeners hear of it only when it changed. */
+  setConnectedFlag(integration: FlaggedIntegration, connected: boolean): void {
+    if (this.getConnectedFlag(integration) === connected) return;
+    this.connected = { ...this.connected, [integration]: connected };
+    for (const listener of [...this.flagListeners]) listener(integration, connected);
+  }
+
+  onConnectedFlagChange(listener: ConnectedFlagListener): () => void {
+    this.flagListeners.add(listener);
+    return () => this.flagListeners.delete(listener);
   }
 
   async refresh(): Promise<void> {
@@ -155,12 +186,11 @@ export class IntegrationStatusStore extends StoreBase {
     }, BOOT_POLL_INTERVAL_MS);
   }
 
+  // A "connected" state turns the flag on, any other state turns it off.
   private mirrorFlags(): void {
-    for (const [key, flag] of Object.entries(CONNECTED_FLAGS)) {
+    for (const key of FLAGGED) {
       const connected = this.getState(key) === 'connected';
-      const current = this.settings.getSetting(flag);
-      if (connected && current !== true) this.settings.updateSetting(flag, true);
-      else if (!connected && current === true) this.settings.updateSetting(flag, false);
+      if (connected !== this.getConnectedFlag(key)) this.setConnectedFlag(key, connected);
     }
   }
 

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Page } from '../records/Page';
 import { PageService } from '../services/PageService';
-import { deferred, FakeChannel } from './fakeChannel';
+import { deferred, FakeChannel } from '../../test/fakeChannel';
 import { PageStore } from './PageStore';
 
 const btn = { id: 'b1', name: 'Go' };

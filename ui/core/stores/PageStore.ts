@@ -1,27 +1,26 @@
+import type { PageForm, RequestPayload } from '../../../protocol';
 import type { Page } from '../records/Page';
+import { ackError, defaultChannel, deletedId, type BackendChannel } from '../services/backendChannel';
 import {
-  ackError,
-  defaultChannel,
-  deletedId,
-  errorText,
-  type BackendChannel,
-} from '../services/backendChannel';
-import { pageService, type NewPlacement, type PageService } from '../services/PageService';
-import { StoreBase } from './StoreBase';
+  pageService,
+  type NewPlacement,
+  type PageChanges,
+  type PageService,
+  type PlacementChanges,
+} from '../services/PageService';
+import { ProfileRecordStore } from './RecordListStore';
 
 export interface ContextSwitch {
   pageId: string;
   contextTag: string;
 }
 
-export class PageStore extends StoreBase {
-  pages: Page[] = [];
+type PinnedRequest = 'page:unpinFromPage' | 'page:setPinnedOverride' | 'page:resetPinnedOverride';
+
+export class PageStore extends ProfileRecordStore<Page> {
   activePage: Page | null = null;
-  activeProfileId: string | null = null;
   _pendingContextTag: string | null = null;
   _pendingPageId: string | null = null;
-  /** The profile whose pages `pages` holds (differs from activeProfileId while a load runs or after one failed). */
-  private pagesProfileId: string | null = null;
 
   constructor(
     private readonly service: PageService = pageService,
@@ -30,105 +29,91 @@ export class PageStore extends StoreBase {
     super();
   }
 
-  initialize(): void {
-    this.channel.on('page:created', this.onCreated);
-    this.channel.on('page:updated', this.onUpdated);
-    this.channel.on('page:deleted', this.onDeleted);
-    this.channel.on('context:switch', this.onContextSwitch);
+  get pages(): Page[] {
+    return this.records;
   }
 
-  async loadPages(profileId: string): Promise<Page[]> {
-    this.setLoading(true);
-    this.clearError();
-    this.activeProfileId = profileId;
-    try {
-      const pages = await this.service.listPages(profileId);
-      // A later load for another profile owns the store now; this answer is stale.
-      if (this.activeProfileId !== profileId) return [];
-      this.pages = pages;
-      this.pagesProfileId = profileId;
-      this.emit('change');
-      return pages;
-    } catch (err) {
-      console.error('Error loading pages:', err);
-      if (this.activeProfileId !== profileId) return [];
-      this.setError(errorText(err, 'Failed to load pages'));
-      // Never show one profile's pages under another.
-      if (this.pagesProfileId !== profileId) {
-        this.pages = [];
-        this.pagesProfileId = profileId;
+  set pages(list: Page[]) {
+    this.records = list;
+  }
+
+  initialize(): void {
+    this.listen(this.channel, {
+      'page:created': (p) => {
+        if (this.addPage(p?.page)) this.emit('change');
+      },
+      'page:updated': (p) => {
+        if (!p?.page || p.page.id === undefined) return;
+        this.replacePage(p.page);
         this.emit('change');
-      }
-      return [];
-    } finally {
-      if (this.activeProfileId === profileId) this.setLoading(false);
-    }
+      },
+      'page:deleted': (p) => {
+        const id = deletedId(p, 'pageId', 'page_id');
+        if (id === undefined) return;
+        this.removePage(id);
+        this.emit('change');
+      },
+      'context:switch': (p) => {
+        const tag = p?.contextTag;
+        if (!tag) return;
+        const page = this.records.find((pg) => Array.isArray(pg.tags) && pg.tags.includes(tag));
+        if (!page) return;
+        this._pendingPageId = page.id;
+        this._pendingContextTag = tag;
+        this.emit('change');
+      },
+    });
+  }
+
+  loadPages(profileId: string): Promise<Page[]> {
+    return this.loadForProfile(profileId, { logLine: 'Error loading pages:', fallback: 'Failed to load pages' }, () =>
+      this.service.listPages(profileId),
+    );
   }
 
   getPages(): Page[] {
-    return this.pages;
+    return this.records;
   }
 
   getActivePage(): Page | null {
     return this.activePage;
   }
 
-  async setActivePage(pageId: string): Promise<Page | null> {
-    this.setLoading(true);
-    this.clearError();
-    try {
-      this.activePage = await this.service.getPage(pageId);
-      this.emit('change');
-      return this.activePage;
-    } catch (err) {
-      console.error('Error loading page:', err);
-      this.setError(errorText(err, 'Failed to load page'));
-      return null;
-    } finally {
-      this.setLoading(false);
-    }
+  setActivePage(pageId: string): Promise<Page | null> {
+    return this.run(
+      { logLine: 'Error loading page:', fallback: 'Failed to load page', loading: true, onFailure: () => null },
+      async () => {
+        this.activePage = await this.service.getPage(pageId);
+        this.emit('change');
+        return this.activePage;
+      },
+    );
   }
 
-  async createPage(data: Record<string, unknown>): Promise<Page> {
-    this.setLoading(true);
-    this.clearError();
-    try {
+  createPage(data: PageForm): Promise<Page> {
+    return this.run({ logLine: 'Error creating page:', fallback: 'Failed to create page', loading: true }, async () => {
       const page = await this.service.createPage(data);
-      this.addIfNew(page);
+      this.addPage(page);
       this.emit('change');
       return page;
-    } catch (err) {
-      console.error('Error creating page:', err);
-      this.setError(errorText(err, 'Failed to create page'));
-      throw err;
-    } finally {
-      this.setLoading(false);
-    }
+    });
   }
 
-  async updatePage(pageId: string, changes: Record<string, unknown>): Promise<Page> {
-    try {
+  updatePage(pageId: string, changes: PageChanges): Promise<Page> {
+    return this.run({ logLine: 'Error updating page:', fallback: 'Failed to update page' }, async () => {
       const page = await this.service.updatePage(pageId, changes);
       this.replacePage(page);
       this.emit('change');
       return page;
-    } catch (err) {
-      console.error('Error updating page:', err);
-      this.setError(errorText(err, 'Failed to update page'));
-      throw err;
-    }
+    });
   }
 
-  async deletePage(pageId: string): Promise<void> {
-    try {
+  deletePage(pageId: string): Promise<void> {
+    return this.run({ logLine: 'Error deleting page:', fallback: 'Failed to delete page' }, async () => {
       await this.service.deletePage(pageId);
       this.removePage(pageId);
       this.emit('change');
-    } catch (err) {
-      console.error('Error deleting page:', err);
-      this.setError(errorText(err, 'Failed to delete page'));
-      throw err;
-    }
+    });
   }
 
   addButtonToPage(placement: NewPlacement): Promise<Page> {
@@ -137,7 +122,7 @@ export class PageStore extends StoreBase {
     );
   }
 
-  updateButtonOnPage(placementId: string, changes: Record<string, unknown>): Promise<Page> {
+  updateButtonOnPage(placementId: string, changes: PlacementChanges): Promise<Page> {
     return this.onActivePage('Error updating button on page:', 'Failed to update button', (pageId) =>
       this.service.updateButton(pageId, placementId, changes),
     );
@@ -150,15 +135,14 @@ export class PageStore extends StoreBase {
   }
 
   unpinFromPage(pageId: string, buttonId: string): Promise<Page | null> {
-    return this.pinnedRequest(
-      'page:unpinFromPage',
-      { pageId, buttonId },
-      'Error unpinning button from page:',
-      'Failed to unpin button from page',
-    );
+    return this.pinnedRequest('page:unpinFromPage', { pageId, buttonId }, 'Error unpinning button from page:', 'Failed to unpin button from page');
   }
 
-  setPinnedOverride(pageId: string, buttonId: string, partialButton: Record<string, unknown>): Promise<Page | null> {
+  setPinnedOverride(
+    pageId: string,
+    buttonId: string,
+    partialButton: RequestPayload<'page:setPinnedOverride'>['partialButton'],
+  ): Promise<Page | null> {
     return this.pinnedRequest(
       'page:setPinnedOverride',
       { pageId, buttonId, partialButton },
@@ -184,88 +168,50 @@ export class PageStore extends StoreBase {
     return pending;
   }
 
-  private async onActivePage(logLine: string, fallback: string, run: (pageId: string) => Promise<Page>): Promise<Page> {
-    try {
+  private onActivePage(logLine: string, fallback: string, send: (pageId: string) => Promise<Page>): Promise<Page> {
+    return this.run({ logLine, fallback }, async () => {
       if (!this.activePage) throw new Error('No active page');
-      const page = await run(this.activePage.id);
+      const page = await send(this.activePage.id);
       this.replacePage(page);
       this.emit('change');
       return page;
-    } catch (err) {
-      console.error(logLine, err);
-      this.setError(errorText(err, fallback));
-      throw err;
-    }
+    });
   }
 
-  private async pinnedRequest(
-    event: string,
-    payload: Record<string, unknown>,
+  // `refused` only names a refusal without a reason; these requests set no error text.
+  private pinnedRequest<E extends PinnedRequest>(
+    event: E,
+    payload: RequestPayload<E>,
     logLine: string,
-    fallback: string,
+    refused: string,
   ): Promise<Page | null> {
-    try {
-      const ack = await this.channel.sendCommand(event, payload);
+    return this.run({ logLine }, async () => {
+      const ack = await this.channel.sendCommand<PinnedRequest>(event, payload);
       // An explicit refusal is a failure even when the backend gave no reason.
-      if (ack && ack.success === false) throw ackError(ack.error || fallback, ack);
-      const page = (ack?.page as Page | undefined) ?? null;
+      if (ack && ack.success === false) throw ackError(ack.error || refused, ack);
+      const page = ack?.page ?? null;
       if (page && page.id !== undefined) {
         this.replacePage(page);
         this.emit('change');
       }
       return page;
-    } catch (err) {
-      console.error(logLine, err);
-      throw err;
-    }
+    });
   }
 
-  private addIfNew(page: Page | undefined): boolean {
-    if (!page || page.id === undefined) return false;
-    if (page.profileId !== this.activeProfileId) return false;
-    if (this.pages.some((p) => p.id === page.id)) return false;
-    this.pages = [...this.pages, page];
-    return true;
+  private addPage(page: Page | undefined): boolean {
+    return this.addRecord(page, (p) => p.profileId === this.activeProfileId);
   }
 
   /** Replaces the page by id, in the list and as the active page; never adds it. */
   private replacePage(page: Page | undefined): void {
-    if (!page || page.id === undefined) return;
-    this.pages = this.pages.map((p) => (p.id === page.id ? page : p));
+    if (!this.replaceRecord(page) || !page) return;
     if (this.activePage?.id === page.id) this.activePage = page;
   }
 
   private removePage(pageId: string): void {
-    this.pages = this.pages.filter((p) => p.id !== pageId);
+    this.removeRecord(pageId);
     if (this.activePage?.id === pageId) this.activePage = null;
   }
-
-  private onCreated = (payload: { page?: Page } | undefined): void => {
-    if (this.addIfNew(payload?.page)) this.emit('change');
-  };
-
-  private onUpdated = (payload: { page?: Page } | undefined): void => {
-    if (!payload?.page || payload.page.id === undefined) return;
-    this.replacePage(payload.page);
-    this.emit('change');
-  };
-
-  private onDeleted = (payload: unknown): void => {
-    const id = deletedId(payload, 'pageId', 'page_id');
-    if (id === undefined) return;
-    this.removePage(id);
-    this.emit('change');
-  };
-
-  private onContextSwitch = (payload: { contextTag?: string } | undefined): void => {
-    const tag = payload?.contextTag;
-    if (!tag) return;
-    const page = this.pages.find((p) => Array.isArray(p.tags) && p.tags.includes(tag));
-    if (!page) return;
-    this._pendingPageId = page.id;
-    this._pendingContextTag = tag;
-    this.emit('change');
-  };
 }
 
 export const pageStore = new PageStore();

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Profile } from '../records/Profile';
 import { ProfileService } from '../services/ProfileService';
-import { deferred, FakeChannel } from './fakeChannel';
+import { deferred, FakeChannel } from '../../test/fakeChannel';
 import { BACK_STACK_LIMIT, ProfileStore } from './ProfileStore';
 
 const A: Profile = { id: 'a', name: 'Stream', pages: ['p1'], color: '#111111' };

@@ -1,12 +1,14 @@
+import type { ProfileForm, RequestPayload } from '../../../protocol';
 import type { Profile } from '../records/Profile';
-import { defaultChannel, deletedId, errorText, type PushChannel } from '../services/backendChannel';
+import { defaultChannel, deletedId, type PushChannel } from '../services/backendChannel';
 import { profileService, type ProfileService } from '../services/ProfileService';
-import { StoreBase } from './StoreBase';
+import { RecordListStore } from './RecordListStore';
 
 export const BACK_STACK_LIMIT = 50;
 
-export class ProfileStore extends StoreBase {
-  profiles: Profile[] = [];
+export type ProfileChanges = Omit<RequestPayload<'profile:update'>, 'profileId'>;
+
+export class ProfileStore extends RecordListStore<Profile> {
   activeProfile: string | null = null;
   backStack: string[] = [];
   _pendingPageId: string | null = null;
@@ -18,83 +20,98 @@ export class ProfileStore extends StoreBase {
     super();
   }
 
+  get profiles(): Profile[] {
+    return this.records;
+  }
+
+  set profiles(list: Profile[]) {
+    this.records = list;
+  }
+
   initialize(): void {
     void this.loadProfiles();
-    this.pushes.on('profile:created', this.onCreated);
-    this.pushes.on('profile:updated', this.onUpdated);
-    this.pushes.on('profile:deleted', this.onDeleted);
-    this.pushes.on('profile:reordered', this.onReordered);
-    this.pushes.on('profile:switch', this.onSwitch);
-    this.pushes.on('profile:back', this.onBack);
+    this.listen(this.pushes, {
+      'profile:created': (p) => {
+        if (this.addRecord(p?.profile)) this.emit('change');
+      },
+      // The pushed fields are laid over the entry; fields not pushed stay.
+      'profile:updated': (p) => {
+        if (this.replaceRecord(p?.profile, true)) this.emit('change');
+      },
+      'profile:deleted': (p) => {
+        const id = deletedId(p, 'profileId', 'profile_id');
+        if (id === undefined) return;
+        this.removeProfile(id);
+        this.emit('change');
+      },
+      'profile:reordered': (p) => {
+        if (!Array.isArray(p?.profiles)) return;
+        this.records = p.profiles;
+        this.emit('change');
+      },
+      'profile:switch': (p) => {
+        if (!p?.profileId) return;
+        this._pendingPageId = p.pageId ?? null;
+        this.setActiveProfile(p.profileId);
+      },
+      'profile:back': () => {
+        this.popActiveProfile();
+      },
+    });
   }
 
-  async loadProfiles(): Promise<Profile[]> {
-    this.setLoading(true);
-    this.clearError();
-    try {
-      this.profiles = await this.service.listProfiles();
-      this.emit('change');
-      return this.profiles;
-    } catch (err) {
-      console.error('Error loading profiles:', err);
-      this.profiles = [];
-      this.emit('change');
-      return [];
-    } finally {
-      this.setLoading(false);
-    }
+  // A failed list load empties the list but sets no error text.
+  loadProfiles(): Promise<Profile[]> {
+    return this.run(
+      {
+        logLine: 'Error loading profiles:',
+        loading: true,
+        onFailure: () => {
+          this.records = [];
+          this.emit('change');
+          return [];
+        },
+      },
+      async () => {
+        this.records = await this.service.listProfiles();
+        this.emit('change');
+        return this.records;
+      },
+    );
   }
 
-  async createProfile(data: Record<string, unknown>): Promise<Profile> {
-    this.setLoading(true);
-    this.clearError();
-    try {
+  createProfile(data: ProfileForm): Promise<Profile> {
+    return this.run({ logLine: 'Error creating profile:', fallback: 'Failed to create profile', loading: true }, async () => {
       const profile = await this.service.createProfile(data);
-      this.addIfNew(profile);
+      this.addRecord(profile);
       this.emit('change');
       return profile;
-    } catch (err) {
-      console.error('Error creating profile:', err);
-      this.setError(errorText(err, 'Failed to create profile'));
-      throw err;
-    } finally {
-      this.setLoading(false);
-    }
+    });
   }
 
-  async updateProfile(profileId: string, changes: Record<string, unknown>): Promise<Profile> {
-    try {
+  updateProfile(profileId: string, changes: ProfileChanges): Promise<Profile> {
+    return this.run({ logLine: 'Error updating profile:', fallback: 'Failed to update profile' }, async () => {
       const profile = await this.service.updateProfile(profileId, changes);
-      if (profile && profile.id !== undefined) {
-        this.profiles = this.profiles.map((p) => (p.id === profile.id ? profile : p));
-      }
+      this.replaceRecord(profile);
       this.emit('change');
       return profile;
-    } catch (err) {
-      console.error('Error updating profile:', err);
-      this.setError(errorText(err, 'Failed to update profile'));
-      throw err;
-    }
+    });
   }
 
-  async deleteProfile(profileId: string): Promise<void> {
-    try {
+  deleteProfile(profileId: string): Promise<void> {
+    return this.run({ logLine: 'Error deleting profile:', fallback: 'Failed to delete profile' }, async () => {
       await this.service.deleteProfile(profileId);
       this.removeProfile(profileId);
       this.emit('change');
-    } catch (err) {
-      console.error('Error deleting profile:', err);
-      this.setError(errorText(err, 'Failed to delete profile'));
-      throw err;
-    }
+    });
   }
 
   getProfiles(): Profile[] {
-    return this.profiles;
+    return this.records;
   }
 
   getProfileById(id: string): Profile | null {
-    return this.profiles.find((p) => p.id === id) ?? null;
+    return this.findRecord(id);
   }
 
   getActiveProfile(): Profile | null {
@@ -126,53 +143,12 @@ export class ProfileStore extends StoreBase {
     return id;
   }
 
-  private addIfNew(profile: Profile | undefined): boolean {
-    if (!profile || profile.id === undefined) return false;
-    if (this.profiles.some((p) => p.id === profile.id)) return false;
-    this.profiles = [...this.profiles, profile];
-    return true;
-  }
-
   private removeProfile(profileId: string): void {
-    this.profiles = this.profiles.filter((p) => p.id !== profileId);
+    this.removeRecord(profileId);
     if (this.activeProfile === profileId) {
-      this.activeProfile = this.profiles[0]?.id ?? null;
+      this.activeProfile = this.records[0]?.id ?? null;
     }
   }
-
-  private onCreated = (payload: { profile?: Profile } | undefined): void => {
-    if (this.addIfNew(payload?.profile)) this.emit('change');
-  };
-
-  private onUpdated = (payload: { profile?: Profile } | undefined): void => {
-    const pushed = payload?.profile;
-    if (!pushed || pushed.id === undefined) return;
-    this.profiles = this.profiles.map((p) => (p.id === pushed.id ? { ...p, ...pushed } : p));
-    this.emit('change');
-  };
-
-  private onDeleted = (payload: unknown): void => {
-    const id = deletedId(payload, 'profileId', 'profile_id');
-    if (id === undefined) return;
-    this.removeProfile(id);
-    this.emit('change');
-  };
-
-  private onReordered = (payload: { profiles?: unknown } | undefined): void => {
-    if (!Array.isArray(payload?.profiles)) return;
-    this.profiles = payload.profiles as Profile[];
-    this.emit('change');
-  };
-
-  private onSwitch = (payload: { profileId?: string; pageId?: string } | undefined): void => {
-    if (!payload?.profileId) return;
-    this._pendingPageId = payload.pageId ?? null;
-    this.setActiveProfile(payload.profileId);
-  };
-
-  private onBack = (): void => {
-    this.popActiveProfile();
-  };
 }
 
 export const profileStore = new ProfileStore();

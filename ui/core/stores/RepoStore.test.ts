@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { Repo } from '../records/Repo';
-import { FakeChannel } from './fakeChannel';
+import { FakeChannel } from '../../test/fakeChannel';
 import { ACTIVE_REPO_KEY, REPOS_KEY, RepoStore } from './RepoStore';
 
 const r1: Repo = { id: 'r1', label: 'Site', path: '/src/site' };
@@ -10,7 +10,9 @@ function setup(stored?: { repos?: string; active?: string }) {
   if (stored?.repos !== undefined) localStorage.setItem(REPOS_KEY, stored.repos);
   if (stored?.active !== undefined) localStorage.setItem(ACTIVE_REPO_KEY, stored.active);
   const ch = new FakeChannel();
-  return { ch, store: new RepoStore(ch) };
+  const store = new RepoStore(ch);
+  store.restore();
+  return { ch, store };
 }
 
 function mirror() {

@@ -1,5 +1,8 @@
+import type { RequestAck, RequestPayload } from '../../../protocol';
 import type { Repo } from '../records/Repo';
 import { ackError, defaultChannel, type CommandAck, type CommandChannel } from '../services/backendChannel';
+
+type RepoRequest = 'repos:list' | 'repos:add' | 'repos:remove' | 'repos:set-active';
 import { StoreBase } from './StoreBase';
 
 export const REPOS_KEY = 'repoStore_repos';
@@ -9,9 +12,11 @@ export class RepoStore extends StoreBase {
   repos: Repo[] = [];
   activeRepoId: string | null = null;
 
-  constructor(private readonly channel: CommandChannel = defaultChannel) {
+  constructor(
+    private readonly channel: CommandChannel = defaultChannel,
+    private readonly storage: () => Storage | null = browserStorage,
+  ) {
     super();
-    this.restore();
   }
 
   getRepos(): Repo[] {
@@ -28,15 +33,15 @@ export class RepoStore extends StoreBase {
 
   async loadRepos(): Promise<void> {
     const ack = await this.request('repos:list', {}, 'Failed to load repositories.');
-    this.repos = Array.isArray(ack.repos) ? (ack.repos as Repo[]) : [];
-    if ('activeRepoId' in ack) this.activeRepoId = (ack.activeRepoId as string | null) ?? null;
+    this.repos = Array.isArray(ack.repos) ? ack.repos : [];
+    if ('activeRepoId' in ack) this.activeRepoId = ack.activeRepoId ?? null;
     this.save();
     this.emit('change');
   }
 
   async addRepo(repo: { label: string; path: string }): Promise<void> {
     const ack = await this.request('repos:add', { label: repo.label, path: repo.path }, 'Failed to add repository.');
-    const added = ack.repo as Repo | undefined;
+    const added = ack.repo;
     if (!added) return;
     this.repos = [...this.repos, added];
     if (this.activeRepoId === null) this.activeRepoId = added.id;
@@ -60,24 +65,28 @@ export class RepoStore extends StoreBase {
   }
 
   /** An acknowledgement that says it failed is a failure, even without a reason. */
-  private async request(event: string, payload: Record<string, unknown>, fallback: string): Promise<CommandAck> {
-    const ack = (await this.channel.sendCommand(event, payload)) ?? {};
-    if (ack.success === false) throw ackError(ack.error || fallback, ack);
+  private async request<E extends RepoRequest>(event: E, payload: RequestPayload<E>, fallback: string): Promise<RequestAck<E>> {
+    const ack: RequestAck<E> = (await this.channel.sendCommand<RepoRequest>(event, payload)) ?? {};
+    if (ack.success === false) throw ackError(ack.error || fallback, ack as CommandAck);
     return ack;
   }
 
   private save(): void {
     try {
-      localStorage.setItem(REPOS_KEY, JSON.stringify(this.repos));
-      localStorage.setItem(ACTIVE_REPO_KEY, JSON.stringify(this.activeRepoId));
+      const storage = this.storage();
+      storage?.setItem(REPOS_KEY, JSON.stringify(this.repos));
+      storage?.setItem(ACTIVE_REPO_KEY, JSON.stringify(this.activeRepoId));
     } catch {
       // Storage full or unavailable: the in-memory list still holds.
     }
   }
 
-  private restore(): void {
+  /** Takes the list and the active id from the local mirror; `initStores` does this before the first load. */
+  restore(): void {
+    const storage = this.storage();
+    if (!storage) return;
     try {
-      const repos = localStorage.getItem(REPOS_KEY);
+      const repos = storage.getItem(REPOS_KEY);
       if (repos !== null) {
         const parsed = JSON.parse(repos);
         if (Array.isArray(parsed)) this.repos = parsed;
@@ -86,7 +95,7 @@ export class RepoStore extends StoreBase {
       // Unreadable mirror: keep the list as it is.
     }
     try {
-      const active = localStorage.getItem(ACTIVE_REPO_KEY);
+      const active = storage.getItem(ACTIVE_REPO_KEY);
       if (active !== null) {
         const parsed = JSON.parse(active);
         if (typeof parsed === 'string' || parsed === null) this.activeRepoId = parsed;
@@ -94,6 +103,14 @@ export class RepoStore extends StoreBase {
     } catch {
       // Unreadable mirror: keep the id as it is.
     }
+  }
+}
+
+function browserStorage(): Storage | null {
+  try {
+    return globalThis.localStorage ?? null;
+  } catch {
+    return null;
   }
 }
 

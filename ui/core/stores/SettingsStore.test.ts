@@ -7,74 +7,13 @@ import {
   defaultSettings,
   type SettingsLink,
   type SettingsRecord,
+  type SettingsStoreDeps,
 } from './SettingsStore';
-import type { CredentialStore } from './settingsCredentials';
 import type { CommandAck } from '../link/BackendLink';
+import { fakeCredentials, type FakeCredentials } from '../../test/fakeCredentials';
+import { MemoryStorage } from '../../test/memoryStorage';
 
 // ---- fixtures ----
-
-class MemoryStorage implements Storage {
-  items = new Map<string, string>();
-  failWrites = false;
-  constructor(initial: Record<string, string> = {}) {
-    for (const [k, v] of Object.entries(initial)) this.items.set(k, v);
-  }
-  get length() {
-    return this.items.size;
-  }
-  key(i: number) {
-    return [...this.items.keys()][i] ?? null;
-  }
-  getItem(k: string) {
-    return this.items.get(k) ?? null;
-  }
-  setItem(k: string, v: string) {
-    if (this.failWrites) throw new DOMException('quota exceeded', 'QuotaExceededError');
-    this.items.set(k, v);
-  }
-  removeItem(k: string) {
-    this.items.delete(k);
-  }
-  clear() {
-    this.items.clear();
-  }
-}
-
-interface FakeCredentials extends CredentialStore {
-  data: Map<string, string>;
-  writes: string[];
-  /** Lets every pending get answer. */
-  release(): void;
-}
-
-function fakeCredentials(
-  initial: Record<string, string> = {},
-  opts: { failGet?: boolean; failSet?: boolean; holdGets?: boolean } = {},
-): FakeCredentials {
-  const data = new Map(Object.entries(initial));
-  const writes: string[] = [];
-  let release = () => {};
-  const gate = opts.holdGets ? new Promise<void>((r) => (release = r)) : Promise.resolve();
-  return {
-    data,
-    writes,
-    release: () => release(),
-    async get(key) {
-      await gate;
-      if (opts.failGet) throw new Error('credential store locked');
-      return data.get(key) ?? null;
-    },
-    async set(key, value) {
-      if (opts.failSet) throw new Error('credential store refused');
-      writes.push(`set ${key}`);
-      data.set(key, value);
-    },
-    async delete(key) {
-      writes.push(`delete ${key}`);
-      data.delete(key);
-    },
-  };
-}
 
 type Replies = Record<string, (payload: unknown) => CommandAck | Promise<CommandAck>>;
 
@@ -87,13 +26,20 @@ function fakeLink(replies: Replies = {}) {
       const reply = replies[event];
       if (!reply) throw new Error(`Command '${event}' timed out`);
       return reply(payload);
-    }),
-    on: (event, handler) => handlers.set(event, handler),
+    }) as unknown as SettingsLink['sendCommand'],
+    on: (event, handler) => handlers.set(event, handler as (p: unknown) => void),
   };
   return { link, sent, push: (event: string, payload: unknown) => handlers.get(event)?.(payload) };
 }
 
 const flush = () => new Promise((r) => setTimeout(r, 0));
+
+/** A store as a start leaves it: the record read from its storage and credential store. */
+function makeStore(deps: SettingsStoreDeps): SettingsStore {
+  const store = new SettingsStore(deps);
+  store.load();
+  return store;
+}
 
 let consoleCalls: unknown[][] = [];
 beforeEach(() => {
@@ -199,7 +145,7 @@ describe('loading', () => {
   it.each(cases)('$name', async (c) => {
     const storage = new MemoryStorage(c.storage);
     const creds = c.creds === null ? null : fakeCredentials(c.creds ?? {}, c.opts);
-    const store = new SettingsStore({ storage, credentials: creds, link: fakeLink().link });
+    const store = makeStore({ storage, credentials: creds, link: fakeLink().link });
     await store.credentialsReady();
     expect(store.getSettings()).toMatchObject(c.expect);
     if (c.storeAfter && creds) expect(Object.fromEntries(creds.data)).toEqual(c.storeAfter);
@@ -216,7 +162,7 @@ describe('loading', () => {
   it('writes no credential on a save before the store was read', async () => {
     const creds = fakeCredentials({ accountJwt: 'tok', obsPassword: 'pw' }, { holdGets: true });
     const storage = new MemoryStorage();
-    const store = new SettingsStore({ storage, credentials: creds, link: fakeLink().link });
+    const store = makeStore({ storage, credentials: creds, link: fakeLink().link });
     store.updateSetting('obsPort', 4460);
     store.setThemePreset('neon');
     expect(storage.getItem('setting_obsPort')).toBe('4460');
@@ -227,9 +173,36 @@ describe('loading', () => {
     expect(store.getSetting('obsPassword')).toBe('pw');
   });
 
+  it.each([
+    ['can be read at the next start: the credential moves there', false],
+    ['still cannot be read at the next start: the plain item stays', true],
+  ])('a plain credential survives a save while its store is unreadable; the store %s', async (_name, stillLocked) => {
+    const storage = new MemoryStorage({ setting_obsPassword: JSON.stringify(SECRET) });
+    const locked = fakeCredentials({}, { failGet: true });
+    const first = makeStore({ storage, credentials: locked, link: fakeLink().link });
+    await first.credentialsReady();
+    first.updateSetting('obsPort', 4460);
+    first.setThemePreset('neon');
+    await flush();
+    expect(storage.getItem('setting_obsPassword')).toBe(JSON.stringify(SECRET));
+    expect(locked.writes).toEqual([]);
+
+    const next = fakeCredentials({}, { failGet: stillLocked });
+    const second = makeStore({ storage, credentials: next, link: fakeLink().link });
+    await second.credentialsReady();
+    expect(second.getSetting('obsPassword')).toBe(SECRET);
+    expect(second.getSetting('obsPort')).toBe(4460);
+    if (stillLocked) {
+      expect(storage.getItem('setting_obsPassword')).toBe(JSON.stringify(SECRET));
+    } else {
+      expect(next.data.get('obsPassword')).toBe(SECRET);
+      expect(storage.getItem('setting_obsPassword')).toBeNull();
+    }
+  });
+
   it('keeps a credential changed before the store was read and writes it afterwards', async () => {
     const creds = fakeCredentials({ obsPassword: 'old', accountJwt: 'tok' }, { holdGets: true });
-    const store = new SettingsStore({ storage: new MemoryStorage(), credentials: creds, link: fakeLink().link });
+    const store = makeStore({ storage: new MemoryStorage(), credentials: creds, link: fakeLink().link });
     store.updateSetting('obsPassword', 'new');
     expect(creds.writes).toEqual([]);
     creds.release();
@@ -241,7 +214,7 @@ describe('loading', () => {
 
   it('emits "change" once the credentials have arrived', async () => {
     const creds = fakeCredentials({ accountJwt: 'tok' }, { holdGets: true });
-    const store = new SettingsStore({ storage: new MemoryStorage(), credentials: creds, link: fakeLink().link });
+    const store = makeStore({ storage: new MemoryStorage(), credentials: creds, link: fakeLink().link });
     const seen: Array<string | null> = [];
     store.addChangeListener(() => seen.push(store.getSetting('accountJwt')));
     creds.release();
@@ -254,7 +227,7 @@ describe('loading', () => {
     storage.getItem = () => {
       throw new DOMException('denied', 'SecurityError');
     };
-    const store = new SettingsStore({ storage, credentials: null, link: fakeLink().link });
+    const store = makeStore({ storage, credentials: null, link: fakeLink().link });
     expect(store.getSettings()).toEqual(defaultSettings());
     expect(logged()).toContain('Error loading settings:');
   });
@@ -264,7 +237,7 @@ describe('loading', () => {
 
 describe('saving', () => {
   async function ready(creds: FakeCredentials | null = fakeCredentials(), storage = new MemoryStorage()) {
-    const store = new SettingsStore({ storage, credentials: creds, link: fakeLink().link });
+    const store = makeStore({ storage, credentials: creds, link: fakeLink().link });
     await store.credentialsReady();
     return { store, storage, creds };
   }
@@ -341,7 +314,7 @@ describe('saving', () => {
     const storage = new MemoryStorage({ setting_obsPassword: '"plain"' });
     const creds = fakeCredentials({ accountJwt: 'tok', jetbrainsPassword: 'jb' });
     const { link, sent } = fakeLink({ 'system:info': () => ({ success: false }) });
-    const store = new SettingsStore({ storage, credentials: creds, link });
+    const store = makeStore({ storage, credentials: creds, link });
     await store.credentialsReady();
     store.updateSetting('vscodePort', 1234);
     store.saveCustomTheme('Mine');
@@ -372,7 +345,7 @@ describe('host-name fill-in', () => {
     vi.useFakeTimers();
     const { link, sent } = fakeLink({ 'system:info': () => ({ success: true, hostname: 'desk-01' }) });
     const storage = new MemoryStorage(items);
-    const store = new SettingsStore({ storage, credentials: null, link });
+    const store = makeStore({ storage, credentials: null, link });
     store.initialize();
     await vi.advanceTimersByTimeAsync(1999);
     expect(sent.length).toBe(Math.min(asks, 1));
@@ -392,7 +365,7 @@ describe('host-name fill-in', () => {
     ['a host name without success', () => ({ success: false, hostname: 'x' })],
   ])('ignores %s', async (_n, reply) => {
     const { link } = fakeLink({ 'system:info': reply as Replies[string] });
-    const store = new SettingsStore({ storage: new MemoryStorage(), credentials: null, link });
+    const store = makeStore({ storage: new MemoryStorage(), credentials: null, link });
     store.initialize();
     store.dispose();
     await flush();
@@ -413,7 +386,7 @@ describe('OBS lists', () => {
 
   it('fetches the lists when OBS connects, counting a failed request as empty, and not again once filled', async () => {
     const { link, sent, push } = obsLink();
-    const store = new SettingsStore({ storage: new MemoryStorage({ setting_computerName: '"x"' }), credentials: null, link });
+    const store = makeStore({ storage: new MemoryStorage({ setting_computerName: '"x"' }), credentials: null, link });
     store.initialize();
     push('integration:status', { key: 'obs', state: 'connecting' });
     push('integration:status', { key: 'twitch', state: 'connected' });
@@ -451,7 +424,7 @@ describe('integration status family', () => {
   ];
   it.each(cases)('%s', (_n, act, expected) => {
     const storage = new MemoryStorage();
-    const store = new SettingsStore({ storage, credentials: null, link: fakeLink().link });
+    const store = makeStore({ storage, credentials: null, link: fakeLink().link });
     const listener = vi.fn();
     store.addChangeListener(listener);
     act(store);
@@ -465,7 +438,7 @@ describe('integration status family', () => {
 
 describe('theme', () => {
   function store() {
-    return new SettingsStore({ storage: new MemoryStorage(), credentials: null, link: fakeLink().link });
+    return makeStore({ storage: new MemoryStorage(), credentials: null, link: fakeLink().link });
   }
 
   it('gives every built-in preset a value for every token', () => {
@@ -563,7 +536,7 @@ describe('inside the shell', () => {
       listen: async () => () => {},
     };
     const storage = new MemoryStorage({ setting_obsPassword: '"pw"', setting_jetbrainsPassword: '"jb"' });
-    const store = new SettingsStore({ storage, link: fakeLink().link });
+    const store = makeStore({ storage, link: fakeLink().link });
     await store.credentialsReady();
     expect(calls.filter(([c]) => c === 'plugin:credentials|get').map(([, a]) => a)).toEqual([
       { key: 'obsPassword' },

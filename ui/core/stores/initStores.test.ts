@@ -1,39 +1,35 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { initStores, type Stores } from './initStores';
 
-const calls = vi.hoisted(() => [] as string[]);
-const failures = vi.hoisted(() => ({ device: false as false | 'throw', repo: false as false | 'reject' }));
+const ORDER = ['integration status', 'settings', 'devices', 'profiles', 'pages', 'buttons', 'game state', 'repo mirror', 'repositories'];
 
-vi.mock('./IntegrationStatusStore', () => ({}));
-vi.mock('./SettingsStore', () => ({ settingsStore: { initialize: () => calls.push('settings') } }));
-vi.mock('./DeviceStore', () => ({
-  deviceStore: {
-    initialize: () => {
-      calls.push('devices');
-      if (failures.device) throw new Error('device boom');
+function fakeStores(failures: { device?: boolean; repo?: boolean } = {}) {
+  const calls: string[] = [];
+  const stores: Stores = {
+    integrationStatusStore: { start: () => void calls.push('integration status') },
+    settingsStore: { initialize: () => void calls.push('settings') },
+    deviceStore: {
+      initialize: () => {
+        calls.push('devices');
+        if (failures.device) throw new Error('device boom');
+      },
     },
-  },
-}));
-vi.mock('./ProfileStore', () => ({ profileStore: { initialize: () => calls.push('profiles') } }));
-vi.mock('./PageStore', () => ({ pageStore: { initialize: () => calls.push('pages') } }));
-vi.mock('./ButtonStore', () => ({ buttonStore: { initialize: () => calls.push('buttons') } }));
-vi.mock('./GameStateStore', () => ({ gameStateStore: { initialize: () => calls.push('game state') } }));
-vi.mock('./RepoStore', () => ({
-  repoStore: {
-    loadRepos: () => {
-      calls.push('repositories');
-      return failures.repo ? Promise.reject(new Error('repo boom')) : Promise.resolve();
+    profileStore: { initialize: () => void calls.push('profiles') },
+    pageStore: { initialize: () => void calls.push('pages') },
+    buttonStore: { initialize: () => void calls.push('buttons') },
+    gameStateStore: { initialize: () => void calls.push('game state') },
+    repoStore: {
+      restore: () => void calls.push('repo mirror'),
+      loadRepos: () => {
+        calls.push('repositories');
+        return failures.repo ? Promise.reject(new Error('repo boom')) : Promise.resolve();
+      },
     },
-  },
-}));
-
-import { initStores } from './initStores';
-
-const ORDER = ['settings', 'devices', 'profiles', 'pages', 'buttons', 'game state', 'repositories'];
+  };
+  return { stores, calls };
+}
 
 beforeEach(() => {
-  calls.length = 0;
-  failures.device = false;
-  failures.repo = false;
   vi.restoreAllMocks();
   vi.spyOn(console, 'info').mockImplementation(() => {});
   vi.spyOn(console, 'error').mockImplementation(() => {});
@@ -42,7 +38,8 @@ beforeEach(() => {
 
 describe('initStores', () => {
   it('starts the stores in order, announcing each', () => {
-    initStores();
+    const { stores, calls } = fakeStores();
+    initStores(stores);
     expect(calls).toEqual(ORDER);
     expect(vi.mocked(console.info).mock.calls.map((c) => c[0])).toEqual([
       'Initializing settings store',
@@ -56,15 +53,15 @@ describe('initStores', () => {
   });
 
   it('a step that throws is logged and the later steps still run', () => {
-    failures.device = 'throw';
-    initStores();
+    const { stores, calls } = fakeStores({ device: true });
+    initStores(stores);
     expect(calls).toEqual(ORDER);
     expect(console.error).toHaveBeenCalledWith('Error initializing device store:', expect.objectContaining({ message: 'device boom' }));
   });
 
   it('a repository load that fails later is a warning', async () => {
-    failures.repo = 'reject';
-    initStores();
+    const { stores } = fakeStores({ repo: true });
+    initStores(stores);
     await vi.waitFor(() =>
       expect(console.warn).toHaveBeenCalledWith('repoStore.loadRepos() failed on init:', expect.objectContaining({ message: 'repo boom' })),
     );

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { io as ioClient, type Socket } from 'socket.io-client';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { BackendLink } from '../link/BackendLink';
-import { reservePort } from '../link/testServer';
+import { reservePort } from '../../test/testServer';
 import type { Button } from '../records/Button';
 import type { Page } from '../records/Page';
 import type { Profile } from '../records/Profile';
@@ -37,7 +37,7 @@ function backendCommand(): { file: string; args: string[] } | null {
   const given = process.env.VANTEL_BACKEND_LAUNCHER;
   if (given) return { file: given, args: [] };
   const built = path.join(repoRoot, 'build/bin/vantel-backend');
-  const main = path.join(repoRoot, 'backend/dist/src/main.js');
+  const main = path.join(repoRoot, 'backend/dist/backend/src/main.js');
   if (!existsSync(main)) return null;
   if (existsSync(built)) return { file: built, args: [] };
   return { file: process.execPath, args: [main] };
@@ -61,7 +61,9 @@ interface Client {
 
 function makeClient(url: string): Client {
   const link = new BackendLink({ connectionWaitMs: 3000 });
-  const settings = new SettingsStore({ storage: null, credentials: null, link });
+  const integrations = new IntegrationStatusStore({ channel: link, bootPoll: false });
+  const settings = new SettingsStore({ storage: null, credentials: null, link, integrations });
+  integrations.start();
   const client: Client = {
     link,
     settings,
@@ -69,7 +71,7 @@ function makeClient(url: string): Client {
     pages: new PageStore(new PageService(link), link),
     buttons: new ButtonStore(new ButtonService(link), link),
     repos: new RepoStore(link),
-    integrations: new IntegrationStatusStore({ channel: link, settings, bootPoll: false }),
+    integrations,
     game: new GameStateStore(link),
   };
   link.connect(url);

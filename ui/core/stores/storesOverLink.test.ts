@@ -3,7 +3,7 @@
 // backend, sends every push to every client, the requester included.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { BackendLink } from '../link/BackendLink';
-import { startTestServer, type TestServer } from '../link/testServer';
+import { startTestServer, type TestServer } from '../../test/testServer';
 import { ButtonService } from '../services/ButtonService';
 import { PageService } from '../services/PageService';
 import { ProfileService } from '../services/ProfileService';
@@ -16,6 +16,8 @@ import { SettingsStore } from './SettingsStore';
 let server: TestServer;
 let link: BackendLink;
 const tick = () => new Promise((r) => setTimeout(r, 20));
+/** Pushes cross a real socket: on a loaded machine they may take a while. */
+const WAIT = { timeout: 5000, interval: 10 };
 
 beforeAll(async () => {
   vi.spyOn(console, 'info').mockImplementation(() => {});
@@ -49,7 +51,8 @@ beforeAll(async () => {
   });
   link = new BackendLink();
   link.connect(server.url);
-});
+  await vi.waitFor(() => expect(link.isConnected()).toBe(true), WAIT);
+}, 10000);
 
 afterAll(async () => {
   link.disconnect();
@@ -60,7 +63,7 @@ describe('stores over the link', () => {
   it('a profile created and deleted by this client is applied once', async () => {
     const store = new ProfileStore(new ProfileService(link), link);
     store.initialize();
-    await vi.waitFor(() => expect(store.getProfiles()).toHaveLength(1));
+    await vi.waitFor(() => expect(store.getProfiles()).toHaveLength(1), WAIT);
     store.setActiveProfile('n1');
     await store.createProfile({ name: 'New' });
     await tick();
@@ -88,9 +91,10 @@ describe('stores over the link', () => {
   });
 
   it('a pushed integration state reaches the settings flags', async () => {
-    const settings = new SettingsStore({ storage: null, credentials: null, link });
-    new IntegrationStatusStore({ channel: link, settings, bootPoll: false });
+    const integrations = new IntegrationStatusStore({ channel: link, bootPoll: false });
+    const settings = new SettingsStore({ storage: null, credentials: null, link, integrations });
+    integrations.start();
     server.io.emit('integration:status', { key: 'voicemeeter', label: 'VoiceMeeter', state: 'connected' });
-    await vi.waitFor(() => expect(settings.getSetting('voicemeeterConnected')).toBe(true));
+    await vi.waitFor(() => expect(settings.getSetting('voicemeeterConnected')).toBe(true), WAIT);
   });
 });

@@ -22,7 +22,8 @@ export function useStoreVersion(store: ObservableStore): number {
  */
 export function useStore<S extends ObservableStore, T>(store: S, select: (store: S) => T, deps: DependencyList = []): T {
   const version = useStoreVersion(store);
-  // The selector itself is left out on purpose: callers pass it inline.
-  // eslint-disable-next-line react-hooks/exhaustive-deps
+  // The selector itself is left out on purpose: callers pass it inline. The
+  // list is the caller's own deps after the store and its version.
+  // eslint-disable-next-line react-hooks/exhaustive-deps, react-hooks/use-memo
   return useMemo(() => select(store), [store, version, ...deps]);
 }

@@ -1,7 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import { StrictMode, useEffect } from 'react';
 import { describe, expect, it } from 'vitest';
-import { StoreBase } from '../stores/StoreBase';
+import { StoreBase } from '../core/stores/StoreBase';
 import { useStore } from './useStore';
 
 class CounterStore extends StoreBase {

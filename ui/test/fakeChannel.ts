@@ -1,10 +1,16 @@
 // A scripted stand-in for the backend link in store tests: answers requests
 // from a table and delivers pushes on demand. Like the link, an answer with
-// `error` rejects with that text.
-import { CommandError } from '../link/BackendLink';
-import type { BackendChannel, CommandAck, PushHandler } from '../services/backendChannel';
+// `error` rejects with that text. Answers and pushes are deliberately loose, so
+// tests can hand over what a misbehaving backend would.
+import type { PushEvents, PushName, RequestAck, RequestEvents, RequestName, RequestPayload } from '../../protocol';
+import { CommandError, type PushHandler, type RequestArgs } from '../core/link/BackendLink';
+import type { BackendChannel, CommandAck } from '../core/services/backendChannel';
 
-type Answer = CommandAck | ((payload: Record<string, unknown>) => CommandAck | Promise<CommandAck>);
+type Answer<E extends RequestName> =
+  | CommandAck
+  | ((payload: RequestPayload<E>) => CommandAck | Promise<CommandAck>);
+
+type AnyHandler = (payload: unknown) => void;
 
 export interface Deferred<T> {
   promise: Promise<T>;
@@ -24,31 +30,35 @@ export function deferred<T>(): Deferred<T> {
 
 export class FakeChannel implements BackendChannel {
   readonly sent: { event: string; payload: Record<string, unknown> }[] = [];
-  private readonly answers = new Map<string, Answer>();
-  private readonly handlers = new Map<string, Set<PushHandler>>();
+  private readonly answers = new Map<string, Answer<RequestName>>();
+  private readonly handlers = new Map<string, Set<AnyHandler>>();
 
-  answer(event: string, answer: Answer): this {
-    this.answers.set(event, answer);
+  answer<E extends RequestName>(event: E, answer: Answer<E>): this {
+    this.answers.set(event, answer as Answer<RequestName>);
     return this;
   }
 
-  async sendCommand(event: string, payload: Record<string, unknown> = {}): Promise<CommandAck> {
+  sendCommand<E extends RequestName>(event: E, ...args: RequestArgs<RequestEvents, E>): Promise<RequestAck<E>> {
+    return this.answerFor(event, (args[0] ?? {}) as Record<string, unknown>) as Promise<RequestAck<E>>;
+  }
+
+  private async answerFor(event: string, payload: Record<string, unknown>): Promise<CommandAck> {
     this.sent.push({ event, payload });
     const answer = this.answers.get(event);
     if (answer === undefined) throw new CommandError(`Command '${event}' timed out`);
-    const ack = typeof answer === 'function' ? await answer(payload) : answer;
+    const ack = typeof answer === 'function' ? await answer(payload as never) : answer;
     if (ack && typeof ack.error === 'string' && ack.error) throw new CommandError(ack.error, ack);
     return ack ?? {};
   }
 
-  on(event: string, handler: PushHandler): void {
+  on<E extends PushName>(event: E, handler: PushHandler<PushEvents[E]>): void {
     let set = this.handlers.get(event);
     if (!set) this.handlers.set(event, (set = new Set()));
-    set.add(handler);
+    set.add(handler as AnyHandler);
   }
 
-  off(event: string, handler: PushHandler): void {
-    this.handlers.get(event)?.delete(handler);
+  off<E extends PushName>(event: E, handler: PushHandler<PushEvents[E]>): void {
+    this.handlers.get(event)?.delete(handler as AnyHandler);
   }
 
   push(event: string, payload?: unknown): void {

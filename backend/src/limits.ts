@@ -1,0 +1,26 @@
+// What one request may carry and what the backend keeps. The request limit leaves room
+// for the draft images some requests carry (several data URLs); records stay far smaller,
+// so a write never has to move more than a bounded file.
+
+const MB = 1024 * 1024;
+
+// Socket.IO messages up to this size are read; larger ones close the connection, because
+// the transport drops them before any handler sees them.
+export const MAX_MESSAGE_BYTES = 32 * MB;
+// Messages between this and MAX_MESSAGE_BYTES are answered with a readable refusal.
+export const MAX_REQUEST_BYTES = 16 * MB;
+export const MAX_NESTING = 64;
+
+// One stored profile, page, button, repository or device, as JSON.
+export const MAX_RECORD_BYTES = 2 * MB;
+// The whole records file. Changes that shrink it are always taken, so a full store can
+// still be cleaned up.
+export const MAX_RECORDS_BYTES = 64 * MB;
+
+export const MAX_HTTP_BODY_BYTES = 1 * MB;
+export const MAX_PAIRING_CODES = 16;
+export const MAX_COMPUTER_NAME_LENGTH = 256;
+
+export function megabytes(bytes: number): string {
+  return `${bytes / MB} MB`;
+}

@@ -1,0 +1,12 @@
+# cmake -DVERSION=<project version> -DPACKAGES=<package.json;...> -P check_versions.cmake
+foreach(package IN LISTS PACKAGES)
+  file(READ "${package}" text)
+  string(JSON found ERROR_VARIABLE error GET "${text}" version)
+  if(error)
+    message(FATAL_ERROR "${package}: no version (${error})")
+  endif()
+  if(NOT found STREQUAL VERSION)
+    message(FATAL_ERROR "${package} says version ${found}, the CMake project version is ${VERSION}")
+  endif()
+  message(STATUS "${package}: ${found}")
+endforeach()

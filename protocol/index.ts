@@ -1,0 +1,6 @@
+// The typed contract between the UI and the backend.
+export * from './integrations';
+export * from './pushes';
+export * from './records';
+export * from './requests';
+export * from './socket';

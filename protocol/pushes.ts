@@ -1,0 +1,30 @@
+// Every push the backend sends to all connected clients after a change.
+import type { Button, GameStateUpdate, IntegrationStatus, Page, Profile } from './records';
+
+/** A deletion names the record's id in either form. */
+export type DeletedId<Camel extends string, Snake extends string> =
+  | ({ [K in Camel]: string } & { [K in Snake]?: never })
+  | ({ [K in Snake]: string } & { [K in Camel]?: never });
+
+export type PushEvents = {
+  'profile:created': { profile: Profile };
+  'profile:updated': { profile: Profile };
+  'profile:deleted': DeletedId<'profileId', 'profile_id'>;
+  'profile:reordered': { profiles: Profile[] };
+  'profile:switch': { profileId: string; pageId?: string };
+  'profile:back': Record<string, never> | undefined;
+  'page:created': { page: Page };
+  'page:updated': { page: Page };
+  'page:deleted': DeletedId<'pageId', 'page_id'>;
+  'context:switch': { contextTag: string };
+  'button:created': { button: Button };
+  'button:updated': { button: Button };
+  'button:deleted': DeletedId<'buttonId', 'button_id'>;
+  'integration:status': IntegrationStatus;
+  'integration:all-status': Record<string, IntegrationStatus>;
+  'game:state_update': GameStateUpdate;
+  'elite:journal_path_missing': { defaultPath?: string | null };
+};
+
+export type PushName = keyof PushEvents;
+export type PushPayload<E extends PushName> = PushEvents[E];

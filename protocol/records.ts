@@ -1,0 +1,211 @@
+// The records that travel between the UI and the backend. Every field but the
+// ids is optional for a reader, and writers keep fields they do not know:
+// records are merged field by field, never rebuilt.
+import type { IntegrationState } from './integrations';
+
+export type HexColor = string;
+
+export interface Position {
+  x: number;
+  y: number;
+}
+
+export interface Size {
+  width: number;
+  height: number;
+}
+
+export interface ButtonBackground {
+  type: 'color' | 'image' | string;
+  value?: string;
+  [key: string]: unknown;
+}
+
+export interface CropInset {
+  top: number;
+  bottom: number;
+  left: number;
+  right: number;
+}
+
+export interface SliderRange {
+  min: number;
+  max: number;
+}
+
+export type ButtonShape =
+  | 'rounded'
+  | 'square'
+  | 'circle'
+  | 'horizontal_slider'
+  | 'vertical_slider'
+  | 'triangle'
+  | 'hexagon'
+  | 'diamond'
+  | 'star';
+
+export type TextAlign = 'left' | 'center' | 'right';
+export type TextAlignVertical = 'top' | 'center' | 'bottom';
+export type TextPosition = 'top' | 'middle' | 'bottom';
+
+/** The look and action fields shared by a button and its state B record. */
+export interface ButtonFace {
+  name?: string;
+  action?: string;
+  actionConfig?: Record<string, unknown>;
+  label?: string;
+  displayName?: boolean;
+  textColor?: HexColor;
+  fontFamily?: string;
+  fontSize?: number;
+  textStroke?: boolean;
+  textStrokeWidth?: number;
+  textStrokeColor?: HexColor;
+  textAlign?: TextAlign;
+  textAlignVertical?: TextAlignVertical;
+  textPosition?: TextPosition;
+  textAlignHPercent?: number;
+  textAlignVPercent?: number;
+  color?: HexColor;
+  background?: ButtonBackground | null;
+  backgroundOpacity?: number;
+  imageScale?: number;
+  cropInset?: CropInset;
+  padding?: number;
+  shape?: ButtonShape | string;
+  cornerRadius?: number | null;
+  borderWidth?: number;
+  borderColor?: HexColor;
+  glowBorder?: boolean;
+  glowColor?: HexColor;
+  glowMode?: 'animated' | 'pulsing';
+  glowPulseCount?: number;
+  glowPulseInterval?: number;
+  showShadow?: boolean;
+  innerShadow?: boolean;
+  innerShadowColor?: HexColor;
+  innerShadowBlur?: number;
+  innerShadowSpread?: number;
+  imageBlur?: number;
+  backgroundBlur?: number;
+  hapticFeedback?: boolean;
+  sliderRange?: SliderRange;
+  sliderUnitLabel?: string;
+  sliderThumbSize?: number;
+  sliderTrackColor?: HexColor;
+  controlType?: 'button' | 'slider';
+  sliderOrientation?: 'horizontal' | 'vertical';
+  [key: string]: unknown;
+}
+
+/** State B: any face field, plus the older `image` reference. */
+export interface ToggleButtonB extends ButtonFace {
+  image?: string;
+}
+
+/** A deck button of a profile's library; a placement embeds a full copy. */
+export interface Button extends ButtonFace {
+  id: string;
+  profileId?: string;
+  category?: string;
+  actionCategory?: string;
+  toggleMode?: boolean;
+  toggleButtonB?: ToggleButtonB;
+  stateBinding?: Record<string, unknown> | null;
+  labelTemplate?: string;
+  xyLocked?: boolean;
+  whLocked?: boolean;
+  positionLocked?: boolean;
+}
+
+/** A button placed on a page; geometry in percent of the page canvas. */
+export interface Placement {
+  id: string;
+  button: Button;
+  position: Position;
+  size: Size;
+  /** Set on the pinned copies that the UI adds for display; never stored. */
+  _isPinned?: boolean;
+  _sourceButtonId?: string;
+  [key: string]: unknown;
+}
+
+/** Per-page replacement of a pinned button's fields and geometry. */
+export interface PinnedOverride {
+  button?: Partial<Button>;
+  position?: Position;
+  size?: Size;
+}
+
+export interface Page {
+  id: string;
+  profileId: string;
+  name?: string;
+  tags?: string[];
+  buttons?: Placement[];
+  unpinnedButtonIds?: string[];
+  pinnedOverrides?: Record<string, PinnedOverride>;
+  [key: string]: unknown;
+}
+
+/** A pinned button: its id alone, or with the page and geometry it was pinned from. */
+export type PinnedButtonRef =
+  | string
+  | {
+      buttonId: string;
+      sourcePageId?: string;
+      sourcePlacementSize?: Size;
+      sourcePlacementPosition?: Position;
+    };
+
+export interface Profile {
+  id: string;
+  name?: string;
+  description?: string;
+  /** The profile's page ids in their order. */
+  pages?: string[];
+  pinnedButtons?: PinnedButtonRef[];
+  [key: string]: unknown;
+}
+
+export interface Device {
+  id: string;
+  name: string;
+  type?: string;
+  status?: 'connected' | 'disconnected' | 'pairing' | string;
+  lastConnected?: string | number | null;
+  [key: string]: unknown;
+}
+
+export interface NetworkAddress {
+  address: string;
+  interface: string;
+}
+
+export interface Repo {
+  id: string;
+  label: string;
+  path: string;
+  githubSlug?: string;
+  [key: string]: unknown;
+}
+
+export interface IntegrationStatus {
+  key: string;
+  label?: string;
+  state: IntegrationState | string;
+  [key: string]: unknown;
+}
+
+/** A pushed game state; fields beyond `source` and `state` travel along. */
+export interface GameStateUpdate {
+  source: string;
+  state?: Record<string, unknown>;
+  [key: string]: unknown;
+}
+
+/** What running or testing a button asks the UI to do next. */
+export interface CommandResult {
+  navigatePage?: string;
+  navigateRelative?: 'next' | 'prev';
+}

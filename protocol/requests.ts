@@ -1,0 +1,170 @@
+// Every request the UI sends: its payload and the acknowledgement it gets back.
+// The UI's link and the backend's server are both typed with this table, so a
+// request added here is the one place both sides agree on.
+import type {
+  Button,
+  CommandResult,
+  IntegrationStatus,
+  Page,
+  PinnedOverride,
+  Placement,
+  Position,
+  Profile,
+  Repo,
+  Size,
+} from './records';
+
+/** What every acknowledgement may carry; the named result fields come on top. */
+export interface CommandAck {
+  success?: boolean;
+  /** Present and non-empty when the request failed; shown to users unchanged. */
+  error?: string;
+  [field: string]: unknown;
+}
+
+/**
+ * An acknowledgement: on success with every result field the request names, on
+ * failure with none of them (and usually a readable `error`).
+ */
+export type Ack<Results extends object = object> =
+  | ({ success: true; error?: undefined } & Results)
+  | ({ success?: false; error?: string } & { [K in keyof Results]?: undefined });
+
+/** The successful form of an acknowledgement. */
+export type AckSuccess<A> = Extract<A, { success: true }>;
+
+export type EmptyPayload = Record<string, never>;
+
+/** A record's fields without its id, as forms send them (keeping its open index signature). */
+export type RecordFields<R> = { [K in keyof R as K extends 'id' ? never : K]: R[K] };
+
+export type ProfileForm = { name: string } & Partial<RecordFields<Profile>>;
+export type PageForm = { profileId: string } & Partial<RecordFields<Page>>;
+export type ButtonFields = Partial<RecordFields<Button>>;
+
+export type RequestEvents = {
+  'profile:list': { payload: EmptyPayload; ack: Ack<{ profiles: Profile[] }> };
+  'profile:create': { payload: ProfileForm; ack: Ack<{ profile: Profile }> };
+  'profile:update': { payload: { profileId: string } & Partial<RecordFields<Profile>>; ack: Ack<{ profile: Profile }> };
+  'profile:delete': { payload: { profileId: string }; ack: Ack };
+  'profile:reorder': { payload: { orderedIds: string[] }; ack: Ack<{ profiles: Profile[] }> };
+  'profile:pinButton': {
+    payload: {
+      profileId: string;
+      buttonId: string;
+      sourcePageId?: string;
+      sourcePlacementSize?: Size;
+      sourcePlacementPosition?: Position;
+    };
+    ack: Ack<{ profile: Profile }>;
+  };
+  'profile:unpinButton': { payload: { profileId: string; buttonId: string }; ack: Ack<{ profile: Profile }> };
+
+  'page:list': { payload: { profileId: string }; ack: Ack<{ pages: Page[] }> };
+  'page:get': { payload: { pageId: string }; ack: Ack<{ page: Page }> };
+  'page:create': { payload: PageForm; ack: Ack<{ page: Page }> };
+  'page:update': { payload: { pageId: string } & Partial<RecordFields<Page>>; ack: Ack<{ page: Page }> };
+  'page:delete': { payload: { pageId: string }; ack: Ack };
+  'page:addButton': {
+    payload: { pageId: string; button: Partial<Button>; position?: Position; size?: Size };
+    ack: Ack<{ page: Page }>;
+  };
+  'page:updateButton': {
+    payload: { pageId: string; placementId: string } & Partial<Pick<Placement, 'button' | 'position' | 'size'>>;
+    ack: Ack<{ page: Page }>;
+  };
+  'page:removeButton': { payload: { pageId: string; placementId: string }; ack: Ack<{ page: Page }> };
+  'page:unpinFromPage': { payload: { pageId: string; buttonId: string }; ack: Ack<{ page: Page }> };
+  'page:setPinnedOverride': {
+    payload: { pageId: string; buttonId: string; partialButton: PinnedOverride };
+    ack: Ack<{ page: Page }>;
+  };
+  'page:resetPinnedOverride': { payload: { pageId: string; buttonId: string }; ack: Ack<{ page: Page }> };
+
+  'button:list': { payload: { profileId?: string }; ack: Ack<{ buttons: Button[] }> };
+  'button:create': { payload: ButtonFields; ack: Ack<{ button: Button }> };
+  'button:update': { payload: { buttonId: string } & ButtonFields; ack: Ack<{ button: Button }> };
+  'button:delete': { payload: { buttonId: string }; ack: Ack };
+
+  'command:test': { payload: { action: string; actionConfig?: Record<string, unknown> }; ack: Ack<{ result: CommandResult }> };
+  /** A library button by id, or an action with its configuration. */
+  'command:execute': {
+    payload: { buttonId?: string; action?: string; actionConfig?: Record<string, unknown> };
+    ack: Ack<{ result: CommandResult }>;
+  };
+
+  /** Answered with the status map itself, not wrapped in an acknowledgement. */
+  'integration:get-all-status': { payload: EmptyPayload; ack: Record<string, IntegrationStatus> };
+  'integration:connect': { payload: { key: string; config?: unknown }; ack: Ack<{ state: string }> };
+  'integration:disconnect': { payload: { key: string }; ack: Ack };
+
+  'repos:list': { payload: EmptyPayload; ack: Ack<RepoList> };
+  'repos:add': { payload: { label: string; path: string; githubSlug?: string }; ack: Ack<RepoList & { repo: Repo }> };
+  'repos:remove': { payload: { id: string }; ack: Ack<RepoList> };
+  'repos:set-active': { payload: { id: string }; ack: Ack<RepoList> };
+
+  'system:info': { payload: EmptyPayload; ack: Ack<{ hostname: string; platform: string; arch: string }> };
+  'obs:get-scenes': { payload: EmptyPayload; ack: Ack<{ scenes: unknown[] }> };
+  'obs:get-inputs': { payload: EmptyPayload; ack: Ack<{ inputs: unknown[] }> };
+  'obs:get-profiles': { payload: EmptyPayload; ack: Ack<{ profiles: unknown[] }> };
+  'obs:get-transitions': { payload: EmptyPayload; ack: Ack<{ transitions: unknown[] }> };
+  'elite:set_journal_path': { payload: { journalPath: string }; ack: Ack<{ journalPath: string }> };
+
+  // Requests whose acknowledgement may take long; their screens fill in the rest.
+  'content:install-local': {
+    payload: { type: string; filename?: string; fileBase64?: string; [field: string]: unknown };
+    ack: Ack<{ item: Record<string, unknown> }>;
+  };
+  'marketplace:export-content': {
+    payload: { contentType: string; contentId: string };
+    ack: Ack<{ bundleBase64: string; filename: string }>;
+  };
+  'marketplace:upload-to-listing': {
+    payload: {
+      listingId: string;
+      bundleBase64: string;
+      filename: string;
+      thumbnailBase64: string | null;
+      thumbnailFilename: string;
+      previewsBase64: unknown[];
+      token: string;
+    };
+    ack: Ack<{ result: Record<string, unknown> }>;
+  };
+  'marketplace:update-listing-media': {
+    payload: {
+      listingId: string;
+      token: string;
+      thumbnailBase64: string | null;
+      thumbnailFilename: string;
+      previewsKeep: unknown[];
+      previewsDirty: boolean;
+      previewsBase64: unknown[];
+    };
+    ack: Ack<{ result: Record<string, unknown> }>;
+  };
+  'window:apply-preset': {
+    payload: { id: string };
+    ack: Ack<{ applied: number; missed: { processName: string; title: string }[] }>;
+  };
+};
+
+export interface RepoList {
+  repos: Repo[];
+  activeRepoId: string | null;
+}
+
+export type RequestName = keyof RequestEvents;
+export type RequestPayload<E extends RequestName> = RequestEvents[E]['payload'];
+export type RequestAck<E extends RequestName> = RequestEvents[E]['ack'];
+
+/** The declared field names of a payload, without its open index signature. */
+export type KnownFields<P> = keyof {
+  [K in keyof P as string extends K ? never : number extends K ? never : K]: P[K];
+};
+
+/**
+ * A payload as it reaches the backend: the declared field names, each of them
+ * possibly missing or of any type until checked.
+ */
+export type Incoming<P> = { readonly [K in KnownFields<P>]?: unknown };

@@ -1,0 +1,51 @@
+// Both ends of a request are typed by its one declaration in the contract:
+// here "profile:create", as the backend's handler and the UI's service and link
+// see it. Checked by tsc (CTest protocol.contract_types); the @ts-expect-error
+// lines fail the check if a misspelt event or field were ever accepted.
+import type { Incoming, RequestAck, RequestPayload } from '..';
+import { profileHandlers } from '../../backend/src/requests/profiles';
+import type { RequestHandlers } from '../../backend/src/request_kit';
+import { backendLink } from '../../ui/core/link/BackendLink';
+import type { ProfileService } from '../../ui/core/services/ProfileService';
+import type { ProfileStore } from '../../ui/core/stores/ProfileStore';
+
+type Equal<A, B> = (<T>() => T extends A ? 1 : 2) extends <T>() => T extends B ? 1 : 2 ? true : false;
+const same = <T extends true>(): T | void => undefined;
+
+type Declared = RequestPayload<'profile:create'>;
+type Acknowledged = RequestAck<'profile:create'>;
+type BackendHandler = NonNullable<ReturnType<typeof profileHandlers>['profile:create']>;
+
+// The backend's handler takes the declared payload (as it arrives) and answers the declared acknowledgement.
+same<Equal<Parameters<BackendHandler>[0], Incoming<Declared>>>();
+same<Equal<ReturnType<BackendHandler>, Acknowledged | Promise<Acknowledged>>>();
+// The UI sends that payload and gets that acknowledgement.
+same<Equal<Parameters<ProfileService['createProfile']>[0], Declared>>();
+same<Equal<Parameters<ProfileStore['createProfile']>[0], Declared>>();
+same<Equal<ReturnType<typeof backendLink.sendCommand<'profile:create'>>, Promise<Acknowledged>>>();
+
+export function misspeltOnTheUiSide(): void {
+  // @ts-expect-error an event the contract does not have
+  void backendLink.sendCommand('profile:craete', { name: 'Stream' });
+  // @ts-expect-error the name the request needs is misspelt
+  void backendLink.sendCommand('profile:create', { nmae: 'Stream' });
+  void backendLink.sendCommand('profile:create', { name: 'Stream' }).then((ack) => {
+    // @ts-expect-error the acknowledgement carries `profile`
+    return ack.profil;
+  });
+}
+
+export const misspeltEventOnTheBackendSide: RequestHandlers = {
+  // @ts-expect-error an event the contract does not have
+  'profile:craete': () => ({ success: true }),
+};
+
+export const misspeltFieldsOnTheBackendSide: RequestHandlers = {
+  'profile:update': (payload) => {
+    // @ts-expect-error the payload has no such field
+    void payload.profilId;
+    return { success: false, error: 'not here' };
+  },
+  // @ts-expect-error the acknowledgement of a created profile carries `profile`
+  'profile:create': () => ({ success: true, profil: { id: 'p1' } }),
+};

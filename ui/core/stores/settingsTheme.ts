@@ -1,0 +1,100 @@
+// The theme part of the settings record: the current preset, the overrides laid
+// over it, and the user's custom themes. Each operation reads the theme settings
+// and returns the changes to make (null: nothing to change); the settings store
+// applies, saves and announces them.
+import { customThemeId, resolveThemePreset, type CustomTheme, type ThemeTokens } from './theme';
+import type { SettingsRecord } from './settingsSchema';
+
+export type ThemeSettings = Pick<SettingsRecord, 'themePreset' | 'themeOverrides' | 'customThemes'>;
+export type ThemeChanges = Partial<ThemeSettings>;
+
+function ownEntry<T>(record: Record<string, T>, key: string): T | undefined {
+  return Object.prototype.hasOwnProperty.call(record, key) ? record[key] : undefined;
+}
+
+export function themePreset(s: ThemeSettings): string {
+  return s.themePreset || 'classic';
+}
+
+export function themeOverrides(s: ThemeSettings): ThemeTokens {
+  return s.themeOverrides ?? {};
+}
+
+export function customThemes(s: ThemeSettings): Record<string, CustomTheme> {
+  return s.customThemes ?? {};
+}
+
+/** A custom theme's tokens, or the built-in preset's, with the overrides laid over them. */
+export function effectiveTheme(s: ThemeSettings): ThemeTokens {
+  const id = themePreset(s);
+  const custom = ownEntry(customThemes(s), id);
+  if (custom) return { ...custom.tokens, ...themeOverrides(s) };
+  return resolveThemePreset(id, themeOverrides(s));
+}
+
+export function choosePreset(s: ThemeSettings, id: string): ThemeChanges | null {
+  if (id === themePreset(s)) return null;
+  return { themePreset: id, themeOverrides: {} };
+}
+
+export function setOverride(s: ThemeSettings, token: string, value: string): ThemeChanges {
+  return { themeOverrides: { ...themeOverrides(s), [token]: value } };
+}
+
+export function clearOverrides(): ThemeChanges {
+  return { themeOverrides: {} };
+}
+
+/** Keeps the current effective theme under the name's id, replacing a theme of that id. */
+export function saveCustom(s: ThemeSettings, name: string): { id: string; changes: ThemeChanges } {
+  const id = customThemeId(name);
+  return {
+    id,
+    changes: {
+      customThemes: { ...customThemes(s), [id]: { name, tokens: effectiveTheme(s) } },
+      themePreset: id,
+      themeOverrides: {},
+    },
+  };
+}
+
+export function updateCustom(s: ThemeSettings, id: string): ThemeChanges | null {
+  const themes = customThemes(s);
+  const theme = ownEntry(themes, id);
+  if (!theme) return null;
+  return { customThemes: { ...themes, [id]: { name: theme.name, tokens: effectiveTheme(s) } }, themeOverrides: {} };
+}
+
+export function deleteCustom(s: ThemeSettings, id: string): ThemeChanges | null {
+  const themes = customThemes(s);
+  if (!ownEntry(themes, id)) return null;
+  const rest = { ...themes };
+  delete rest[id];
+  if (themePreset(s) === id) return { customThemes: rest, themePreset: 'classic', themeOverrides: {} };
+  return { customThemes: rest };
+}
+
+export function exportCustom(s: ThemeSettings, id: string): string | null {
+  const theme = ownEntry(customThemes(s), id);
+  if (!theme) return null;
+  return JSON.stringify({ name: theme.name, tokens: theme.tokens }, null, 2);
+}
+
+/** Reads a theme file; a parse error goes to the caller, a file without name or tokens is refused. */
+export function importCustom(s: ThemeSettings, text: string): { id: string; changes: ThemeChanges } {
+  const parsed: unknown = JSON.parse(text);
+  const file = (parsed && typeof parsed === 'object' ? parsed : {}) as { name?: unknown; tokens?: unknown };
+  const { name, tokens } = file;
+  if (typeof name !== 'string' || name === '' || !tokens || typeof tokens !== 'object' || Array.isArray(tokens)) {
+    throw new Error('Invalid theme file');
+  }
+  const id = customThemeId(name);
+  return {
+    id,
+    changes: {
+      customThemes: { ...customThemes(s), [id]: { name, tokens: { ...(tokens as ThemeTokens) } } },
+      themePreset: id,
+      themeOverrides: {},
+    },
+  };
+}
