@@ -162,6 +162,26 @@ class LineSplitter {
   std::size_t scanned_ = 0;  // bytes of `pending_` known to hold neither terminator
 };
 
+// One output pipe of a child, read to its end into `channel` as lines made
+// into events by `make_event`. `read(buffer, size)` returns the bytes read,
+// 0 at the end of the pipe, or a failure's text; a failure ends the pipe too.
+template <class Read, class MakeEvent>
+void pump_lines(Read read, EventChannel& channel, MakeEvent make_event) {
+  LineSplitter lines;
+  auto emit = [&](std::string line) { return channel.send(make_event(std::move(line))); };
+  std::vector<char> chunk(64 * 1024);
+  while (true) {
+    Result<std::size_t> n = read(chunk.data(), chunk.size());
+    if (!n && !channel.send(ChildError{"reading from the child failed: " + n.error()})) break;
+    if (!n || *n == 0) {
+      if (std::string rest = lines.take_rest(); !rest.empty()) emit(std::move(rest));
+      break;
+    }
+    if (!lines.feed(std::string_view(chunk.data(), *n), emit)) break;
+  }
+  channel.producer_done();
+}
+
 }  // namespace detail
 
 // The consumer's end of one child's events, in the order the child produced them.

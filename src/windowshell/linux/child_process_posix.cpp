@@ -66,27 +66,18 @@ class PosixChild : public CommandChild {
   bool reaped_ = false;
 };
 
-// Reads one pipe to its end, line by line.
+// Reads one pipe to its end, line by line, and closes it.
 template <class MakeEvent>
 void read_lines(int fd, const std::shared_ptr<detail::EventChannel>& channel, MakeEvent make_event) {
-  detail::LineSplitter lines;
-  auto emit = [&](std::string line) { return channel->send(make_event(std::move(line))); };
-  std::vector<char> chunk(64 * 1024);
-  while (true) {
-    ssize_t n = ::read(fd, chunk.data(), chunk.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      if (!channel->send(ChildError{"reading from the child failed: " + os_error(errno)})) break;
-      n = 0;
+  auto read = [fd](char* buffer, std::size_t size) -> Result<std::size_t> {
+    while (true) {
+      ssize_t n = ::read(fd, buffer, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) return error(os_error(errno));
     }
-    if (n == 0) {
-      if (std::string rest = lines.take_rest(); !rest.empty()) emit(std::move(rest));
-      break;
-    }
-    if (!lines.feed(std::string_view(chunk.data(), static_cast<std::size_t>(n)), emit)) break;
-  }
+  };
+  detail::pump_lines(read, *channel, make_event);
   ::close(fd);
-  channel->producer_done();
 }
 
 std::vector<std::string> child_environment(const Command& command) {

@@ -46,27 +46,18 @@ class WinChild : public CommandChild {
   std::mutex mutex_;
 };
 
+// Reads one pipe to its end, line by line; the pipe closes with `pipe`.
 template <class MakeEvent>
 void read_lines(Handle pipe, const std::shared_ptr<detail::EventChannel>& channel, MakeEvent make_event) {
-  detail::LineSplitter lines;
-  auto emit = [&](std::string line) { return channel->send(make_event(std::move(line))); };
-  std::vector<char> chunk(64 * 1024);
-  while (true) {
+  auto read = [&pipe](char* buffer, std::size_t size) -> Result<std::size_t> {
     DWORD n = 0;
-    if (!ReadFile(pipe.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &n, nullptr)) {
-      DWORD code = GetLastError();
-      // The child closed its end: the pipe is drained.
-      if (code != ERROR_BROKEN_PIPE && !channel->send(ChildError{"reading from the child failed: " + win32::error_text(code)}))
-        break;
-      n = 0;
-    }
-    if (n == 0) {
-      if (std::string rest = lines.take_rest(); !rest.empty()) emit(std::move(rest));
-      break;
-    }
-    if (!lines.feed(std::string_view(chunk.data(), n), emit)) break;
-  }
-  channel->producer_done();
+    if (ReadFile(pipe.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return static_cast<std::size_t>(n);
+    DWORD code = GetLastError();
+    // The child closed its end: the pipe is drained.
+    if (code == ERROR_BROKEN_PIPE) return std::size_t{0};
+    return error(win32::error_text(code));
+  };
+  detail::pump_lines(read, *channel, make_event);
 }
 
 // Names compare without regard to case, as Windows compares them.
