@@ -70,8 +70,22 @@ TEST(WindowsChildProcess, BackendLinesAreRelayedToTheConsoleAsTheyCame) {
 TEST(WindowsChildProcess, KillEndsTheChildOnce) {
   auto child = ws::spawn_child(probe("wait"));
   ASSERT_TRUE(child.ok()) << child.error();
-  ASSERT_TRUE(child->child->kill().ok());
-  Seen s = sort(collect(std::move(child->events)));
+  // Killed once it runs; the rest of its events follow.
+  std::vector<ws::ChildEvent> events;
+  ws::Status killed;
+  asio::io_context io;
+  asio::co_spawn(
+      io,
+      [&]() -> asio::awaitable<void> {
+        events.push_back(co_await child->events.next());
+        killed = child->child->kill();
+        while (!std::holds_alternative<ws::EndOfStream>(events.back())) events.push_back(co_await child->events.next());
+      },
+      asio::detached);
+  io.run();
+  ASSERT_TRUE(killed.ok()) << killed.error();
+  Seen s = sort(events);
+  EXPECT_THAT(s.out, ElementsAre("waiting\r\n"));
   ASSERT_EQ(s.ends.size(), 1u);
   EXPECT_EQ(s.ends[0].code, 1);
   EXPECT_TRUE(s.stream_ended);

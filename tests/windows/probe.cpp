@@ -5,7 +5,7 @@
 //   second     a later start: hands its command line over (exit 0) or runs
 //              as a full copy of its own (exit 3)
 //   lines      CR LF lines on standard output and error, then exit 7
-//   wait       sleeps until it is killed
+//   wait       says "waiting", then sleeps until it is killed
 //   install    installs the package file named by its argument
 //   installer  what the installed package runs: writes its path and
 //              arguments to VANTEL_PROBE_REPORT
@@ -120,6 +120,7 @@ int main() {
   if (mode == "second") return second();
   if (mode == "lines") return lines();
   if (mode == "wait") {
+    write_handle(STD_OUTPUT_HANDLE, "waiting\r\n");
     Sleep(60000);
     return 0;
   }
