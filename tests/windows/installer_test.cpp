@@ -52,6 +52,15 @@ Report install(const fs::path& package, const Scratch& dir) {
   return r.value_or(Report{});
 }
 
+// The installer may still be ending and hold its file open for a moment.
+void remove_when_free(const fs::path& folder) {
+  EXPECT_TRUE(eventually([&] {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return !ec;
+  })) << "cannot remove " << utf8(folder);
+}
+
 fs::path temp_folder() {
   wchar_t temp[MAX_PATH + 1];
   DWORD n = GetTempPathW(MAX_PATH + 1, temp);
@@ -71,7 +80,7 @@ TEST(WindowsInstaller, ZipPackageIsExtractedIntoANewFolderAndItsSetupStarted) {
   EXPECT_EQ(folder.filename().wstring().rfind(L"vantel-update-", 0), 0u);
   EXPECT_TRUE(fs::exists(folder / L"readme.txt"));
   EXPECT_THAT(r.args, ElementsAre("/P", "/R", "/UPDATE", "/ARGS", utf8(package)));
-  fs::remove_all(folder);
+  remove_when_free(folder);
 }
 
 TEST(WindowsInstaller, NsisPackageIsWrittenAsAnExeAndStarted) {
@@ -84,7 +93,7 @@ TEST(WindowsInstaller, NsisPackageIsWrittenAsAnExeAndStarted) {
   EXPECT_EQ(r.program.parent_path().filename().wstring().rfind(L"vantel-update-", 0), 0u);
   // The argument with blanks arrives as one.
   EXPECT_THAT(r.args, ElementsAre("/P", "/R", "/UPDATE", "/ARGS", utf8(package)));
-  fs::remove_all(r.program.parent_path());
+  remove_when_free(r.program.parent_path());
 }
 
 TEST(WindowsInstaller, MsiPackageGoesToTheSystemsMsiexec) {

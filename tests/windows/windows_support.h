@@ -36,8 +36,13 @@ class Scratch {
     path_ = fs::path(wide(*made));
   }
   ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
+    // What a test started may still hold a file here for a moment.
+    for (int i = 0; i < 50; ++i) {
+      std::error_code ec;
+      fs::remove_all(path_, ec);
+      if (!ec) return;
+      Sleep(100);
+    }
   }
   const fs::path& path() const { return path_; }
 
