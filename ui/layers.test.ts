@@ -27,10 +27,10 @@ describe('layers of ui/', () => {
   it.each([
     ['core importing React', 'core/stores/Probe.ts', "import { useState } from 'react';\nexport const p = useState;\n", /no-restricted-imports: .*core is plain TypeScript/],
     ['core importing app', 'core/stores/Probe.ts', "import { useStore } from '../../app/useStore';\nexport const p = useStore;\n", /core imports nothing from app/],
-    ['core importing a screen', 'core/Probe.ts', "import { FirstPage } from '../screens/decks/FirstPage';\nexport const p = FirstPage;\n", /core imports nothing from screens/],
+    ['core importing a screen', 'core/Probe.ts', "import { DashboardPage } from '../screens/decks/DashboardPage';\nexport const p = DashboardPage;\n", /core imports nothing from screens/],
     ['core code importing a test helper', 'core/stores/Probe.ts', "import { FakeChannel } from '../../test/fakeChannel';\nexport const p = FakeChannel;\n", /ui\/test holds helpers for tests only/],
     ['kit importing a store', 'kit/Probe.tsx', "import { profileStore } from '../core/stores/ProfileStore';\nexport const p = profileStore;\n", /kit components take props and hold no store/],
-    ['a screen importing another area', 'screens/editor/Probe.tsx', "import { FirstPage } from '../decks/FirstPage';\nexport const p = FirstPage;\n", /another area's folder/],
+    ['a screen importing another area', 'screens/editor/Probe.tsx', "import { DashboardPage } from '../decks/DashboardPage';\nexport const p = DashboardPage;\n", /another area's folder/],
   ])('reports %s', async (_name, file, code, expected) => {
     expect((await problems(file, code)).join('\n')).toMatch(expected);
   }, LINT_TIMEOUT_MS);
@@ -38,7 +38,7 @@ describe('layers of ui/', () => {
   it.each([
     ['a core test using a test helper', 'core/stores/Probe.test.ts', "import { FakeChannel } from '../../test/fakeChannel';\nexport const p = FakeChannel;\n"],
     ['kit using a pure record module', 'kit/Probe.tsx', "import { buttonLabel } from '../core/records/Button';\nexport const p = buttonLabel;\n"],
-    ['a screen using its own area, core and app', 'screens/decks/Probe.tsx', "import { FirstPage } from './FirstPage';\nimport { useStore } from '../../app/useStore';\nimport { profileStore } from '../../core/stores/ProfileStore';\nexport const p = [FirstPage, useStore, profileStore];\n"],
+    ['a screen using its own area, core and app', 'screens/decks/Probe.tsx', "import { DashboardPage } from './DashboardPage';\nimport { useStore } from '../../app/useStore';\nimport { profileStore } from '../../core/stores/ProfileStore';\nexport const p = [DashboardPage, useStore, profileStore];\n"],
   ])('lets pass %s', async (_name, file, code) => {
     expect(await problems(file, code)).toEqual([]);
   }, LINT_TIMEOUT_MS);

@@ -1,11 +1,5 @@
-// The UI's entry: mounts the root on the page's "root" element.
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
+// The UI's entry: the stylesheet, then the root on the page's "root" element.
 import './index.css';
-import { AppRoot } from './AppRoot';
+import { mountApp } from './mount';
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <AppRoot />
-  </StrictMode>,
-);
+mountApp();

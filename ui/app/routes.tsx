@@ -1,15 +1,42 @@
 // The routes table: each path and the screen it loads on first visit. A screen
-// area adds its rows here; any path not listed shows the home screen.
-import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+// area replaces its row's stand-in with its own screen; any path not listed
+// shows the dashboard. Every screen gets the link's status.
+import { lazy, type ComponentType } from 'react';
+import type { ConnectionStatus } from '../core/link/BackendLink';
+
+export interface ScreenProps {
+  connectionStatus: ConnectionStatus;
+}
 
 export interface AppRoute {
   path: string;
-  screen: LazyExoticComponent<ComponentType>;
+  screen: ComponentType<ScreenProps>;
 }
 
-const HomeScreen = lazy(() => import('../screens/decks/FirstPage').then((m) => ({ default: m.FirstPage })));
+const Pending = lazy(() => import('./PendingScreen'));
+
+// A screen not built yet: its frame and title, loaded like any screen.
+function pending(title: string): ComponentType<ScreenProps> {
+  const Screen = (props: ScreenProps) => <Pending title={title} {...props} />;
+  Screen.displayName = `Pending(${title})`;
+  return Screen;
+}
+
+const DashboardPage = lazy(() => import('../screens/decks/DashboardPage').then((m) => ({ default: m.DashboardPage })));
 
 export const ROUTES: readonly AppRoute[] = [
-  { path: '/', screen: HomeScreen },
-  { path: '*', screen: HomeScreen },
+  { path: '/', screen: DashboardPage },
+  { path: '/profiles', screen: pending('Profiles') },
+  { path: '/profiles/:profileId', screen: pending('Profile') },
+  { path: '/profiles/:profileId/pages/:pageId', screen: pending('Page Editor') },
+  { path: '/devices', screen: pending('Devices') },
+  { path: '/icons', screen: pending('Icons') },
+  { path: '/backgrounds', screen: pending('Backgrounds') },
+  { path: '/screensaver', screen: pending('Screensaver') },
+  { path: '/window-presets', screen: pending('Window Presets') },
+  { path: '/marketplace', screen: pending('Marketplace') },
+  { path: '/guides', screen: pending('Guides') },
+  { path: '/changelog', screen: pending("What's New") },
+  { path: '/settings', screen: pending('Settings') },
+  { path: '*', screen: DashboardPage },
 ];

@@ -3,6 +3,7 @@
 import { render, type RenderResult } from '@testing-library/react';
 import type { ReactElement } from 'react';
 import { MemoryRouter } from 'react-router-dom';
+import { ServicesProvider, SHARED_SERVICES, type AppServices } from '../app/services';
 import { StoresProvider, type AppStores } from '../app/stores';
 import { ButtonService } from '../core/services/ButtonService';
 import { DeviceService } from '../core/services/DeviceService';
@@ -48,13 +49,17 @@ export interface RenderWithStoresOptions {
   with?: TestStores;
   /** The address the router starts at. */
   route?: string;
+  /** Services the view reaches through useServices; the shared ones otherwise. */
+  services?: Partial<AppServices>;
 }
 
 export function renderWithStores(ui: ReactElement, options: RenderWithStoresOptions = {}): RenderResult & TestStores {
   const built = options.with ?? buildStores();
   const result = render(
     <StoresProvider stores={built.stores}>
-      <MemoryRouter initialEntries={[options.route ?? '/']}>{ui}</MemoryRouter>
+      <ServicesProvider services={{ ...SHARED_SERVICES, ...options.services }}>
+        <MemoryRouter initialEntries={[options.route ?? '/']}>{ui}</MemoryRouter>
+      </ServicesProvider>
     </StoresProvider>,
   );
   return { ...result, ...built };

@@ -5,3 +5,4 @@ export * from './Device';
 export * from './IntegrationStatus';
 export * from './GameStateUpdate';
 export * from './Repo';
+export * from './Account';

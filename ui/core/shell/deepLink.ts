@@ -1,4 +1,4 @@
-// Links of the program's own scheme that reached the shell.
+// Links of the program's own scheme that reached the shell. Loaded on first use.
 import { invoke, isInShell, listen, type UnlistenFn } from './index';
 import { DEEP_LINK_EVENT } from './event';
 

@@ -1,4 +1,4 @@
-// The shell's events and subscribing to them.
+// The shell's events and subscribing to them. Loaded on first use.
 import { listen, type UnlistenFn } from './index';
 
 export type { UnlistenFn };
@@ -7,3 +7,18 @@ export { listen };
 export const SIDECAR_STATUS_EVENT = 'sidecar-status';
 export const UPDATE_AVAILABLE_EVENT = 'update-available';
 export const DEEP_LINK_EVENT = 'deep-link://new-url';
+
+/** "sidecar-status": the backend's health as the shell's supervisor sees it. */
+export interface SidecarStatus {
+  phase: 'running' | 'restarting' | 'failed' | string;
+  attempts: number;
+  maxAttempts: number;
+  /** The backend's last error-output lines, when it gave up. */
+  logs: string[];
+}
+
+/** "update-available": a newer release the shell found. */
+export interface UpdateInfo {
+  version: string;
+  notes: string;
+}

@@ -1,4 +1,5 @@
 // Reading files the user picked. The shell admits paths below the home folder only.
+// Loaded on first use.
 import { invoke } from './index';
 
 export async function readFile(path: string): Promise<Uint8Array> {

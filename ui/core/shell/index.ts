@@ -27,3 +27,18 @@ export async function listen<T = unknown>(event: string, handler: (payload: T) =
   if (!b) return () => {};
   return b.listen(event, (p) => handler(p as T));
 }
+
+/**
+ * Opens an address with the system's default program through the shell. Fails
+ * outside the shell, and when the shell refuses (it opens only mailto:, tel:,
+ * http and https addresses).
+ */
+export async function shellOpen(url: string): Promise<void> {
+  await invoke('plugin:shell|open', { path: url });
+}
+
+/** Opens an address in the system browser: through the shell inside it, as a new tab outside. */
+export async function openExternal(url: string): Promise<void> {
+  if (isInShell()) return shellOpen(url);
+  globalThis.open?.(url, '_blank', 'noopener,noreferrer');
+}

@@ -1,28 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { invoke, isInShell, listen } from './index';
+import { installBridge } from '../../test/fakeBridge';
+import { invoke, isInShell, listen, openExternal, shellOpen } from './index';
 import { getCurrent, onOpenUrl } from './deepLink';
 import { readFile, readTextFile } from './fs';
-
-type Handler = (payload: unknown) => void;
-
-// A stand-in for the bridge the shell injects: answers by command, keeps listeners.
-function installBridge(answers: Record<string, unknown>) {
-  const handlers = new Map<string, Handler[]>();
-  const calls: Array<[string, unknown]> = [];
-  const bridge = {
-    invoke: vi.fn(async (command: string, args?: unknown) => {
-      calls.push([command, args]);
-      if (!(command in answers)) throw `Command ${command} not allowed by ACL`;
-      return answers[command];
-    }),
-    listen: vi.fn(async (event: string, handler: Handler) => {
-      handlers.set(event, [...(handlers.get(event) ?? []), handler]);
-      return () => handlers.set(event, (handlers.get(event) ?? []).filter((h) => h !== handler));
-    }),
-  };
-  (globalThis as Record<string, unknown>).__VANTEL_BRIDGE__ = bridge;
-  return { calls, emit: (event: string, payload: unknown) => (handlers.get(event) ?? []).forEach((h) => h(payload)) };
-}
+import { getAppVersion } from './app';
 
 afterEach(() => {
   delete (globalThis as Record<string, unknown>).__VANTEL_BRIDGE__;
@@ -73,5 +54,34 @@ describe('inside the shell', () => {
   it('treats no current link as null', async () => {
     installBridge({ 'plugin:deep-link|get_current': null });
     expect(await getCurrent()).toBeNull();
+  });
+});
+
+describe('opening addresses and asking the shell', () => {
+  it('opens through the shell inside it and in a new tab outside', async () => {
+    const open = vi.spyOn(globalThis, 'open').mockImplementation(() => null);
+    await openExternal('https://example.org/a?b=1');
+    expect(open).toHaveBeenCalledWith('https://example.org/a?b=1', '_blank', 'noopener,noreferrer');
+    await expect(shellOpen('https://example.org')).rejects.toThrow('only available inside the desktop app');
+
+    const { calls } = installBridge({ 'plugin:shell|open': null });
+    open.mockClear();
+    await openExternal('https://example.org/desk');
+    expect(calls).toEqual([['plugin:shell|open', { path: 'https://example.org/desk' }]]);
+    expect(open).not.toHaveBeenCalled();
+    open.mockRestore();
+  });
+
+  it('passes a refused open on', async () => {
+    installBridge({ 'plugin:shell|open': () => Promise.reject('Not allowed to open "file:///etc"') });
+    await expect(openExternal('file:///etc')).rejects.toBe('Not allowed to open "file:///etc"');
+  });
+
+  it('answers the version, or null outside the shell and on a failed answer', async () => {
+    expect(await getAppVersion()).toBeNull();
+    const bridge = installBridge({ 'plugin:app|version': '2.8.3' });
+    expect(await getAppVersion()).toBe('2.8.3');
+    bridge.answer('plugin:app|version', () => Promise.reject('no'));
+    expect(await getAppVersion()).toBeNull();
   });
 });

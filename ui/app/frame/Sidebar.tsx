@@ -1,0 +1,106 @@
+// The navigation column of every screen.
+import { ChevronLeft, ChevronRight } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { Link, useLocation } from 'react-router-dom';
+import { errorText } from '../../core/services/backendChannel';
+import { openExternal } from '../../core/shell';
+import { getAppVersion } from '../../core/shell/app';
+import { useServices } from '../services';
+import { useStores } from '../stores';
+import { useStore } from '../useStore';
+import { SIDEBAR_ITEMS, isItemActive } from './sidebarItems';
+
+const ITEM = 'flex items-center gap-3 px-3 py-2 rounded-md transition-colors';
+const IDLE = 'text-gray-400 hover:bg-surface-hover hover:text-white';
+const ACTIVE = 'bg-accent text-white';
+
+export function Sidebar() {
+  const { pathname } = useLocation();
+  const { settingsStore } = useStores();
+  const { accountService } = useServices();
+  const signedIn = useStore(settingsStore, (s) => Boolean(s.getSetting('accountJwt')));
+  const [collapsed, setCollapsed] = useState(false);
+  const [supportError, setSupportError] = useState<string | null>(null);
+  const [version, setVersion] = useState<string | null>(null);
+
+  useEffect(() => {
+    let live = true;
+    void getAppVersion().then((v) => {
+      if (live) setVersion(v);
+    });
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  const openSupport = async () => {
+    setSupportError(null);
+    try {
+      const { deskUrl } = await accountService.getSupportDeskLink();
+      await openExternal(deskUrl);
+    } catch (err) {
+      setSupportError(errorText(err, 'Failed to open support desk'));
+    }
+  };
+
+  return (
+    <nav
+      data-tour="sidebar"
+      aria-label="Main"
+      className={`h-full shrink-0 flex flex-col bg-surface-raised border-r border-edge-subtle transition-[width] duration-300 ${collapsed ? 'w-16' : 'w-64'}`}
+    >
+      <div className={`flex items-center h-16 px-3 ${collapsed ? 'justify-center' : 'justify-between'}`}>
+        {!collapsed && <span className="pl-2 text-xl font-bold text-white uppercase tracking-widest">Vantel</span>}
+        <button
+          type="button"
+          onClick={() => setCollapsed((c) => !c)}
+          aria-label={collapsed ? 'Expand sidebar' : 'Collapse sidebar'}
+          title={collapsed ? 'Expand sidebar' : 'Collapse sidebar'}
+          className="p-1.5 rounded-md text-gray-400 hover:bg-surface-hover hover:text-white"
+        >
+          {collapsed ? <ChevronRight size={18} /> : <ChevronLeft size={18} />}
+        </button>
+      </div>
+      <ul className="flex-1 overflow-y-auto overflow-x-hidden px-2 space-y-1">
+        {SIDEBAR_ITEMS.map((item) => {
+          const Icon = item.icon;
+          const label = !collapsed && <span className="truncate">{item.label}</span>;
+          if (item.kind === 'support') {
+            if (!signedIn) return null;
+            return (
+              <li key={item.label}>
+                <button
+                  type="button"
+                  data-tour={item.tour}
+                  onClick={openSupport}
+                  title={collapsed ? item.label : undefined}
+                  className={`${ITEM} ${IDLE} w-full text-left`}
+                >
+                  <Icon size={20} className="shrink-0" />
+                  {label}
+                </button>
+                {supportError && !collapsed && <p className="px-3 pt-1 text-xs text-red-400">{supportError}</p>}
+              </li>
+            );
+          }
+          const active = isItemActive(pathname, item.to);
+          return (
+            <li key={item.label}>
+              <Link
+                to={item.to}
+                data-tour={item.tour}
+                aria-current={active ? 'page' : undefined}
+                title={collapsed ? item.label : undefined}
+                className={`${ITEM} ${active ? ACTIVE : IDLE}`}
+              >
+                <Icon size={20} className="shrink-0" />
+                {label}
+              </Link>
+            </li>
+          );
+        })}
+      </ul>
+      {!collapsed && <p className="px-5 py-4 text-xs text-gray-500">Vantel v{version ?? 'unknown'}</p>}
+    </nav>
+  );
+}

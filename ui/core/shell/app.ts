@@ -1,0 +1,18 @@
+// What the shell tells about the program, and the program's own update command.
+import { invoke, isInShell } from './index';
+
+/** The application version ("2.8.3"), or null outside the shell or when the shell does not answer. */
+export async function getAppVersion(): Promise<string | null> {
+  if (!isInShell()) return null;
+  try {
+    const version = await invoke<unknown>('plugin:app|version');
+    return typeof version === 'string' && version !== '' ? version : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Downloads, checks and starts the newest release; the program then ends. Fails with the shell's text. */
+export async function installUpdate(): Promise<void> {
+  await invoke('install_update');
+}
