@@ -38,7 +38,7 @@ export interface Session {
   push(event: string, payload: unknown): Promise<void>;
   /** The next request(s) of `event` get `ack`. */
   script(event: string, ack: unknown, once?: boolean): Promise<void>;
-  /** Saves a screenshot under build/tests/e2e-ui/. */
+  /** Saves a screenshot under the build's tests/e2e-ui/. */
   screenshot(name: string): Promise<string>;
   close(): Promise<void>;
 }
@@ -107,7 +107,7 @@ export async function startSession(): Promise<Session> {
     ],
   });
   const page = context.pages()[0] ?? (await context.newPage());
-  const shots = resolve(UI_ROOT, '../build/tests/e2e-ui');
+  const shots = process.env.VANTEL_UI_SCREENSHOTS ?? resolve(UI_ROOT, '../build/tests/e2e-ui');
   const ask = async (request: string, body: unknown) => {
     const ack = (await control.timeout(5000).emitWithAck(request, body)) as { success?: boolean; error?: string };
     if (!ack.success) throw new Error(`test control ${request}: ${ack.error}`);
