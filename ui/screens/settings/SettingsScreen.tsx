@@ -95,8 +95,9 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
 
   return (
     <PageLayout title="Settings" connectionStatus={connectionStatus}>
-      <div className="flex h-full gap-6 min-h-0">
-        <nav aria-label="Settings" className="w-48 shrink-0 flex flex-col gap-1">
+      <div className="flex h-full gap-4 lg:gap-6 min-h-0">
+        {/* On narrow windows the tabs show their icons only. */}
+        <nav aria-label="Settings" className="w-11 lg:w-48 shrink-0 flex flex-col gap-1">
           {tabs.map((tab) => {
             const Icon = tab.icon;
             const selected = tab.key === active.key;
@@ -107,13 +108,14 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
                 data-settings-tab={tab.key}
                 data-tour={`settings-tab-${tab.key}`}
                 aria-current={selected ? 'page' : undefined}
+                title={tab.label}
                 onClick={() => setActiveTab(tab.key)}
                 className={`flex items-center gap-3 px-3 py-2 rounded-md text-sm text-left transition-colors ${
                   selected ? 'bg-accent text-white' : 'text-gray-400 hover:bg-surface-hover hover:text-white'
                 }`}
               >
                 <Icon size={17} aria-hidden="true" className="shrink-0" />
-                {tab.label}
+                <span className="hidden lg:inline">{tab.label}</span>
               </button>
             );
           })}

@@ -134,10 +134,12 @@ export function DiscordPanel({ model, view }: PanelProps) {
         </ConnectedCard>
       ) : (
         <SubmitForm className="flex items-end gap-2" onSubmit={() => void model.saveDiscordWebhook()}>
+          {/* Masked like the other secrets: the address carries the webhook's token. */}
           <Field
             className="flex-1"
             label="Webhook URL"
-            type="url"
+            type="password"
+            inputMode="url"
             mono
             placeholder="https://discord.com/api/webhooks/123456789/abcdef..."
             value={row.input}
