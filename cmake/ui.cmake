@@ -39,6 +39,11 @@ add_test(NAME protocol.contract_types
          COMMAND ${NPM} exec --offline -- tsc -p ${CMAKE_SOURCE_DIR}/protocol/typecheck
          WORKING_DIRECTORY ${UI_DIR})
 
+# The built UI end to end in Chromium against the stand-in backend.
+add_test(NAME ui.e2e_chromium COMMAND ${NPM} exec --offline -- vitest run --config e2e/vitest.config.ts WORKING_DIRECTORY ${UI_DIR})
+set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 300
+  ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/e2e")
+
 # The version has one home, the CMake project version; the two npm package files
 # cannot read it, so this fails when they say otherwise.
 add_test(NAME build.versions_agree

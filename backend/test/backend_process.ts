@@ -130,8 +130,8 @@ export function connectClient(url: string, options: ClientOptions = {}): Promise
 
 export type Ack = { success?: boolean; error?: string; [field: string]: any };
 
-export function request(socket: Socket, event: string, payload: unknown = {}): Promise<Ack> {
-  return socket.timeout(5000).emitWithAck(event, payload);
+export function request(socket: Socket, event: string, payload: unknown = {}, timeoutMs = 5000): Promise<Ack> {
+  return socket.timeout(timeoutMs).emitWithAck(event, payload);
 }
 
 // Collects every push a client receives, in arrival order.

@@ -142,6 +142,8 @@ describe("records under DATA_DIR", () => {
 
 describe("size and nesting limits", () => {
   const MB = 1024 * 1024;
+  // Each of these writes and fsyncs a 64 MB file, which takes seconds on a busy machine.
+  const BIG_WRITE_MS = 60_000;
   const nested = (levels: number) => {
     let value: unknown = "bottom";
     for (let i = 0; i < levels; i++) value = [value];
@@ -201,11 +203,11 @@ describe("size and nesting limits", () => {
     fs.writeFileSync(path.join(dataDir, RECORDS), JSON.stringify(full));
     const backend = await startBackend({ dataDir });
     const socket = await connectClient(backend.url);
-    const grow = await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) });
+    const grow = await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) }, BIG_WRITE_MS);
     assert.deepEqual(grow, { success: false, error: "The records would grow past 64 MB; the change was not saved" });
-    assert.equal((await request(socket, "button:update", { buttonId: ids[0], label: "short" })).success, true);
-    assert.equal((await request(socket, "button:delete", { buttonId: ids[1] })).success, true);
-    assert.equal((await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) })).success, true);
+    assert.equal((await request(socket, "button:update", { buttonId: ids[0], label: "short" }, BIG_WRITE_MS)).success, true);
+    assert.equal((await request(socket, "button:delete", { buttonId: ids[1] }, BIG_WRITE_MS)).success, true);
+    assert.equal((await request(socket, "button:create", { profileId: "p", label: "y".repeat(1.5 * MB) }, BIG_WRITE_MS)).success, true);
     assert.ok(fs.statSync(path.join(dataDir, RECORDS)).size <= 64 * MB);
     socket.close();
     await backend.stop();

@@ -140,9 +140,10 @@ describe("malformed requests", () => {
       });
 
       test("a request up to 16 MB is served, a larger one is refused readably", async () => {
-        const served = await request(socket, "profile:list", { padding: "p".repeat(10 * MB) });
+        // Megabytes over long-polling take seconds on a busy machine.
+        const served = await request(socket, "profile:list", { padding: "p".repeat(10 * MB) }, 60_000);
         assert.equal(served.success, true);
-        const refused = await request(socket, "profile:create", { name: "Big", description: "d".repeat(17 * MB) });
+        const refused = await request(socket, "profile:create", { name: "Big", description: "d".repeat(17 * MB) }, 60_000);
         assert.deepEqual(refused, { success: false, error: "The request is larger than 16 MB" });
         assert.equal(socket.connected, true);
       });

@@ -316,6 +316,16 @@ describe('drawing failures and mounting', () => {
     expect(screen.getByText('An unexpected error occurred.')).toBeTruthy();
   });
 
+  it('starts the index page the shell opens at the root path', () => {
+    window.history.replaceState(null, '', '/index.html?x=1');
+    document.body.innerHTML = '<div id="root"></div>';
+    const render = vi.fn();
+    mountApp(document, render);
+    expect(window.location.pathname + window.location.search).toBe('/?x=1');
+    expect(render).toHaveBeenCalledWith(document.getElementById('root'));
+    document.body.innerHTML = '';
+  });
+
   it.each([
     ['the page has no "root" element', () => {}, 'The page has no element "root" to start in'],
     ['mounting throws', () => document.body.appendChild(Object.assign(document.createElement('div'), { id: 'root' })), 'no DOM'],

@@ -3,7 +3,7 @@
 // journal-folder prompt, the tour) above the routed screens.
 import { Suspense, useEffect, useState, type ComponentType } from 'react';
 import { BrowserRouter, Route, Routes } from 'react-router-dom';
-import { SUPPORT_EMAIL } from '../core/config';
+import { SUPPORT_EMAIL } from '../core/buildSettings';
 import { backendLink, DEFAULT_SERVER_URL, type ConnectionStatus } from '../core/link/BackendLink';
 import type { LoadListingInstaller } from '../core/services/listingInstaller';
 import { SplashScreen } from '../kit/SplashScreen';

@@ -12,8 +12,17 @@ function renderRoot(element: HTMLElement): void {
   );
 }
 
+// The shell opens the page as "/index.html"; to the router that is the root path.
+function atRootPath(doc: Document): void {
+  const view = doc.defaultView;
+  if (view?.location.pathname === '/index.html') {
+    view.history.replaceState(view.history.state, '', '/' + view.location.search + view.location.hash);
+  }
+}
+
 export function mountApp(doc: Document = document, render: (element: HTMLElement) => void = renderRoot): void {
   try {
+    atRootPath(doc);
     const element = doc.getElementById('root');
     if (!element) throw new Error('The page has no element "root" to start in');
     render(element);

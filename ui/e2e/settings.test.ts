@@ -1,10 +1,9 @@
 // The settings screen in Chromium against the real backend.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { canRun, openUi, startSession, type Session } from './harness';
+import { UI_ORIGIN } from './localhostProxy';
+import { missing, openUi, startSession, type Session } from './harness';
 
-const skip = canRun();
-
-describe.skipIf(skip)('the settings screen in Chromium', () => {
+describe.skipIf(missing() !== null)('the settings screen in Chromium', () => {
   let s: Session;
   beforeAll(async () => {
     s = await startSession();
@@ -28,7 +27,7 @@ describe.skipIf(skip)('the settings screen in Chromium', () => {
       if (!target || !pane) return false;
       return Math.abs(target.getBoundingClientRect().top - pane.getBoundingClientRect().top) < 2;
     });
-    await s.screenshot('settings-obs-opened');
+    await s.shot('settings_obs_opened');
   });
 
   it('connects OBS against a scripted answer and reads "Connected to OBS (...)"', async () => {
@@ -43,7 +42,7 @@ describe.skipIf(skip)('the settings screen in Chromium', () => {
     expect(await row('obs').getByRole('button', { name: 'Disconnect' }).isVisible()).toBe(true);
     expect(await row('obs').locator('[data-status]').getAttribute('data-status')).toBe('connected');
     expect(await s.page.getByText('OBS Studio connected').isVisible()).toBe(true);
-    await s.screenshot('settings-obs-connected');
+    await s.shot('settings_obs_connected');
 
     // The backend answers disconnects; the row goes back to its fields.
     await row('obs').getByRole('button', { name: 'Disconnect' }).click();
@@ -54,7 +53,7 @@ describe.skipIf(skip)('the settings screen in Chromium', () => {
   it('shows a played sign-in, keeps it when the screen is opened again, and shows a refused disconnect', async () => {
     await s.push('twitch:auth-status', { authenticated: true, userLogin: 'pilot_ava', userDisplayName: 'Pilot Ava' });
     await s.push('integration:status', { key: 'twitch', label: 'Twitch', state: 'connected' });
-    await s.page.goto(`${s.uiUrl}/settings?integration=twitch`);
+    await s.page.goto(`${UI_ORIGIN}/settings?integration=twitch`);
     await row('twitch').getByText('Pilot Ava').waitFor({ timeout: 30000 });
     expect(await row('twitch').locator('[data-status]').getAttribute('data-status')).toBe('connected');
 

@@ -1,14 +1,20 @@
-// The UI end to end in Chromium, apart from the unit tests: its own browser and
-// backend per file, and room for them on a busy machine.
-import { defineConfig } from 'vitest/config';
+// The UI end to end in Chromium: the built UI (ui/dist) against the real
+// stand-in backend. Run by CTest after the build (ui.e2e_chromium). It takes
+// the build settings of the UI's own configuration.
+import { defineConfig, mergeConfig } from 'vitest/config';
+import uiConfig from '../vite.config';
 
-export default defineConfig({
-  test: {
-    root: new URL('..', import.meta.url).pathname,
-    include: ['e2e/**/*.test.ts'],
-    environment: 'node',
-    testTimeout: 60000,
-    hookTimeout: 120000,
-    fileParallelism: false,
-  },
-});
+export default mergeConfig(
+  uiConfig,
+  defineConfig({
+    test: {
+      root: new URL('.', import.meta.url).pathname,
+      include: ['**/*.test.ts'],
+      exclude: [],
+      environment: 'node',
+      testTimeout: 90000,
+      hookTimeout: 60000,
+      fileParallelism: false,
+    },
+  }),
+);

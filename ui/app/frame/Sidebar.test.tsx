@@ -1,7 +1,8 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { AccountService } from '../../core/services/AccountService';
+import { AccountService } from '../../core/services/AccountService';
 import { installBridge } from '../../test/fakeBridge';
+import { startMakerServices } from '../../test/makerServices';
 import { buildStores, renderWithStores } from '../../test/renderWithStores';
 import { PageLayout } from './PageLayout';
 import { Sidebar } from './Sidebar';
@@ -11,10 +12,6 @@ afterEach(() => {
   vi.restoreAllMocks();
   delete (globalThis as Record<string, unknown>).__VANTEL_BRIDGE__;
 });
-
-function deskService(answer: () => Promise<{ deskUrl: string }>) {
-  return { getSupportDeskLink: vi.fn(answer) } as unknown as AccountService;
-}
 
 describe('Sidebar', () => {
   it('lists the items with their tour ids and highlights the one of the current address', () => {
@@ -49,21 +46,38 @@ describe('Sidebar', () => {
     expect(screen.queryByRole('button', { name: 'Support' })).toBeNull();
   });
 
-  it('opens the support desk link in the browser, and shows why when it cannot', async () => {
-    const open = vi.spyOn(globalThis, 'open').mockImplementation(() => null);
+  it('opens the support desk link from the account service in the browser, and shows why when it cannot', async () => {
+    const services = await startMakerServices();
+    try {
+      const open = vi.spyOn(globalThis, 'open').mockImplementation(() => null);
+      const built = buildStores();
+      const settings = built.stores.settingsStore;
+      const accountService = new AccountService({ settings, accountUrl: services.accountUrl, marketplaceUrl: services.marketplaceUrl });
+      settings.updateSetting('accountJwt', services.issueToken({ name: 'Ann' }));
+      renderWithStores(<Sidebar />, { with: built, services: { accountService } });
+
+      fireEvent.click(screen.getByRole('button', { name: 'Support' }));
+      await waitFor(() => expect(open).toHaveBeenCalledTimes(1), { timeout: 5000 });
+      expect(open.mock.calls[0][0]).toMatch(`${services.accountUrl}/desk?session=`);
+      expect(services.requests.at(-1)).toBe('POST /api/support/desk-link');
+
+      act(() => settings.updateSetting('accountJwt', 'a.b.c'));
+      fireEvent.click(screen.getByRole('button', { name: 'Support' }));
+      expect(await screen.findByText('Invalid or expired token', {}, { timeout: 5000 })).toBeTruthy();
+      services.script('POST /api/support/desk-link', { status: 500, body: 'oops' });
+      fireEvent.click(screen.getByRole('button', { name: 'Support' }));
+      expect(await screen.findByText('Failed to get support link', {}, { timeout: 5000 })).toBeTruthy();
+      expect(open).toHaveBeenCalledTimes(1);
+    } finally {
+      await services.close();
+    }
+  });
+
+  it('falls back to its own text when the failure has none', async () => {
     const built = buildStores();
     built.stores.settingsStore.updateSetting('accountJwt', 'a.b.c');
-    let answer = () => Promise.resolve({ deskUrl: 'https://desk.example/s/1' });
-    const accountService = deskService(() => answer());
+    const accountService = { getSupportDeskLink: () => Promise.reject({}) } as unknown as AccountService;
     renderWithStores(<Sidebar />, { with: built, services: { accountService } });
-
-    fireEvent.click(screen.getByRole('button', { name: 'Support' }));
-    await waitFor(() => expect(open).toHaveBeenCalledWith('https://desk.example/s/1', '_blank', 'noopener,noreferrer'));
-
-    answer = () => Promise.reject(new Error('Invalid or expired token'));
-    fireEvent.click(screen.getByRole('button', { name: 'Support' }));
-    expect(await screen.findByText('Invalid or expired token')).toBeTruthy();
-    answer = () => Promise.reject({});
     fireEvent.click(screen.getByRole('button', { name: 'Support' }));
     expect(await screen.findByText('Failed to open support desk')).toBeTruthy();
   });

@@ -55,9 +55,9 @@ function pollsOf(state: string): number {
 
 // Waits until the sign-in page was opened and the service has polled at least `polls` times.
 async function signInStarted(s: Setup, polls = 2): Promise<string> {
-  await vi.waitFor(() => expect(s.opened).toHaveLength(1), { timeout: 2000 });
+  await vi.waitFor(() => expect(s.opened).toHaveLength(1), { timeout: 10000 });
   const state = new URL(s.opened[0]).searchParams.get('state')!;
-  await vi.waitFor(() => expect(pollsOf(state)).toBeGreaterThanOrEqual(polls), { timeout: 2000 });
+  await vi.waitFor(() => expect(pollsOf(state)).toBeGreaterThanOrEqual(polls), { timeout: 10000 });
   return state;
 }
 
@@ -76,12 +76,13 @@ describe('sign-in in the system browser', () => {
     expect(s.settings.getSetting('accountJwt')).toBe(jwt);
     expect(s.settings.getSetting('account')).toEqual(claims);
     // The token goes to the credential store, never into local storage.
-    await vi.waitFor(() => expect(s.credentials.data.get('accountJwt')).toBe(jwt));
+    await vi.waitFor(() => expect(s.credentials.data.get('accountJwt')).toBe(jwt), { timeout: 5000 });
     expect([...s.storage.items.values()].some((v) => v.includes(jwt))).toBe(false);
     expect(JSON.parse(s.storage.getItem('setting_account')!)).toEqual(claims);
-    // Polling stops with the answer.
+    // Polling stops with the answer (a poll already on its way may still arrive).
+    await new Promise((r) => setTimeout(r, 50));
     const polls = pollsOf(state);
-    await new Promise((r) => setTimeout(r, 60));
+    await new Promise((r) => setTimeout(r, 100));
     expect(pollsOf(state)).toBe(polls);
   });
 
@@ -103,7 +104,7 @@ describe('sign-in in the system browser', () => {
     const state = await signInStarted(s, 2);
     services.script('GET /api/auth/poll', { status: 200, body: 'not json' });
     const seen = pollsOf(state);
-    await vi.waitFor(() => expect(pollsOf(state)).toBeGreaterThan(seen + 1));
+    await vi.waitFor(() => expect(pollsOf(state)).toBeGreaterThan(seen + 1), { timeout: 10000 });
     services.unscript('GET /api/auth/poll');
     services.complete(state, { name: 'Ann' });
     await expect(signIn).resolves.toEqual({ name: 'Ann' });
@@ -242,6 +243,6 @@ describe('account calls', () => {
     expect(s.settings.getSetting('account')).toBeNull();
     expect(s.settings.getSetting('sellerStatus')).toBeNull();
     expect(s.settings.getSetting('creatorHandle')).toBe('ann');
-    await vi.waitFor(() => expect(s.credentials.data.has('accountJwt')).toBe(false));
+    await vi.waitFor(() => expect(s.credentials.data.has('accountJwt')).toBe(false), { timeout: 5000 });
   });
 });

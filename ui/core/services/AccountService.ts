@@ -3,7 +3,7 @@
 // until the browser side is done. The token and the account data live in the
 // settings store (the token in the credential store); the token travels only in
 // Authorization headers to these two services.
-import { ACCOUNT_SERVICE_URL, MARKETPLACE_SERVICE_URL } from '../config';
+import { ACCOUNT_SERVICE_URL, MARKETPLACE_SERVICE_URL } from '../buildSettings';
 import { decodeTokenPayload, type Account } from '../records/Account';
 import { shellOpen } from '../shell';
 import { settingsStore, type SettingsStore } from '../stores/SettingsStore';

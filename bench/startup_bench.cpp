@@ -1,0 +1,287 @@
+// Start-up of the program beside a bare GTK + WebKitGTK window, on a virtual
+// display of its own:
+//   - the bare window: this benchmark itself (run with --bare-window) opens a
+//     1280 x 800 window whose web view loads one page from a custom scheme;
+//     timed from its start until the page's title shows on screen;
+//   - the shell: from its start until the splash's title shows on screen, and
+//     until the UI's link is connected to the backend (the backend says so).
+// Both are watched from outside through the X server's pixels, the same way.
+// Prints the medians and their ratios; it asserts nothing.
+//
+//   startup_bench [runs]     (default 5, after one warm-up run of each)
+#include <fcntl.h>
+#include <gtk/gtk.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+extern char** environ;
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The bare window's page: the same title, colour and place as the splash's.
+constexpr const char* kBarePage = R"(<!doctype html><html><head><meta charset="utf-8"><style>
+body{margin:0;background:#000;height:100vh;display:flex;align-items:center;justify-content:center}
+h1{color:#D4A017;font:bold 48px sans-serif;margin:0 0 6rem}</style></head>
+<body><h1>Vantel</h1></body></html>)";
+
+void serve_bare_page(WebKitURISchemeRequest* request, gpointer) {
+  GInputStream* stream = g_memory_input_stream_new_from_data(kBarePage, static_cast<gssize>(strlen(kBarePage)), nullptr);
+  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(strlen(kBarePage)), "text/html");
+  g_object_unref(stream);
+}
+
+int bare_window() {
+  gtk_init(nullptr, nullptr);
+  WebKitWebContext* context = webkit_web_context_get_default();
+  webkit_web_context_register_uri_scheme(context, "bench", serve_bare_page, nullptr, nullptr);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "bare");
+  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
+  GtkWidget* view = webkit_web_view_new_with_context(context);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bench://localhost/index.html");
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
+
+// ---- the measuring side ----
+
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Pixels of the accent colour (#D4A017) in the middle of the window, where
+// both titles are drawn.
+int accent_pixels() {
+  GdkWindow* root = gdk_get_default_root_window();
+  GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, 440, 240, 400, 200);
+  if (!shot) return 0;
+  const int w = gdk_pixbuf_get_width(shot), h = gdk_pixbuf_get_height(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot), n = gdk_pixbuf_get_n_channels(shot);
+  const guchar* px = gdk_pixbuf_get_pixels(shot);
+  int count = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const guchar* p = px + y * stride + x * n;
+      if (p[0] > 180 && p[1] > 128 && p[1] < 190 && p[2] < 60) ++count;
+    }
+  g_object_unref(shot);
+  return count;
+}
+
+struct Run {
+  std::optional<double> painted_ms;
+  std::optional<double> linked_ms;
+};
+
+// Starts `argv` in a process group of its own with `env` added, watches the
+// screen and its standard output, then kills the group.
+Run measure(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool want_link) {
+  // Everything the child needs is made before fork: this process has threads.
+  std::vector<std::string> full_env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
+      full_env.push_back(entry);
+  }
+  full_env.insert(full_env.end(), env.begin(), env.end());
+  std::vector<char*> envp, args;
+  for (auto& e : full_env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int out[2];
+  if (null < 0 || pipe2(out, O_CLOEXEC) != 0) return {};
+
+  const auto t0 = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  close(null);
+  close(out[1]);
+  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  Run run;
+  std::string lines;
+  while (ms_since(t0) < 30000 && (!run.painted_ms || (want_link && !run.linked_ms))) {
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 2) > 0) {
+      char buf[4096];
+      ssize_t n = read(out[0], buf, sizeof buf);
+      if (n > 0) lines.append(buf, static_cast<size_t>(n));
+      if (!run.linked_ms && lines.find("[backend] bench: ui link connected") != std::string::npos) run.linked_ms = ms_since(t0);
+    }
+    if (!run.painted_ms && accent_pixels() > 300) run.painted_ms = ms_since(t0);
+  }
+  kill(-pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(out[0]);
+  // The next run starts on an empty screen.
+  for (int i = 0; i < 200 && accent_pixels() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return run;
+}
+
+std::optional<double> median(std::vector<double> v) {
+  if (v.empty()) return std::nullopt;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string self_path() {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+// A display of our own: Xvfb with a black root window, its number read back.
+pid_t start_display() {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-br",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) return -1;
+  setenv("DISPLAY", (":" + number).c_str(), 1);
+  return pid;
+}
+
+// Fresh per-user folders for one run, so no run sees another's lock or data.
+std::vector<std::string> run_env(const fs::path& scratch, int n) {
+  fs::path home = scratch / ("run" + std::to_string(n));
+  fs::create_directories(home / "data");
+  fs::create_directories(home / "run");
+  chmod((home / "run").c_str(), 0700);
+  return {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
+          "XDG_RUNTIME_DIR=" + (home / "run").string(), "NO_AT_BRIDGE=1"};
+}
+
+void print_line(const char* what, std::optional<double> ms, std::optional<double> base, const char* goal) {
+  if (!ms) {
+    std::printf("  %-58s not reached\n", what);
+    return;
+  }
+  std::printf("  %-58s %7.0f ms", what, *ms);
+  if (base && *base > 0) std::printf("   ratio %.2f (goal <= %s)", *ms / *base, goal);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) return bare_window();
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string self = self_path();
+
+  // The shell starts its backend on a fixed port: a network namespace of our
+  // own keeps it free of whatever else runs here.
+  if (!std::getenv("VANTEL_BENCH_NETNS") && std::system("unshare -rn true 2>/dev/null") == 0) {
+    setenv("VANTEL_BENCH_NETNS", "1", 1);
+    std::vector<const char*> args = {"unshare", "-rn", "sh", "-c", "ip link set lo up && exec \"$0\" \"$@\"", self.c_str()};
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    execvp("unshare", const_cast<char* const*>(args.data()));
+  }
+
+  const fs::path built = fs::path(self).parent_path().parent_path() / "bin";
+  const fs::path shell = std::getenv("VANTEL_BENCH_SHELL") ? fs::path(std::getenv("VANTEL_BENCH_SHELL")) : built / "vantel";
+  const fs::path launcher = shell.parent_path() / "vantel-backend";
+  if (!fs::exists(shell) || !fs::exists(launcher)) {
+    std::fprintf(stderr, "startup_bench: %s or its backend launcher is missing; build first\n", shell.c_str());
+    return 1;
+  }
+
+  pid_t xvfb = start_display();
+  if (xvfb < 0) {
+    std::fprintf(stderr, "startup_bench: could not start Xvfb\n");
+    return 1;
+  }
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  gtk_init(nullptr, nullptr);
+
+  // The shell in a folder of its own, beside a backend that also says when the
+  // UI's link has connected to it.
+  char tmpl[] = "/tmp/vantel-startup-bench-XXXXXX";
+  const fs::path scratch = mkdtemp(tmpl);
+  fs::create_directories(scratch / "bin");
+  fs::copy_file(shell, scratch / "bin" / "vantel");
+  {
+    std::ofstream announce(scratch / "announce.js");
+    announce << "const EventEmitter = require('events');\n"
+                "const emit = EventEmitter.prototype.emit;\n"
+                "let told = false;\n"
+                "EventEmitter.prototype.emit = function (name, ...args) {\n"
+                "  if (!told && name === 'connection' && this && this.constructor && this.constructor.name === 'Namespace' && this.name === '/') {\n"
+                "    told = true;\n"
+                "    process.stdout.write('bench: ui link connected\\n');\n"
+                "  }\n"
+                "  return emit.call(this, name, ...args);\n"
+                "};\n";
+    std::ofstream wrapper(scratch / "bin" / "vantel-backend");
+    wrapper << "#!/bin/sh\nNODE_OPTIONS=\"--require " << (scratch / "announce.js").string() << "\" exec " << launcher.string()
+            << " \"$@\"\n";
+  }
+  fs::permissions(scratch / "bin" / "vantel-backend", fs::perms::owner_all);
+
+  std::vector<double> bare, splash, linked;
+  int n = 0;
+  for (int i = 0; i <= runs; ++i) {
+    Run b = measure({self, "--bare-window"}, run_env(scratch, n++), false);
+    Run s = measure({(scratch / "bin" / "vantel").string()}, run_env(scratch, n++), true);
+    if (i == 0) continue;  // warm-up
+    if (b.painted_ms) bare.push_back(*b.painted_ms);
+    if (s.painted_ms) splash.push_back(*s.painted_ms);
+    if (s.linked_ms) linked.push_back(*s.linked_ms);
+  }
+
+  const auto base = median(bare);
+  std::printf("startup_bench: medians of %d runs each (after one warm-up), on Xvfb\n", runs);
+  print_line("bare GTK + WebKitGTK window, custom-scheme page painted", base, std::nullopt, "");
+  print_line("shell start to splash painted", median(splash), base, "1.25");
+  print_line("shell start to link connected to the backend", median(linked), base, "1.5");
+
+  fs::remove_all(scratch);
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+  return 0;
+}

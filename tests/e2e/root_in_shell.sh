@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The real shell with the real stand-in backend under Xvfb: after the splash,
+# window "main" shows the frame with the sidebar, and the title bar's status
+# dot is green, which it only is once the UI's link has reached the backend.
+#
+# The shell starts its backend on the port the build fixed (5000), so the script runs in a
+# network namespace of its own where that port is free whatever else runs.
+if [ -z "${VANTEL_IN_NETNS:-}" ] && unshare -rn true 2>/dev/null; then
+  exec unshare -rn env VANTEL_IN_NETNS=1 bash -c 'ip link set lo up && exec bash "$0" "$@"' "$0" "$@"
+fi
+source "$(dirname "$0")/lib.sh"
+
+LAUNCHER="$(dirname "$SHELL_BIN")/vantel-backend"
+[ -x "$LAUNCHER" ] || fail "no backend launcher at $LAUNCHER"
+if [ -z "${VANTEL_IN_NETNS:-}" ] && (exec 3<>/dev/tcp/127.0.0.1/5000) 2>/dev/null; then
+  fail "port 5000 is in use and no private network namespace could be made"
+fi
+
+start_display
+prepare_shell
+cp "$LAUNCHER" "$WORK/bin/vantel-backend"
+start_shell shell
+wait_for_text "$WORK/shell.out" "[backend] Vantel backend listening on http://127.0.0.1:" 30
+wait_for_main_window
+
+# Counts the pixels of a region of the last screenshot that pass an fx test.
+count() { convert "$shot" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; }
+
+shot="$WORK/window.png"
+ok=""
+for _ in $(seq 60); do
+  import -window root -crop 1280x800+0+0 +repage "$shot" 2>/dev/null || true
+  # The sidebar: its raised surface (#27272a) down the left, the highlighted
+  # "Dashboard" item in the accent (#D4A017), and the green status dot at the
+  # right end of the title bar.
+  sidebar=$(count 256x800+0+0 'abs(r-0.153)<0.02 && abs(g-0.153)<0.02 && abs(b-0.165)<0.02')
+  accent=$(count 256x120+0+0 'r>0.7 && g>0.5 && g<0.7 && b<0.2')
+  green=$(count 60x60+1220+0 'g>0.55 && g>r+0.3 && g>b+0.2')
+  if [ "$sidebar" -gt 100000 ] && [ "$accent" -gt 3000 ] && [ "$green" -gt 20 ]; then ok=1; break; fi
+  sleep 0.5
+done
+[ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/root_in_shell.png"
+[ -n "$ok" ] || fail "no frame with the sidebar and a connected link (sidebar $sidebar, accent $accent, green $green px)"
+kill -0 "$shell_PID" || fail "the shell has ended"
+echo "the shell shows the frame with the sidebar; the link reached the backend (status dot green: $green px)"

@@ -1,0 +1,203 @@
+// The built UI in Chromium against the real stand-in backend: the splash, the
+// frame, the backend going away, a shell (stood in for by a fake bridge)
+// offering an update, and the theme's overlays.
+import { existsSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { BrowserContext, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { CHROMIUM, launchChromium } from './chromium';
+import { startLocalhostProxy, UI_ORIGIN, type LocalhostProxy } from './localhostProxy';
+import { backendLauncher, scratchDir, startStandIn, type StandIn } from './standInBackend';
+
+const DIST = fileURLToPath(new URL('../dist', import.meta.url));
+const launcher = backendLauncher();
+const missing = !existsSync(CHROMIUM)
+  ? `${CHROMIUM} is not installed`
+  : !existsSync(path.join(DIST, 'index.html'))
+    ? 'ui/dist is missing: run `make build`'
+    : !launcher
+      ? 'the backend launcher is missing: run `make build`'
+      : null;
+const SHOTS = process.env.VANTEL_E2E_ARTIFACTS ?? path.join(fileURLToPath(new URL('../../build/tests/e2e', import.meta.url)));
+
+// What the shell's script bridge offers the page, in the page itself; the test
+// delivers the shell's events through window.__fakeShell.
+const FAKE_BRIDGE = `(() => {
+  const listeners = new Map();
+  const calls = [];
+  let next = 1;
+  const answers = { 'plugin:app|version': '2.8.3', 'plugin:credentials|get': null, 'plugin:credentials|set': null, 'plugin:credentials|delete': null };
+  window.__VANTEL_BRIDGE__ = {
+    invoke: async (command, args) => {
+      calls.push(command);
+      if (command === 'install_update') return new Promise(() => {});
+      if (command in answers) return answers[command];
+      throw 'Command ' + command + ' not allowed by ACL';
+    },
+    listen: async (event, handler) => {
+      const id = next++;
+      listeners.set(id, { event, handler });
+      return () => listeners.delete(id);
+    },
+  };
+  window.__fakeShell = {
+    calls,
+    emit(event, payload) { for (const l of listeners.values()) if (l.event === event) l.handler(payload); },
+    listening(event) { return [...listeners.values()].filter((l) => l.event === event).length; },
+  };
+})();`;
+
+describe.skipIf(missing !== null)('the UI in Chromium', () => {
+  let proxy: LocalhostProxy;
+  let backend: StandIn;
+  let context: BrowserContext;
+  const data = scratchDir('e2e-data');
+  const profile = scratchDir('e2e-chromium');
+
+  async function restartBackend(): Promise<void> {
+    backend = await startStandIn(launcher!, data.dir);
+    proxy.setBackendPort(backend.port);
+  }
+
+  async function shot(page: Page, name: string): Promise<void> {
+    mkdirSync(SHOTS, { recursive: true });
+    await page.screenshot({ path: path.join(SHOTS, `chromium_${name}.png`) });
+  }
+
+  async function openFrame(page: Page, at = '/'): Promise<void> {
+    await page.goto(UI_ORIGIN + at);
+    await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
+  }
+
+  beforeAll(async () => {
+    proxy = await startLocalhostProxy(DIST);
+    await restartBackend();
+    context = await launchChromium(profile.dir, proxy.address);
+  });
+
+  afterAll(async () => {
+    await context?.close();
+    await backend?.stop();
+    await proxy?.close();
+    data.remove();
+    profile.remove();
+  });
+
+  it('shows the splash, then the frame connected to the backend, in the bundled fonts', async () => {
+    const page = await context.newPage();
+    await page.goto(UI_ORIGIN + '/');
+    const splash = page.getByTestId('splash');
+    await splash.waitFor({ timeout: 5000 });
+    expect(await splash.textContent()).toMatch(/Vantel(Initializing connection|Loading components)\.\.\./);
+    await shot(page, 'splash');
+
+    await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 10000 });
+    expect(await splash.count()).toBe(0);
+    await page.locator('[data-status="connected"]').waitFor({ timeout: 10000 });
+    expect(await page.getByRole('heading', { name: 'Dashboard', level: 1 }).isVisible()).toBe(true);
+    const fonts = await page.evaluate(async () => {
+      await document.fonts.ready;
+      return {
+        rajdhani: document.fonts.check('500 16px Rajdhani'),
+        mono: document.fonts.check("400 16px 'JetBrains Mono'"),
+        body: getComputedStyle(document.body).fontFamily,
+      };
+    });
+    expect(fonts.rajdhani).toBe(true);
+    expect(fonts.body).toContain('Rajdhani');
+    await shot(page, 'frame');
+
+    // Around the sidebar, as a new user would.
+    await page.getByRole('link', { name: 'Profiles' }).click();
+    await page.getByRole('heading', { name: 'Profiles', level: 1 }).waitFor();
+    expect(await page.getByRole('link', { name: 'Profiles' }).getAttribute('aria-current')).toBe('page');
+    await page.reload();
+    await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
+    expect(await page.getByRole('heading', { name: 'Profiles', level: 1 }).isVisible()).toBe(true);
+    await page.getByRole('button', { name: 'Collapse sidebar' }).click();
+    await page.getByRole('button', { name: 'Expand sidebar' }).waitFor();
+    await page.waitForTimeout(400);
+    await shot(page, 'collapsed');
+    await page.close();
+  });
+
+  it('shows the backend-failure screen once the watchdog gives up on a stopped backend, and Retry comes back', async () => {
+    const page = await context.newPage();
+    await openFrame(page);
+    await page.locator('[data-status="connected"]').waitFor({ timeout: 10000 });
+
+    proxy.setBackendPort(null);
+    await backend.stop();
+    await page.locator('[data-status="disconnected"]').waitFor({ timeout: 15000 });
+    const failure = page.getByText('Backend Failed to Start');
+    await page.waitForTimeout(5000);
+    expect(await failure.count()).toBe(0);
+    await failure.waitFor({ timeout: 20000 });
+    expect(await page.locator('pre').textContent()).toContain('App version: unknown');
+    await shot(page, 'backend_failed');
+
+    await restartBackend();
+    await page.getByRole('button', { name: 'Retry' }).click();
+    await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
+    await page.locator('[data-status="connected"]').waitFor({ timeout: 15000 });
+    expect(await failure.count()).toBe(0);
+    await page.close();
+  });
+
+  it('shows the update the shell announces, installs it on request and offers it again at the next start', async () => {
+    const page = await context.newPage();
+    await page.addInitScript(FAKE_BRIDGE);
+    await openFrame(page);
+    await page.getByText('Vantel v2.8.3').waitFor();
+    await page.waitForFunction(() => (window as unknown as { __fakeShell: { listening(e: string): number } }).__fakeShell.listening('update-available') === 1);
+    await page.evaluate(() =>
+      (window as unknown as { __fakeShell: { emit(e: string, p: unknown): void } }).__fakeShell.emit('update-available', {
+        version: '2.9.0',
+        notes: 'Faster decks',
+      }),
+    );
+    const banner = page.getByText('Vantel 2.9.0 is available — update when ready');
+    await banner.waitFor({ timeout: 5000 });
+    await shot(page, 'update_banner');
+
+    await page.getByRole('button', { name: 'Install & Restart' }).click();
+    const busy = page.getByRole('button', { name: 'Installing...' });
+    await busy.waitFor();
+    expect(await busy.isDisabled()).toBe(true);
+    expect(await page.evaluate(() => (window as unknown as { __fakeShell: { calls: string[] } }).__fakeShell.calls)).toContain('install_update');
+
+    await page.reload();
+    await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
+    await banner.waitFor({ timeout: 5000 });
+    await page.getByRole('button', { name: 'Not now' }).click();
+    expect(await banner.count()).toBe(0);
+    await page.close();
+  });
+
+  it('draws the theme: the accent and a grid over everything that clicks pass through', async () => {
+    const page = await context.newPage();
+    await page.goto(UI_ORIGIN + '/');
+    await page.evaluate(() => {
+      localStorage.setItem('setting_themePreset', JSON.stringify('neon'));
+      localStorage.setItem('setting_themeOverrides', JSON.stringify({ '--grid-opacity': '0.1' }));
+      localStorage.removeItem('vantel_pending_update');
+    });
+    await openFrame(page);
+    const look = await page.evaluate(() => {
+      const root = document.querySelector('.theme-grid')!;
+      return {
+        accent: getComputedStyle(document.documentElement).getPropertyValue('--accent').trim(),
+        gridOpacity: getComputedStyle(root, '::after').opacity,
+        gridEvents: getComputedStyle(root, '::after').pointerEvents,
+        activeItem: getComputedStyle(document.querySelector('a[aria-current="page"]')!).backgroundColor,
+      };
+    });
+    expect(look).toEqual({ accent: '#ff00c8', gridOpacity: '0.1', gridEvents: 'none', activeItem: 'rgb(255, 0, 200)' });
+    await shot(page, 'neon_grid');
+    await page.getByRole('link', { name: 'Guides' }).click();
+    await page.getByRole('heading', { name: 'Guides', level: 1 }).waitFor();
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+  });
+});
