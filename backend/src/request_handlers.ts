@@ -24,7 +24,7 @@ export function requestHandlers(store: RecordStore): RequestHandlers {
     ...connectionHandlers(store),
     ...repoHandlers(store),
     ...eliteHandlers(store),
-    "integration:get-all-status": () => allStatuses(),
+    "integration:get-all-status": () => allStatuses(store),
   };
 }
 

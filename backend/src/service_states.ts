@@ -1,9 +1,11 @@
 // What this backend last reported of each outside service, in memory. It reaches no
 // service, so every one starts and stays "not connected" unless the test-control
-// channel plays a status push, which then also becomes the answer of the status query.
+// channel plays a status push, which then also becomes the answer of the status query
+// (an "integration:status" push: that integration's entry of the status map).
 // Kept per record store, so two backends in one process never share it.
 
-import type { ConnectionPushEvents } from "../../protocol";
+import type { ConnectionPushEvents, IntegrationStatus } from "../../protocol";
+import { INTEGRATIONS } from "./integrations";
 import { isObject } from "./records";
 import { RecordStore } from "./record_store";
 
@@ -34,8 +36,26 @@ export function isStatusPush(event: string): event is StatusPush {
   return Object.hasOwn(notConnected(), event);
 }
 
+function allDisconnected(): Record<string, IntegrationStatus> {
+  return Object.fromEntries(INTEGRATIONS.map(({ key, label }) => [key, { key, label, state: "disconnected" }]));
+}
+
 export class ServiceStates {
   private states = notConnected();
+  private integrations = allDisconnected();
+
+  /** The status map, as "integration:get-all-status" answers it. */
+  integrationStatuses(): Record<string, IntegrationStatus> {
+    return structuredClone(this.integrations);
+  }
+
+  // A played or pushed "integration:status" of an integration this backend knows.
+  rememberIntegration(payload: unknown): void {
+    if (!isObject(payload) || typeof payload.key !== "string" || !Object.hasOwn(this.integrations, payload.key)) return;
+    if (typeof payload.state !== "string") return;
+    const { key, state } = payload;
+    this.integrations = { ...this.integrations, [key]: { ...this.integrations[key], state } };
+  }
 
   get<E extends StatusPush>(event: E): ConnectionPushEvents[E] {
     return structuredClone(this.states[event]);
@@ -46,6 +66,13 @@ export class ServiceStates {
     if (!isObject(payload)) return;
     const { error: _error, ...record } = payload;
     this.states = { ...this.states, [event]: structuredClone(record) };
+  }
+
+  /** Marks an integration disconnected; answers the status to push. */
+  integrationDisconnected(key: string, label: string): IntegrationStatus {
+    const status = { key, label, state: "disconnected" };
+    if (Object.hasOwn(this.integrations, key)) this.integrations = { ...this.integrations, [key]: status };
+    return status;
   }
 
   // Back to "not connected"; what the service was told (a Spotify client ID) stays.

@@ -34,6 +34,7 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
     on("push", (p) => {
       const event = eventName(p);
       if (isStatusPush(event)) serviceStatesOf(store).remember(event, p.payload);
+      if (event === "integration:status") serviceStatesOf(store).rememberIntegration(p.payload);
       io.of("/").emit(event, p.payload);
       return { success: true };
     });

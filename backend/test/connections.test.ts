@@ -149,6 +149,17 @@ describe("states played through test control", () => {
     assert.equal((await request(ui, "hue:status")).connected, true);
   });
 
+  test("a played integration state is in the status map until the integration is disconnected", async () => {
+    await play("integration:status", { key: "obs", label: "OBS Studio", state: "connected" });
+    await play("integration:status", { key: "fax", label: "Fax", state: "connected" });
+    const map = await request(ui, "integration:get-all-status");
+    assert.equal(map.obs.state, "connected");
+    assert.equal(map.twitch.state, "disconnected");
+    assert.equal(map.fax, undefined);
+    await request(ui, "obs:disconnect");
+    assert.equal((await request(ui, "integration:get-all-status")).obs.state, "disconnected");
+  });
+
   test("a webhook test needs a webhook, then the service", async () => {
     await play("discord:status", { connected: true, webhookUrl: "https://discord.com/api/webhooks/1/token" });
     assert.match((await request(ui, "discord:test")).error ?? "", /^Could not reach Discord: /);

@@ -98,7 +98,7 @@ function disconnected(states: ServiceStates, ctx: RequestContext, service: Disco
   const push = DISCONNECTS[service];
   if (push) ctx.push(push, states.reset(push));
   const name = integrationLabel(service);
-  if (name) ctx.push("integration:status", { key: service, label: name, state: "disconnected" });
+  if (name) ctx.push("integration:status", states.integrationDisconnected(service, name));
   return { success: true };
 }
 

@@ -1,7 +1,8 @@
 // integration:* requests and the OBS list requests.
 
 import { Handler, RequestHandlers, RequestError, requireText } from "../request_kit";
-import { INTEGRATIONS, integrationLabel, notConnected } from "../integrations";
+import type { IntegrationStatus } from "../../../protocol";
+import { integrationLabel, notConnected } from "../integrations";
 import { RecordStore } from "../record_store";
 import { serviceStatesOf } from "../service_states";
 
@@ -29,7 +30,7 @@ export function integrationHandlers(store: RecordStore): RequestHandlers {
       const key = requireText(payload, "key", "Integration key");
       const label = knownKey(key);
       if (key === DISCORD_VOICE.key) ctx.push("discordVoice:status", states.reset("discordVoice:status"));
-      else ctx.push("integration:status", { key, label, state: "disconnected" });
+      else ctx.push("integration:status", states.integrationDisconnected(key, label));
       if (key === "voicemeeter") ctx.push("voicemeeter:status", states.reset("voicemeeter:status"));
       return { success: true };
     },
@@ -37,8 +38,8 @@ export function integrationHandlers(store: RecordStore): RequestHandlers {
 }
 
 // Answered with the status map itself, not wrapped in an acknowledgement.
-export function allStatuses(): Record<string, { key: string; label: string; state: string }> {
-  return Object.fromEntries(INTEGRATIONS.map(({ key, label }) => [key, { key, label, state: "disconnected" }]));
+export function allStatuses(store: RecordStore): Record<string, IntegrationStatus> {
+  return serviceStatesOf(store).integrationStatuses();
 }
 
 // Every "obs:get-..." request needs a connected OBS.
