@@ -40,7 +40,10 @@ export async function connectWithRetry<A extends { success?: boolean }>(
     const timedOut = new Promise<null>((resolve) => {
       timer = setTimeout(() => resolve(null), timeoutMs);
     });
-    const answer = await Promise.race([Promise.resolve().then(request).catch(() => null), timedOut]);
+    const attemptDone = Promise.resolve()
+      .then(() => (cancelled() ? null : request()))
+      .catch(() => null);
+    const answer = await Promise.race([attemptDone, timedOut]);
     clearTimeout(timer);
     if (cancelled()) return 'cancelled';
     if (answer?.success === true) {
