@@ -5,6 +5,7 @@ import { RecordStore } from "./record_store";
 import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
 import { commandHandlers } from "./requests/commands";
+import { connectionHandlers } from "./requests/connections";
 import { eliteHandlers } from "./requests/elite";
 import { allStatuses, integrationHandlers, obsRequest } from "./requests/integrations";
 import { pageHandlers } from "./requests/pages";
@@ -19,10 +20,11 @@ export function requestHandlers(store: RecordStore): RequestHandlers {
     ...pageHandlers(store),
     ...buttonHandlers(store),
     ...commandHandlers(store),
-    ...integrationHandlers(),
+    ...integrationHandlers(store),
+    ...connectionHandlers(store),
     ...repoHandlers(store),
     ...eliteHandlers(store),
-    "integration:get-all-status": () => allStatuses(),
+    "integration:get-all-status": () => allStatuses(store),
   };
 }
 

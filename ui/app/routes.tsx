@@ -23,6 +23,7 @@ function pending(title: string): ComponentType<ScreenProps> {
 }
 
 const DashboardPage = lazy(() => import('../screens/decks/DashboardPage').then((m) => ({ default: m.DashboardPage })));
+const SettingsScreen = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 
 export const ROUTES: readonly AppRoute[] = [
   { path: '/', screen: DashboardPage },
@@ -37,6 +38,6 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/marketplace', screen: pending('Marketplace') },
   { path: '/guides', screen: pending('Guides') },
   { path: '/changelog', screen: pending("What's New") },
-  { path: '/settings', screen: pending('Settings') },
+  { path: '/settings', screen: SettingsScreen },
   { path: '*', screen: DashboardPage },
 ];

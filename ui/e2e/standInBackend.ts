@@ -32,11 +32,12 @@ export interface StandIn {
   stop(): Promise<void>;
 }
 
-export async function startStandIn(launcher: string, dataDir: string): Promise<StandIn> {
+/** `env` adds to the program's environment (VANTEL_BACKEND_TEST_CONTROL, say). */
+export async function startStandIn(launcher: string, dataDir: string, env: Record<string, string> = {}): Promise<StandIn> {
   for (let attempt = 0; ; attempt++) {
     const port = await freePort();
     const child: ChildProcess = spawn(launcher, [], {
-      env: { ...process.env, DATA_DIR: dataDir, PORT: String(port), HTTPS_PORT: '5443' },
+      env: { ...process.env, DATA_DIR: dataDir, PORT: String(port), HTTPS_PORT: '5443', ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     let out = '';
