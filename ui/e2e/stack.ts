@@ -38,8 +38,14 @@ function connect(url: string): Promise<Socket> {
   });
 }
 
-export async function startStack(): Promise<Stack> {
+export interface StackOptions {
+  /** Fills the data folder before the backend starts. */
+  prepare?: (dataDir: string) => void;
+}
+
+export async function startStack(options: StackOptions = {}): Promise<Stack> {
   const data = scratchDir('e2e-decks-data');
+  options.prepare?.(data.dir);
   const profile = scratchDir('e2e-decks-chromium');
   const proxy: LocalhostProxy = await startLocalhostProxy(DIST);
   const backend: StandIn = await startStandIn(backendLauncher()!, data.dir, { VANTEL_BACKEND_TEST_CONTROL: '1' });

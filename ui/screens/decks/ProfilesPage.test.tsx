@@ -179,5 +179,10 @@ describe('the profile form', () => {
     expect(within(dialog).getByRole('alert').textContent).toBe('Failed to save trigger. Please try again.');
     expect(within(dialog).getByText('obs64.exe')).toBeTruthy();
     expect(within(dialog).getByText('2 triggers')).toBeTruthy();
+
+    // Cancel keeps what was saved; the section opens again as it was left.
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Cancel' }));
+    fireEvent.click(within(card).getByRole('button', { name: 'Edit profile' }));
+    expect(within(screen.getByRole('dialog', { name: 'Edit Profile' })).getByRole('button', { name: 'Add trigger' })).toBeTruthy();
   });
 });
