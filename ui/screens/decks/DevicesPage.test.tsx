@@ -9,6 +9,9 @@ import { buildStores, renderWithStores } from '../../test/renderWithStores';
 import { DevicesPage } from './DevicesPage';
 import { IP_NOTICE_KEY, IpChangeNotice } from './IpChangeNotice';
 
+// A screen's first render loads its whole module tree: room for that on a busy machine.
+const SCREEN_TEST_MS = 30000;
+
 // The device service over a scripted HTTP side, so its own checks run.
 function http(answers: { devices?: Device[]; pairing?: unknown; removal?: Error }) {
   const client = {
@@ -40,7 +43,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('the devices screen', () => {
+describe('the devices screen', { timeout: SCREEN_TEST_MS }, () => {
   it('lists paired devices and removes one once confirmed', async () => {
     const { client } = setup({ devices: [PHONE] });
     const name = await screen.findByText('Vantel Mobile · A1B2C3');
@@ -101,7 +104,7 @@ describe('the devices screen', () => {
   });
 });
 
-describe('the IP change notice', () => {
+describe('the IP change notice', { timeout: SCREEN_TEST_MS }, () => {
   it('stays hidden once dismissed', () => {
     const storage = new MemoryStorage();
     const { unmount } = renderWithStores(<IpChangeNotice storage={storage} />);
