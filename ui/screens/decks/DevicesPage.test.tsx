@@ -99,7 +99,8 @@ describe('the devices screen', { timeout: SCREEN_TEST_MS }, () => {
     expect(await within(dialog).findByTestId('pairing-code')).toHaveProperty('textContent', '482913');
     expect((within(dialog).getByRole('combobox', { name: 'Select server IP address' }) as HTMLSelectElement).value).toBe('10.0.0.5');
     expect(within(dialog).getByRole('option', { name: '127.0.0.1 (lo)' })).toBeTruthy();
-    expect(within(dialog).getByText('Code expires in 5:00')).toBeTruthy();
+    // 5:00 less the time this run took to get here.
+    expect(within(dialog).getByText(/^Code expires in (5:00|4:[0-5]\d)$/)).toBeTruthy();
     expect(within(dialog).getByTestId('pairing-qr').querySelector('svg')).not.toBeNull();
   });
 });
