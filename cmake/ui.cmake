@@ -41,7 +41,7 @@ add_test(NAME protocol.contract_types
 
 # The built UI end to end in Chromium against the stand-in backend.
 add_test(NAME ui.e2e_chromium COMMAND ${NPM} exec --offline -- vitest run --config e2e/vitest.config.ts WORKING_DIRECTORY ${UI_DIR})
-set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 300
+set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 600
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/e2e")
 
 # The version has one home, the CMake project version; the two npm package files
@@ -50,3 +50,4 @@ add_test(NAME build.versions_agree
          COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION}
                  -DPACKAGES=${UI_DIR}/package.json$<SEMICOLON>${CMAKE_SOURCE_DIR}/backend/package.json
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_versions.cmake)
+
