@@ -15,6 +15,7 @@
 
 #include "lib/supervisor.h"
 #include "windowshell/child_process.h"
+#include "windowshell/linux/fd_console.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const std::string& input_file() {
 void Relay(benchmark::State& state) {
   const std::string& file = input_file();
   int devnull = open("/dev/null", O_WRONLY);
-  vantel::FdConsole console(devnull, devnull);
+  ws::FdConsole console(devnull, devnull);
   std::size_t lines = 0;
   for (auto _ : state) {
     auto child = ws::spawn_child(ws::Command{"cat", {file}, {}});

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "windowshell/base64.h"
 #include "windowshell/minisign.h"
 #include "windowshell/updater.h"
 
@@ -52,9 +53,9 @@ struct Package {
     run("minisign -G -f -W -p " + d + "/k.pub -s " + d + "/k.key");
     run("minisign -S -s " + d + "/k.key -m " + d + "/package.bin -x " + d + "/prehashed.minisig");
     run("minisign -S -l -s " + d + "/k.key -m " + d + "/package.bin -x " + d + "/legacy.minisig");
-    pub_setting = ws::minisign::encode_base64(slurp(dir / "k.pub"));
-    sig_prehashed = ws::minisign::encode_base64(slurp(dir / "prehashed.minisig"));
-    sig_legacy = ws::minisign::encode_base64(slurp(dir / "legacy.minisig"));
+    pub_setting = ws::encode_base64(slurp(dir / "k.pub"));
+    sig_prehashed = ws::encode_base64(slurp(dir / "prehashed.minisig"));
+    sig_legacy = ws::encode_base64(slurp(dir / "legacy.minisig"));
   }
   ~Package() {
     std::error_code ec;

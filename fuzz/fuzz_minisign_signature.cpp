@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "windowshell/base64.h"
 #include "windowshell/minisign.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     return k;
   }();
   static const std::uint8_t package[] = {'M', 'Z', 0, 1, 2, 3};
-  for (auto candidate : {std::string(text), ws::minisign::decode_base64(text).ok() ? *ws::minisign::decode_base64(text) : std::string()}) {
+  for (auto candidate : {std::string(text), ws::decode_base64(text).ok() ? *ws::decode_base64(text) : std::string()}) {
     auto sig = ws::minisign::read_signature(candidate);
     if (!sig) continue;
     // A forged file must never verify.

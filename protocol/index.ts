@@ -1,4 +1,5 @@
 // The typed contract between the UI and the backend.
+export * from './connections';
 export * from './integrations';
 export * from './pushes';
 export * from './records';

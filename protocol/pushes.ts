@@ -1,4 +1,5 @@
 // Every push the backend sends to all connected clients after a change.
+import type { ConnectionPushEvents } from './connections';
 import type { Button, GameStateUpdate, IntegrationStatus, Page, Profile } from './records';
 
 /** A deletion names the record's id in either form. */
@@ -6,7 +7,8 @@ export type DeletedId<Camel extends string, Snake extends string> =
   | ({ [K in Camel]: string } & { [K in Snake]?: never })
   | ({ [K in Snake]: string } & { [K in Camel]?: never });
 
-export type PushEvents = {
+// The status pushes of the integrations are declared in connections.ts.
+export type PushEvents = ConnectionPushEvents & {
   'profile:created': { profile: Profile };
   'profile:updated': { profile: Profile };
   'profile:deleted': DeletedId<'profileId', 'profile_id'>;

@@ -18,6 +18,7 @@ import type {
   ScreensaverConfig,
   Size,
 } from './records';
+import type { ConnectionRequestEvents } from './connections';
 
 /** What every acknowledgement may carry; the named result fields come on top. */
 export interface CommandAck {
@@ -47,7 +48,8 @@ export type ProfileForm = { name: string } & Partial<RecordFields<Profile>>;
 export type PageForm = { profileId: string } & Partial<RecordFields<Page>>;
 export type ButtonFields = Partial<RecordFields<Button>>;
 
-export type RequestEvents = {
+// The connection requests of the integrations are declared in connections.ts.
+export type RequestEvents = ConnectionRequestEvents & {
   'profile:list': { payload: EmptyPayload; ack: Ack<{ profiles: Profile[] }> };
   'profile:create': { payload: ProfileForm; ack: Ack<{ profile: Profile }> };
   'profile:update': { payload: { profileId: string } & Partial<RecordFields<Profile>>; ack: Ack<{ profile: Profile }> };
@@ -100,7 +102,7 @@ export type RequestEvents = {
 
   /** Answered with the status map itself, not wrapped in an acknowledgement. */
   'integration:get-all-status': { payload: EmptyPayload; ack: Record<string, IntegrationStatus> };
-  'integration:connect': { payload: { key: string; config?: unknown }; ack: Ack<{ state: string }> };
+  'integration:connect': { payload: { key: string; config?: unknown }; ack: Ack<{ state?: string; version?: string }> };
   'integration:disconnect': { payload: { key: string }; ack: Ack };
 
   'repos:list': { payload: EmptyPayload; ack: Ack<RepoList> };

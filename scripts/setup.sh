@@ -7,13 +7,15 @@ PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   libasio-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
-  libbrotli-dev libzip-dev libsecret-1-dev
+  libbrotli-dev libzip-dev libsecret-1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-x11 gnome-keyring libsecret-tools imagemagick
   xdotool
   minisign openssl ca-certificates curl python3
   webkit2gtk-driver chromium
   nodejs npm
+  # the Windows side: cross-built with mingw-w64, run under Wine
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev wine wine64
 )
 
 missing=()

@@ -62,6 +62,24 @@ TEST(Url, ParsedAndWrittenBackLikeABrowser) {
   EXPECT_EQ(ws::parse_url("vantel:install")->origin(), "null");
 }
 
+TEST(Url, DotSegmentsResolveAfterAnyOtherSegment) {
+  // The standard's result, which Node's own parser misses for such paths.
+  EXPECT_EQ(ws::parse_url("http://h/a/.A./../..")->href(), "http://h/");
+  EXPECT_EQ(ws::parse_url("vantel:///a./.b/./a")->href(), "vantel:///a./.b/a");
+  EXPECT_EQ(ws::parse_url("file:///C:/../..")->href(), "file:///C:/");
+}
+
+TEST(Url, InternationalDomainNamesAreRefused) {
+  for (const char* in : {"https://b\xC3\xBC" "cher.de/", "http://xn--bcher-kva.de/", "http://ex%C3%A9.com/",
+                         "file://h\xC3\xB6st/x", "ws://\xEF\xBC\xA5\xEF\xBC\xB8.com/"}) {
+    auto url = ws::parse_url(in);
+    ASSERT_FALSE(url) << in << " gave " << url->href();
+    EXPECT_EQ(url.error().rfind("international domain names are not supported: ", 0), 0u) << url.error();
+  }
+  // Hosts of other schemes are not domains: they keep their bytes, percent-encoded.
+  EXPECT_EQ(ws::parse_url("vantel://b\xC3\xBC" "cher/x")->href(), "vantel://b%C3%BCcher/x");
+}
+
 namespace {
 
 struct LinkApp {

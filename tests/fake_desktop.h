@@ -46,11 +46,11 @@ class FakeMenu : public ws::Menu {
 
 class FakeDesktop : public ws::Desktop {
  public:
-  ws::Result<std::shared_ptr<ws::Window>> create_window(ws::App& app, const ws::WindowSpec& spec) override {
-    log.push_back("create_window " + spec.label);
+  ws::Result<std::shared_ptr<ws::Window>> create_window(ws::App& app, const ws::WindowOptions& options) override {
+    log.push_back("create_window " + options.label);
     if (fail == "window") return ws::error("no window for you");
-    window_spec = spec;
-    window = std::make_shared<FakeWindow>(spec.label, &log);
+    window_options = options;
+    window = std::make_shared<FakeWindow>(options.label, &log);
     window->fail_every_step = fail == "icon";
     app.windows().add(window);
     return std::shared_ptr<ws::Window>(window);
@@ -60,18 +60,18 @@ class FakeDesktop : public ws::Desktop {
     if (fail == "menu") return ws::error("no menu for you");
     return std::shared_ptr<ws::Menu>(std::make_shared<FakeMenu>(items));
   }
-  ws::Status create_tray(ws::App&, ws::TraySpec spec) override {
-    log.push_back("create_tray " + spec.id);
+  ws::Status create_tray(ws::App&, ws::TrayOptions options) override {
+    log.push_back("create_tray " + options.id);
     if (fail == "tray") return ws::error("no tray for you");
-    tray = std::move(spec);
+    tray = std::move(options);
     return {};
   }
 
   std::string fail;  // "window", "icon", "menu" or "tray"
   std::vector<std::string> log;
-  ws::WindowSpec window_spec;
+  ws::WindowOptions window_options;
   std::shared_ptr<FakeWindow> window;
-  ws::TraySpec tray;
+  ws::TrayOptions tray;
 };
 
 }  // namespace testing_support

@@ -78,3 +78,22 @@ TEST(HandoverText, Utf8Repair) {
     EXPECT_EQ(ws::utf8_lossy(c.in), c.out) << c.in;
   EXPECT_EQ(ws::utf8_to_utf16("a\xF0\x9F\x98\x80"), u"a\U0001F600");
 }
+
+// The platform's wide text both ways: bad input becomes U+FFFD, as in the lossy decoding above.
+TEST(HandoverText, Utf16BothWays) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"C:\\Work", u"C:\\Work"},
+           {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u00E9\u20AC\U0001F600"},
+       }) {
+    EXPECT_EQ(ws::utf8_to_utf16(c.utf8), c.utf16);
+    EXPECT_EQ(ws::utf16_to_utf8(c.utf16), c.utf8);
+  }
+  EXPECT_EQ(ws::utf8_to_utf16("a\xE2\x82z\xC0\xAF"), u"a\uFFFDz\uFFFD\uFFFD");
+  const std::u16string lone_high{u'a', char16_t(0xD83D), u'b'}, lone_low{char16_t(0xDE00)};
+  EXPECT_EQ(ws::utf16_to_utf8(lone_high), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(ws::utf16_to_utf8(lone_low), "\xEF\xBF\xBD");
+}

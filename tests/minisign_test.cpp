@@ -3,6 +3,7 @@
 #include <random>
 
 #include "fixtures/update/support.h"
+#include "windowshell/base64.h"
 #include "windowshell/minisign.h"
 #include "windowshell/updater.h"
 
@@ -21,7 +22,7 @@ std::string random_bytes(size_t n, unsigned seed) {
 
 // The lines of a signature file, to tamper with one of them.
 std::vector<std::string> sig_lines(const std::string& sig_b64) {
-  auto text = *ws::minisign::decode_base64(sig_b64);
+  auto text = *ws::decode_base64(sig_b64);
   std::vector<std::string> lines;
   std::stringstream ss(text);
   std::string l;
@@ -49,7 +50,7 @@ class MinisignTest : public testing::Test {
 TEST_F(MinisignTest, SignaturesOfTheMinisignToolVerify) {
   for (bool legacy : {false, true}) {
     std::string sig = key.sign(package_path, legacy);
-    auto parsed = ws::minisign::read_signature(*ws::minisign::decode_base64(sig));
+    auto parsed = ws::minisign::read_signature(*ws::decode_base64(sig));
     ASSERT_TRUE(parsed.ok()) << parsed.error();
     EXPECT_EQ(parsed->prehashed, !legacy);
     EXPECT_EQ(parsed->trusted_comment, "vantel test package");
@@ -69,7 +70,7 @@ TEST_F(MinisignTest, EveryFaultGivesItsText) {
   comment_changed[2] = "trusted comment: vantel test package, edited";
   auto algorithm_changed = lines;
   {
-    auto raw = *ws::minisign::decode_base64(lines[1]);
+    auto raw = *ws::decode_base64(lines[1]);
     raw[1] = 'X';
     algorithm_changed[1] = base64(raw);
   }

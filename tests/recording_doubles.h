@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "lib/console.h"
+#include "windowshell/console.h"
 #include "windowshell/sleeper.h"
 
 namespace testing_support {
 
-class RecordingConsole : public vantel::Console {
+class RecordingConsole : public ws::Console {
  public:
   void out(std::string_view text) override {
     std::lock_guard lock(mutex_);

@@ -10,6 +10,7 @@
 #include "lib/setup_app.h"
 #include "lib/shell_state.h"
 #include "windowshell/child_process_facility.h"
+#include "windowshell/file_access_facility.h"
 
 using namespace vantel;
 using testing::ElementsAre;
@@ -91,6 +92,33 @@ TEST(DataDir, XdgDataHomeWhenAbsoluteElseTheHomeFolder) {
   EXPECT_EQ(fallback->filename(), "com.vantel.app");
 }
 
+// The backend's DATA_DIR and the file scopes' "$APPDATA" are one folder under one rule.
+TEST(DataDir, FileScopesUseTheSameFolder) {
+  struct Restore {
+    std::map<std::string, std::optional<std::string>> saved;
+    Restore() {
+      for (const char* name : {"HOME", "XDG_DATA_HOME"})
+        saved[name] = getenv(name) ? std::optional<std::string>(getenv(name)) : std::nullopt;
+    }
+    ~Restore() {
+      for (const auto& [name, value] : saved)
+        value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+  } restore;
+  const std::string home = "/home/u";
+  for (const char* xdg : {"/xdg", "relative/dir", ""}) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", xdg, 1);
+    ws::FileAccessFacility files;
+    ws::AppBuilder b;
+    auto app = b.build(ws::AppContext{}, std::make_unique<testing_support::FakeEventLoop>());
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(files.initialize(**app).ok());
+    EXPECT_EQ(files.variables().home, home);
+    EXPECT_EQ(std::filesystem::path(files.variables().appdata) / "com.vantel.app", *resolve_data_dir()) << xdg;
+  }
+}
+
 TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
   testing::internal::CaptureStdout();
   auto st = setup_app_with(*app, env);
@@ -103,7 +131,7 @@ TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
                                        "create_tray vantel-main", "locate backend"));
   EXPECT_THAT(started, ElementsAre("supervisor", "update check"));
 
-  const ws::WindowSpec& w = desktop.window_spec;
+  const ws::WindowOptions& w = desktop.window_options;
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.title, "Vantel");
   EXPECT_EQ(w.url, "index.html");
@@ -112,7 +140,7 @@ TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
   EXPECT_EQ(desktop.window->icon.height, 512);
   EXPECT_EQ(desktop.window->icon.rgba.size(), 1048576u);
 
-  const ws::TraySpec& tray = desktop.tray;
+  const ws::TrayOptions& tray = desktop.tray;
   EXPECT_EQ(tray.tooltip, "Vantel");
   EXPECT_EQ(tray.icon.rgba, desktop.window->icon.rgba);
   ASSERT_TRUE(tray.menu);

@@ -2,6 +2,7 @@
 
 #include "config/app_configuration.h"
 #include "fixtures/update/update_host.h"
+#include "windowshell/base64.h"
 #include "windowshell/minisign.h"
 
 using namespace update_support;
@@ -136,7 +137,7 @@ TEST_F(UpdateCheck, EndpointsMustBeSetAndHttps) {
   ASSERT_EQ(own.endpoints.size(), 1u);
   EXPECT_TRUE(own.endpoints[0].ends_with("/latest.json")) << own.endpoints[0];
   EXPECT_TRUE(ws::Updater::build(own).ok());
-  auto key_text = ws::minisign::decode_base64(own.pubkey);
+  auto key_text = ws::decode_base64(own.pubkey);
   ASSERT_TRUE(key_text.ok());
   EXPECT_TRUE(ws::minisign::read_public_key(*key_text).ok());
 }

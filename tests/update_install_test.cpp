@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <list>
 
 #include "fixtures/update/support.h"
+#include "windowshell/linux/program_file.h"
+#include "windowshell/platform.h"
 #include "windowshell/update_install.h"
 
 using namespace update_support;
@@ -14,8 +17,10 @@ namespace {
 
 std::vector<std::uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
 
-// A ZIP archive holding `entries` (name -> contents), made with libzip.
-std::string make_zip(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& entries) {
+// A ZIP archive holding `entries` (name -> contents), made with libzip;
+// `stored` keeps the contents uncompressed.
+std::string make_zip(const TempDir& dir, const std::vector<std::pair<std::string, std::string>>& entries,
+                     bool stored = false) {
   std::string path = dir / "archive.zip";
   std::filesystem::remove(path);
   int err = 0;
@@ -26,10 +31,42 @@ std::string make_zip(const TempDir& dir, const std::vector<std::pair<std::string
   for (const auto& [name, data] : entries) {
     const std::string& copy = keep.emplace_back(data);
     zip_source_t* src = zip_source_buffer(z, copy.data(), copy.size(), 0);
-    if (zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) throw std::runtime_error(zip_strerror(z));
+    zip_int64_t index = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    if (index < 0) throw std::runtime_error(zip_strerror(z));
+    if (stored) zip_set_file_compression(z, index, ZIP_CM_STORE, 0);
   }
   if (zip_close(z) != 0) throw std::runtime_error("zip_close failed");
   return read_file(path);
+}
+
+// Little-endian fields for archives built by hand.
+struct Bytes {
+  std::string out;
+  Bytes& n(std::uint64_t v, int size) {
+    for (int i = 0; i < size; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+    return *this;
+  }
+  Bytes& text(const std::string& t) {
+    out += t;
+    return *this;
+  }
+};
+
+// One stored entry whose sizes and offset sit in ZIP64 fields only.
+std::string zip64_archive(const std::string& name, const std::string& data) {
+  const auto crc = crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  Bytes b;
+  b.n(0x04034b50, 4).n(45, 2).n(0, 2).n(0, 2).n(0, 4).n(crc, 4).n(0xFFFFFFFF, 4).n(0xFFFFFFFF, 4);
+  b.n(name.size(), 2).n(20, 2).text(name).n(1, 2).n(16, 2).n(data.size(), 8).n(data.size(), 8).text(data);
+  const std::uint64_t directory = b.out.size();
+  b.n(0x02014b50, 4).n(45, 2).n(45, 2).n(0, 2).n(0, 2).n(0, 4).n(crc, 4).n(0xFFFFFFFF, 4).n(0xFFFFFFFF, 4);
+  b.n(name.size(), 2).n(28, 2).n(0, 2).n(0, 2).n(0, 2).n(0, 4).n(0xFFFFFFFF, 4).text(name);
+  b.n(1, 2).n(24, 2).n(data.size(), 8).n(data.size(), 8).n(0, 8);
+  const std::uint64_t directory_size = b.out.size() - directory, end64 = b.out.size();
+  b.n(0x06064b50, 4).n(44, 8).n(45, 2).n(45, 2).n(0, 4).n(0, 4).n(1, 8).n(1, 8).n(directory_size, 8).n(directory, 8);
+  b.n(0x07064b50, 4).n(0, 4).n(end64, 8).n(1, 4);
+  b.n(0x06054b50, 4).n(0, 2).n(0, 2).n(0xFFFF, 2).n(0xFFFF, 2).n(0xFFFFFFFF, 4).n(0xFFFFFFFF, 4).n(0, 2);
+  return b.out;
 }
 
 std::vector<std::string> files_under(const std::filesystem::path& root) {
@@ -103,7 +140,7 @@ TEST(UpdatePackage, ZipPackagesExtractOnlyInsideTheirFolder) {
   };
   for (const auto& c : cases) {
     auto zip = make_zip(dir, c.entries);
-    auto folder = ws::make_temp_folder(dir.path().string());
+    auto folder = ws::platform::make_temp_folder(dir.path().string());
     ASSERT_TRUE(folder.ok());
     auto r = ws::extract_installer(bytes_of(zip), *folder);
     if (c.ok) {
@@ -118,6 +155,51 @@ TEST(UpdatePackage, ZipPackagesExtractOnlyInsideTheirFolder) {
       EXPECT_TRUE(files_under(*folder).empty()) << c.what << ": something was written";
   }
   EXPECT_THAT(files_under(dir.path()), testing::Not(testing::Contains(testing::HasSubstr("evil"))));
+}
+
+TEST(UpdatePackage, ArchiveFormsAndDamage) {
+  TempDir dir;
+  const std::string setup(5000, 'M');
+  struct Case {
+    const char* what;
+    std::string zip;
+    std::string error;  // empty: extracts setup.exe with `setup` in it
+  };
+  std::string stored = make_zip(dir, {{"setup.exe", setup}}, true);
+  std::string flipped = stored;
+  flipped[flipped.find(setup) + 10] = 'X';
+  std::string deflated = make_zip(dir, {{"setup.exe", setup}});
+  std::string broken = deflated;
+  broken[40] = static_cast<char>(~broken[40]);
+  const Case cases[] = {
+      {"stored", stored, ""},
+      {"deflated", deflated, ""},
+      {"ZIP64 fields", zip64_archive("setup.exe", setup), ""},
+      {"stored bytes changed", flipped, "CRC error in zip entry: setup.exe"},
+      {"deflated stream damaged", broken, "*"},
+      {"not an archive", std::string("PK\x03\x04 and nothing else", 21), "Not a zip archive"},
+      {"directory cut off", deflated.substr(0, deflated.size() - 30), "*"},
+  };
+  for (const auto& c : cases) {
+    auto folder = ws::platform::make_temp_folder(dir.path().string());
+    ASSERT_TRUE(folder.ok());
+    auto r = ws::extract_installer(bytes_of(c.zip), *folder);
+    if (c.error.empty()) {
+      ASSERT_TRUE(r.ok()) << c.what << ": " << r.error();
+      EXPECT_EQ(read_file(*r), setup) << c.what;
+    } else {
+      ASSERT_FALSE(r.ok()) << c.what;
+      if (c.error != "*") EXPECT_EQ(r.error(), c.error) << c.what;
+    }
+  }
+  // The hand-built ZIP64 archive is one that libzip reads too.
+  std::string z64 = dir / "z64.zip";
+  write_file(z64, zip64_archive("setup.exe", setup));
+  int err = 0;
+  zip_t* z = zip_open(z64.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  ASSERT_NE(z, nullptr) << err;
+  EXPECT_EQ(zip_get_num_entries(z, 0), 1);
+  zip_discard(z);
 }
 
 TEST(UpdatePackage, WindowsHandOverWritesThePackageIntoANewFolder) {

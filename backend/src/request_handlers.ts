@@ -7,6 +7,7 @@ import { RecordStore } from "./record_store";
 import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
 import { commandHandlers } from "./requests/commands";
+import { connectionHandlers } from "./requests/connections";
 import { contentHandlers } from "./requests/content";
 import { eliteHandlers } from "./requests/elite";
 import { allStatuses, integrationHandlers, obsRequest } from "./requests/integrations";
@@ -34,12 +35,13 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...pageHandlers(store),
     ...buttonHandlers(store),
     ...commandHandlers(store),
-    ...integrationHandlers(),
+    ...integrationHandlers(store),
+    ...connectionHandlers(store),
     ...repoHandlers(store),
     ...eliteHandlers(store),
     ...contentHandlers(files.library),
     ...marketplaceHandlers(store, files.drafts),
-    "integration:get-all-status": () => allStatuses(),
+    "integration:get-all-status": () => allStatuses(store),
   };
 }
 

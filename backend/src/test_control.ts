@@ -6,6 +6,7 @@ import type { Server } from "socket.io";
 import { AnswerScript } from "./answer_script";
 import { RecordStore } from "./record_store";
 import { isObject } from "./records";
+import { isStatusPush, serviceStatesOf } from "./service_states";
 
 export const TEST_CONTROL_NAMESPACE = "/test-control";
 
@@ -29,8 +30,12 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
     };
 
     // {event, payload}: sent to every client of the UI's namespace.
+    // A played status push of an outside service is also what its status query answers from then on.
     on("push", (p) => {
-      io.of("/").emit(eventName(p), p.payload);
+      const event = eventName(p);
+      if (isStatusPush(event)) serviceStatesOf(store).remember(event, p.payload);
+      if (event === "integration:status") serviceStatesOf(store).rememberIntegration(p.payload);
+      io.of("/").emit(event, p.payload);
       return { success: true };
     });
     // {event, ack, once?}: the next request(s) of that event get ack and change nothing.

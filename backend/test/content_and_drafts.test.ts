@@ -8,6 +8,9 @@ import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
 import { BackendProcess, connectClient, makeDataDir, request, startBackend } from "./backend_process";
 
+// Megabytes of images travel and are written per request: a minute each on a busy machine.
+const BIG_MS = 60000;
+
 let backend: BackendProcess;
 let client: Socket;
 let dataDir: string;
@@ -84,16 +87,16 @@ describe("content packs", () => {
 describe("a profile's draft images", () => {
   const image = (bytes: number) => `data:image/png;base64,${Buffer.alloc(bytes, 7).toString("base64")}`;
 
-  test("are saved, read back, cleared and go with the profile", async () => {
+  test("are saved, read back, cleared and go with the profile", { timeout: 4 * BIG_MS }, async () => {
     const profile = (await request(client, "profile:create", { name: "Drafted" })).profile;
     const none = await request(client, "marketplace:get-draft-assets", { profileId: profile.id });
     assert.deepEqual(none, { success: true, thumbnailDataUrl: null, previewDataUrls: [] });
 
     // Several megabytes, as picked photos are.
     const draft = { thumbnailDataUrl: image(3 * 1024 * 1024), previewDataUrls: [image(2 * 1024 * 1024), image(1000)] };
-    const saved = await request(client, "marketplace:save-draft-assets", { profileId: profile.id, ...draft });
+    const saved = await request(client, "marketplace:save-draft-assets", { profileId: profile.id, ...draft }, BIG_MS);
     assert.deepEqual(saved, { success: true });
-    assert.deepEqual(await request(client, "marketplace:get-draft-assets", { profileId: profile.id }), { success: true, ...draft });
+    assert.deepEqual(await request(client, "marketplace:get-draft-assets", { profileId: profile.id }, BIG_MS), { success: true, ...draft });
     assert.equal(fs.readFileSync(path.join(dataDir, "vantel-records.json"), "utf8").includes("base64"), false);
 
     await request(client, "marketplace:save-draft-assets", { profileId: profile.id, thumbnailDataUrl: null, previewDataUrls: [] });

@@ -2,7 +2,8 @@
 // here "profile:create", as the backend's handler and the UI's service and link
 // see it. Checked by tsc (CTest protocol.contract_types); the @ts-expect-error
 // lines fail the check if a misspelt event or field were ever accepted.
-import type { Incoming, RequestAck, RequestPayload } from '..';
+import type { Incoming, PushPayload, RequestAck, RequestPayload } from '..';
+import { connectionHandlers } from '../../backend/src/requests/connections';
 import { profileHandlers } from '../../backend/src/requests/profiles';
 import type { RequestHandlers } from '../../backend/src/request_kit';
 import { backendLink } from '../../ui/core/link/BackendLink';
@@ -49,3 +50,20 @@ export const misspeltFieldsOnTheBackendSide: RequestHandlers = {
   // @ts-expect-error the acknowledgement of a created profile carries `profile`
   'profile:create': () => ({ success: true, profil: { id: 'p1' } }),
 };
+
+// The integrations' connection requests and status pushes are one declaration too.
+type ObsConnect = NonNullable<ReturnType<typeof connectionHandlers>['obs:connect']>;
+same<Equal<Parameters<ObsConnect>[0], Incoming<RequestPayload<'obs:connect'>>>>();
+same<Equal<ReturnType<typeof backendLink.sendCommand<'twitch:status'>>, Promise<RequestAck<'twitch:status'>>>>();
+same<Equal<RequestAck<'twitch:status'>['userLogin'], PushPayload<'twitch:auth-status'>['userLogin']>>();
+
+export function misspeltConnections(): void {
+  // @ts-expect-error the OBS connection needs its port as a number
+  void backendLink.sendCommand('obs:connect', { host: 'localhost', port: '4455', password: '' });
+  // @ts-expect-error there is no such status push
+  backendLink.on('twitch:auth-statuz', () => {});
+  backendLink.on('hue:status', (status) => {
+    // @ts-expect-error a Hue status names its bridge by `bridgeIp`
+    return status.bridgeIP;
+  });
+}

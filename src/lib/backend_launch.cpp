@@ -1,18 +1,16 @@
 #include "backend_launch.h"
 
-#include <system_error>
-
 #include "build_settings.h"
 #include "windowshell/child_process_facility.h"
+#include "windowshell/platform.h"
 
 namespace vantel {
 
 ws::Result<std::filesystem::path> locate_backend() {
-  std::error_code ec;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return ws::error("cannot find the shell's own executable: " + ec.message());
+  std::filesystem::path self = ws::platform::executable_path();
+  if (self.empty()) return ws::error("cannot find the shell's own executable");
   if (!self.has_parent_path()) return ws::error("the shell's executable has no folder: " + self.string());
-  return self.parent_path() / kBackendProgram;
+  return self.parent_path() / ws::platform::program_file_name(kBackendProgram);
 }
 
 ws::Command backend_command(const std::filesystem::path& program, const std::string& data_dir) {

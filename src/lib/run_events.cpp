@@ -33,9 +33,9 @@ void on_run_event(ws::App& app, ws::RunEvent& event) {
     return;
   }
   if (auto* close = std::get_if<ws::CloseRequestedEvent>(&event)) {
-    if (close->window != "main" || force_quit(app)) return;
+    if (close->window != ws::kMainWindowLabel || force_quit(app)) return;
     close->prevent();
-    if (auto main = app.windows().get("main")) (void)main->hide();
+    if (auto main = app.windows().get(ws::kMainWindowLabel)) (void)main->hide();
     return;
   }
 }

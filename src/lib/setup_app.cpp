@@ -1,55 +1,37 @@
 #include "setup_app.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
-#include <iostream>
 
 #include "app_icon.h"
+#include "config/app_configuration.h"
 #include "shell_state.h"
 #include "startup_update_check.h"
 #include "supervisor.h"
 #include "tray_handlers.h"
-#include "windowshell/linux/gtk_desktop.h"
+#include "windowshell/platform.h"
+#include "windowshell/console.h"
 #include "windowshell/process_exit.h"
 #include "windowshell/utf8.h"
 
 namespace vantel {
-namespace {
-
-constexpr const char* kIdentifier = "com.vantel.app";
-
-}  // namespace
 
 ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv) {
-  std::filesystem::path base;
-  const char* xdg = getenv("XDG_DATA_HOME");
-  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
-    base = xdg;
-  } else {
-    const char* home = getenv("HOME");
-    std::string home_dir = home && *home ? home : "";
-    if (home_dir.empty()) {
-      if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) home_dir = pw->pw_dir;
-    }
-    if (home_dir.empty()) return ws::error("no home folder is known (HOME is not set)");
-    base = std::filesystem::path(home_dir) / ".local" / "share";
-  }
-  return base / kIdentifier;
+  auto base = ws::platform::user_data_folder(getenv);
+  if (!base) return ws::error(base.error());
+  return *base / config::kIdentifier;
 }
 
-ws::WindowSpec main_window_spec() {
-  ws::WindowSpec spec;
-  spec.label = "main";
-  spec.title = "Vantel";
-  spec.url = "index.html";
-  spec.width = 1280;
-  spec.height = 800;
-  spec.min_width = 800;
-  spec.min_height = 600;
-  return spec;
+ws::WindowOptions main_window_options() {
+  ws::WindowOptions options;
+  options.label = ws::kMainWindowLabel;
+  options.title = "Vantel";
+  options.url = "index.html";
+  options.width = 1280;
+  options.height = 800;
+  options.min_width = 800;
+  options.min_height = 600;
+  return options;
 }
 
 std::vector<ws::MenuItem> tray_menu_items() {
@@ -58,7 +40,7 @@ std::vector<ws::MenuItem> tray_menu_items() {
 
 SetupEnvironment default_setup_environment() {
   SetupEnvironment env;
-  env.desktop = &ws::gtk_desktop();
+  env.desktop = &ws::platform::desktop();
   env.data_dir = [] { return resolve_data_dir(); };
   env.locate_backend = locate_backend;
   env.start_supervisor = [](ws::App& app, std::string data_dir, ws::ChildEventStream events) {
@@ -71,15 +53,15 @@ SetupEnvironment default_setup_environment() {
 ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
   auto data_dir = env.data_dir();
   if (!data_dir) ws::fail("Failed to resolve app data directory: " + data_dir.error());
-  std::cout << "Vantel data directory: " << data_dir->string() << std::endl;
+  ws::out_line("Vantel data directory: " + data_dir->string());
 
-  auto window = env.desktop->create_window(app, main_window_spec());
+  auto window = env.desktop->create_window(app, main_window_options());
   if (!window) return ws::error(window.error());
   if (auto st = (*window)->set_icon(app_icon()); !st) return st;
 
   auto menu = env.desktop->create_menu(tray_menu_items());
   if (!menu) return ws::error(menu.error());
-  ws::TraySpec tray{"vantel-main", app_icon(), "Vantel", *menu, on_tray_menu_event, on_tray_icon_event};
+  ws::TrayOptions tray{"vantel-main", app_icon(), "Vantel", *menu, on_tray_menu_event, on_tray_icon_event};
   if (auto st = env.desktop->create_tray(app, std::move(tray)); !st) return st;
 
   const std::string data_dir_text = ws::utf8_lossy(data_dir->string());

@@ -10,16 +10,17 @@
 #include "backend_launch.h"
 #include "windowshell/app.h"
 #include "windowshell/desktop.h"
+#include "windowshell/platform.h"
 
 namespace vantel {
 
-using EnvLookup = std::function<const char*(const char*)>;
+using EnvLookup = ws::platform::EnvLookup;
 
-// The per-user data folder: $XDG_DATA_HOME (when absolute), else
-// ~/.local/share, joined with the application identifier. Never created here.
+// The per-user data folder: the platform's application-data folder joined
+// with the application identifier. Never created here.
 ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv = ::getenv);
 
-ws::WindowSpec main_window_spec();
+ws::WindowOptions main_window_options();
 std::vector<ws::MenuItem> tray_menu_items();
 
 // What setup_app works with; tests put doubles in.

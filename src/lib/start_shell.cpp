@@ -1,12 +1,8 @@
 #include "start_shell.h"
 
-#include <pthread.h>
-
-#include <cstring>
 #include <optional>
 
 #include "config/build_app_context.h"
-#include "console.h"
 #include "dispatch_command.h"
 #include "run_events.h"
 #include "setup_app.h"
@@ -16,43 +12,25 @@
 #include "windowshell/deep_link_facility.h"
 #include "windowshell/dialog_facility.h"
 #include "windowshell/file_access_facility.h"
-#include "windowshell/linux/gtk_event_loop.h"
+#include "windowshell/platform.h"
 #include "windowshell/process_exit.h"
 #include "windowshell/single_instance_facility.h"
 #include "windowshell/updater_facility.h"
 
 namespace vantel {
-namespace {
-
-struct ContextJob {
-  std::function<ws::AppContext()> build;
-  std::optional<ws::AppContext> result;
-};
-
-void* run_context_job(void* arg) {
-  auto* job = static_cast<ContextJob*>(arg);
-  try {
-    job->result = job->build();
-  } catch (...) {
-    job->result.reset();
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 ws::Result<ws::AppContext> build_context_on_thread(std::function<ws::AppContext()> build, std::size_t stack_size) {
-  ContextJob job{std::move(build), std::nullopt};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  int rc = pthread_attr_setstacksize(&attr, stack_size);
-  pthread_t thread;
-  if (rc == 0) rc = pthread_create(&thread, &attr, run_context_job, &job);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) return ws::error(std::string("unable to create thread with 8MiB stack: ") + std::strerror(rc));
-  pthread_join(thread, nullptr);
-  if (!job.result) return ws::error("the generated application context failed during creation");
-  return std::move(*job.result);
+  std::optional<ws::AppContext> result;
+  auto ran = ws::platform::run_with_stack(stack_size, [&] {
+    try {
+      result = build();
+    } catch (...) {
+      result.reset();
+    }
+  });
+  if (!ran) return ws::error("unable to create thread with 8MiB stack: " + ran.error());
+  if (!result) return ws::error("the generated application context failed during creation");
+  return std::move(*result);
 }
 
 ws::AppBuilder assemble_shell() {
@@ -70,7 +48,7 @@ ws::AppBuilder assemble_shell() {
 }
 
 void start_shell_with(std::function<ws::AppContext()> build_context, LoopFactory make_loop) {
-  reserve_standard_streams();
+  ws::platform::prepare_process();
   auto context = build_context_on_thread(std::move(build_context));
   if (!context) ws::fail(context.error());
 
@@ -86,7 +64,7 @@ void start_shell_with(std::function<ws::AppContext()> build_context, LoopFactory
 
 void start_shell() {
   start_shell_with([] { return config::build_app_context(config::embedded_asset_table()); },
-                   ws::create_gtk_event_loop);
+                   ws::platform::make_event_loop);
 }
 
 }  // namespace vantel

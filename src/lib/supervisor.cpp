@@ -31,7 +31,7 @@ asio::awaitable<void> supervise_backend(ws::App& app, std::string data_dir, ws::
                                         SupervisorOptions options) {
   ws::TimerSleeper timers;
   ws::Sleeper& sleeper = options.sleeper ? *options.sleeper : timers;
-  Console& console = options.console ? *options.console : process_console();
+  ws::Console& console = options.console ? *options.console : ws::process_console();
   BackendLocator locate = options.locate ? options.locate : BackendLocator(locate_backend);
   BackendRelay relay(console);
   std::uint32_t attempts = 0;

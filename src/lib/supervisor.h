@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "backend_launch.h"
-#include "console.h"
 #include "windowshell/app.h"
 #include "windowshell/child_process.h"
+#include "windowshell/console.h"
 #include "windowshell/sleeper.h"
 
 namespace vantel {
@@ -23,7 +23,7 @@ inline constexpr std::size_t kKeptErrorLines = 20;
 // The console side of one backend's events, and the ring of its error lines.
 class BackendRelay {
  public:
-  explicit BackendRelay(Console& console) : console_(console) {}
+  explicit BackendRelay(ws::Console& console) : console_(console) {}
   void output_line(std::string_view bytes);
   void error_line(std::string_view bytes);
   void terminated(const ws::Terminated& t);
@@ -31,7 +31,7 @@ class BackendRelay {
   void clear_kept() { kept_.clear(); }
 
  private:
-  Console& console_;
+  ws::Console& console_;
   std::deque<std::string> kept_;
 };
 
@@ -43,7 +43,7 @@ nlohmann::json sidecar_status(std::string_view phase, std::uint32_t attempts, co
 
 struct SupervisorOptions {
   ws::Sleeper* sleeper = nullptr;  // real timers when empty
-  Console* console = nullptr;      // the process's own console when empty
+  ws::Console* console = nullptr;      // the process's own console when empty
   BackendLocator locate;           // beside the executable when empty
 };
 

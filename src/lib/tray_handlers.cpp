@@ -25,7 +25,7 @@ void on_tray_icon_event(ws::App& app, const ws::TrayIconEvent& event) {
 }
 
 void bring_main_to_front(ws::App& app) {
-  auto main = app.windows().get("main");
+  auto main = app.windows().get(ws::kMainWindowLabel);
   if (!main) return;
   (void)main->show();
   (void)main->unminimize();

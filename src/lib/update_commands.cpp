@@ -1,16 +1,14 @@
 #include "update_commands.h"
 
-#include <iostream>
-#include <mutex>
 
+#include "config/app_configuration.h"
 #include "shell_state.h"
 #include "update_blocking.h"
-#include "windowshell/update_install.h"
+#include "windowshell/console.h"
+#include "windowshell/platform.h"
 
 namespace vantel {
 namespace {
-
-std::mutex console_mutex;
 
 nlohmann::json announcement(const ws::AvailableUpdate& u) {
   return {{"version", u.version}, {"notes", u.notes.value_or("")}};
@@ -26,39 +24,30 @@ ws::Status restart_shell(ws::App& app, const std::string& program) {
     }
     if (child) child->kill();
   }
-  return ws::exec_program(program, ws::current_arguments());
+  return ws::platform::restart(program, ws::platform::process_arguments());
 }
 
 }  // namespace
-
-void write_out_line(const std::string& line) {
-  std::lock_guard lock(console_mutex);
-  std::cout << line + "\n" << std::flush;
-}
-
-void write_err_line(const std::string& line) {
-  std::lock_guard lock(console_mutex);
-  std::cerr << line + "\n" << std::flush;
-}
 
 UpdateEnv update_env(ws::App& app) {
   UpdateEnv env;
   const auto& ctx = app.context();
   nlohmann::json plugin = ctx.plugins.is_object() && ctx.plugins.contains("updater") ? ctx.plugins["updater"]
                                                                                      : nlohmann::json::object();
-  // Taken now: once the file is replaced, /proc/self/exe names a deleted file.
-  std::string program = ws::current_program_path();
+  // Taken now: once the file is replaced, the running program may no longer have a path.
+  std::string program = ws::platform::executable_path();
   ws::SemVer version = ctx.version;
   env.make_updater = [plugin, version, program]() -> ws::Result<std::unique_ptr<ws::UpdateSource>> {
     auto settings = ws::updater_settings_from(plugin, version);
     settings.program_path = program;
+    settings.user_agent = config::updater_user_agent(version);
     auto u = ws::Updater::build(std::move(settings));
     if (!u) return ws::error(u.error());
     return std::unique_ptr<ws::UpdateSource>(std::move(*u));
   };
   env.emit = [&app](const std::string& event, const nlohmann::json& payload) { app.emit(event, payload); };
-  env.out_line = write_out_line;
-  env.err_line = write_err_line;
+  env.out_line = [](const std::string& line) { ws::out_line(line); };
+  env.err_line = [](const std::string& line) { ws::err_line(line); };
   env.restart = [&app, program] { return restart_shell(app, program); };
   env.current_version = version.to_string();
   return env;

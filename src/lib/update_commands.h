@@ -35,8 +35,4 @@ ws::Status run_install_update(const UpdateEnv& env);
 asio::awaitable<void> check_update(ws::App& app, ws::Invocation inv);
 asio::awaitable<void> install_update(ws::App& app, ws::Invocation inv);
 
-// Console lines are written whole, so lines of tasks running side by side never mix.
-void write_out_line(const std::string& line);
-void write_err_line(const std::string& line);
-
 }  // namespace vantel

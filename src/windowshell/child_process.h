@@ -7,6 +7,7 @@
 #include <asio/awaitable.hpp>
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,6 +30,7 @@ class CommandChild {
  public:
   virtual ~CommandChild() = default;
   virtual Status kill() = 0;
+  // The process id the system gave the child.
   virtual int pid() const = 0;
 };
 
@@ -116,6 +119,69 @@ class EventChannel {
   std::atomic<bool> ready_{false};
 };
 
+// Splits the bytes of one pipe into lines as they arrive: a line feed ends a
+// line; a carriage return ends one when no line feed is among the bytes read
+// so far; what is left at the close is a last line.
+class LineSplitter {
+ public:
+  // Hands every complete line of `chunk` to `emit` (terminator included);
+  // false once `emit` returned false.
+  template <class Emit>
+  bool feed(std::string_view chunk, Emit&& emit) {
+    pending_.append(chunk);
+    std::size_t start = 0;
+    bool open = true;
+    while (start < pending_.size()) {
+      std::string_view rest(pending_.data() + start, pending_.size() - start);
+      std::size_t from = scanned_ > start ? scanned_ - start : 0;
+      std::size_t end = rest.find('\n', from);
+      if (end == std::string_view::npos) end = rest.find('\r', from);
+      if (end == std::string_view::npos) {
+        scanned_ = pending_.size();
+        break;
+      }
+      if (!emit(std::string(rest.substr(0, end + 1)))) {
+        open = false;
+        break;
+      }
+      start += end + 1;
+      scanned_ = start;
+    }
+    pending_.erase(0, start);
+    scanned_ -= std::min(scanned_, start);
+    return open;
+  }
+  // The bytes after the last line; empty when the pipe ended on a terminator.
+  std::string take_rest() {
+    scanned_ = 0;
+    return std::exchange(pending_, {});
+  }
+
+ private:
+  std::string pending_;
+  std::size_t scanned_ = 0;  // bytes of `pending_` known to hold neither terminator
+};
+
+// One output pipe of a child, read to its end into `channel` as lines made
+// into events by `make_event`. `read(buffer, size)` returns the bytes read,
+// 0 at the end of the pipe, or a failure's text; a failure ends the pipe too.
+template <class Read, class MakeEvent>
+void pump_lines(Read read, EventChannel& channel, MakeEvent make_event) {
+  LineSplitter lines;
+  auto emit = [&](std::string line) { return channel.send(make_event(std::move(line))); };
+  std::vector<char> chunk(64 * 1024);
+  while (true) {
+    Result<std::size_t> n = read(chunk.data(), chunk.size());
+    if (!n && !channel.send(ChildError{"reading from the child failed: " + n.error()})) break;
+    if (!n || *n == 0) {
+      if (std::string rest = lines.take_rest(); !rest.empty()) emit(std::move(rest));
+      break;
+    }
+    if (!lines.feed(std::string_view(chunk.data(), *n), emit)) break;
+  }
+  channel.producer_done();
+}
+
 }  // namespace detail
 
 // The consumer's end of one child's events, in the order the child produced them.
@@ -150,7 +216,8 @@ struct SpawnedChild {
   ChildEventStream events;
 };
 
-// Starts `command` with its standard input, output and error on pipes.
+// Starts `command` with its standard input, output and error on pipes, on
+// the platform's process interface; no console window of its own.
 Result<SpawnedChild> spawn_child(const Command& command);
 
 }  // namespace ws

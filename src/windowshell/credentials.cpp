@@ -1,6 +1,7 @@
 #include "credentials.h"
 
 #include "app.h"
+#include "platform.h"
 
 namespace ws {
 
@@ -12,7 +13,7 @@ Status check_credential_key(const std::string& key) {
 }
 
 Status CredentialsFacility::initialize(App& app) {
-  if (!store_) store_ = make_secret_service_store(app.context().identifier.empty() ? "vantel" : app.context().identifier);
+  if (!store_) store_ = platform::make_credential_store(app.context().identifier.empty() ? "vantel" : app.context().identifier);
   return {};
 }
 

@@ -10,6 +10,7 @@
 
 namespace ws {
 
+// Calls block: run them off the main thread.
 class CredentialStore {
  public:
   virtual ~CredentialStore() = default;
@@ -17,10 +18,6 @@ class CredentialStore {
   virtual Status set(const std::string& key, const std::string& value) = 0;
   virtual Status remove(const std::string& key) = 0;
 };
-
-// The Secret Service (GNOME Keyring, KWallet...) over D-Bus; items are kept
-// under the application identifier. Calls block: run them off the main thread.
-std::unique_ptr<CredentialStore> make_secret_service_store(const std::string& identifier);
 
 // Key names: 1 to 256 characters, no control characters.
 Status check_credential_key(const std::string& key);

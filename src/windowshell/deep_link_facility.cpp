@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app.h"
-#include "linux/command_line.h"
+#include "platform.h"
 #include "url.h"
 
 namespace ws {
@@ -57,7 +57,7 @@ std::string scheme_desktop_entry(const std::string& scheme, const std::string& p
 }
 
 DeepLinkFacility::DeepLinkFacility(Arguments arguments) : arguments_(std::move(arguments)) {
-  if (!arguments_) arguments_ = process_arguments;
+  if (!arguments_) arguments_ = platform::process_arguments;
 }
 
 Status DeepLinkFacility::initialize(App& app) {

@@ -13,10 +13,10 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
   // Creates and shows the window with its page, and adds it to app.windows().
-  virtual Result<std::shared_ptr<Window>> create_window(App& app, const WindowSpec& spec) = 0;
+  virtual Result<std::shared_ptr<Window>> create_window(App& app, const WindowOptions& options) = 0;
   virtual Result<std::shared_ptr<Menu>> create_menu(const std::vector<MenuItem>& items) = 0;
   // The icon lives until the process ends.
-  virtual Status create_tray(App& app, TraySpec spec) = 0;
+  virtual Status create_tray(App& app, TrayOptions options) = 0;
 };
 
 }  // namespace ws

@@ -1,4 +1,5 @@
-// Reading files for the UI, within the permitted path scopes.
+// Reading files for the UI, within the permitted path scopes. Resolving and
+// reading are the platform's.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -26,6 +27,9 @@ class FileAccessFacility : public Facility {
   const PathVariables& variables() const { return vars_; }
 
  private:
+  // `path` with every link resolved; `path` itself when it cannot be.
+  static std::string real_path(const std::string& path);
+
   PathVariables vars_;
   PathVariables real_vars_;  // the same folders with their links resolved
 };

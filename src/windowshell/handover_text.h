@@ -42,6 +42,4 @@ CopyData handover_message(std::string_view directory, const std::vector<std::str
 // What the hand-over window does with a copy-data message: nothing for another dwData.
 std::optional<Handover> read_handover_message(std::uintptr_t data_id, const void* data, std::size_t size);
 
-std::u16string utf8_to_utf16(std::string_view utf8);
-
 }  // namespace ws

@@ -90,14 +90,14 @@ Result<HttpResponse> http_get(const HttpRequest& request) {
   return resp;
 }
 
-Status parse_url(const std::string& url) {
+Status check_request_url(const std::string& url) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
   CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
   if (rc != CURLUE_OK) return error(std::string("invalid URL: ") + curl_url_strerror(rc));
   return {};
 }
 
-std::string url_scheme(const std::string& url) {
+std::string request_url_scheme(const std::string& url) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
   if (curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return {};
   char* scheme = nullptr;

@@ -27,10 +27,11 @@ Result<HttpResponse> http_get(const HttpRequest& request);
 // The standard reason phrase of a status code; "<unknown status code>" for others.
 std::string reason_phrase(long status);
 
-// Whether `url` parses as an absolute URL; the parser's message when not.
-Status parse_url(const std::string& url);
-// The lower-case scheme of a URL that parses, else empty.
-std::string url_scheme(const std::string& url);
+// Whether the client can request `url` (libcurl's URL rules); the client's
+// message when not.
+Status check_request_url(const std::string& url);
+// The lower-case scheme of a URL the client can request, else empty.
+std::string request_url_scheme(const std::string& url);
 
 // Tests only: trust the certificate authorities in this PEM file instead of
 // the system's store. Checks stay on.

@@ -1,5 +1,7 @@
 #include "minisign.h"
 
+#include "base64.h"
+
 #include <sodium.h>
 
 #include <cstring>
@@ -43,14 +45,9 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 bool decode_exact(std::string_view line, std::uint8_t* out, size_t size) {
   line = trim(line);
   if (line.empty()) return false;
-  std::vector<unsigned char> buf(line.size());
-  size_t len = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(buf.data(), buf.size(), line.data(), line.size(), nullptr, &len, &end,
-                        sodium_base64_VARIANT_ORIGINAL) != 0)
-    return false;
-  if (end != line.data() + line.size() || len != size) return false;
-  std::memcpy(out, buf.data(), size);
+  auto bytes = decode_base64(line, nullptr);
+  if (!bytes || bytes->size() != size) return false;
+  std::memcpy(out, bytes->data(), size);
   return true;
 }
 
@@ -58,29 +55,6 @@ constexpr std::string_view kUntrusted = "untrusted comment:";
 constexpr std::string_view kTrusted = "trusted comment: ";
 
 }  // namespace
-
-Result<std::string> decode_base64(std::string_view text) {
-  init_sodium();
-  text = trim(text);
-  std::string out(text.size() / 4 * 3 + 3, '\0');
-  size_t len = 0;
-  const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), " \t\r\n",
-                        &len, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size())
-    return error("invalid Base64 text at offset " + std::to_string(end ? end - text.data() : 0));
-  out.resize(len);
-  return out;
-}
-
-std::string encode_base64(std::string_view bytes) {
-  init_sodium();
-  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.resize(out.size() - 1);  // the terminating NUL
-  return out;
-}
 
 Result<PublicKey> read_public_key(std::string_view file_text) {
   init_sodium();

@@ -28,10 +28,6 @@ struct Signature {
   std::array<std::uint8_t, 64> global_signature{};  // over signature + trusted comment
 };
 
-// Standard Base64 with padding; blanks and line breaks around the text are ignored.
-Result<std::string> decode_base64(std::string_view text);
-std::string encode_base64(std::string_view bytes);
-
 // The text of a public-key file: an untrusted comment line, then the key line.
 Result<PublicKey> read_public_key(std::string_view file_text);
 // The text of a signature file: untrusted comment, signature, trusted comment, global signature.

@@ -1,5 +1,7 @@
 #include "process_exit.h"
 
+#include "console.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,7 +16,7 @@ void exit_process(int code) {
 }
 
 void fail(std::string_view line, int code) {
-  std::cerr << line << '\n';
+  err_line(line);
   exit_process(code);
 }
 

@@ -1,6 +1,5 @@
 // Keeps one running copy of the program; a second start hands its arguments to the first.
 #pragma once
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,15 +9,13 @@
 
 namespace ws {
 
-class InstanceListener;
-
 class SingleInstanceFacility : public Facility {
  public:
   // Called on the main thread with a later start's arguments and working folder.
   using Callback = std::function<void(App&, const std::vector<std::string>& args, const std::string& cwd)>;
 
   struct Options {
-    std::string folder;  // where the lock and the socket live; empty: the user's runtime folder
+    std::string folder;  // Linux: where the lock and the socket live; empty: the user's runtime folder
     std::function<std::vector<std::string>()> arguments;  // this start's command line
     std::function<std::string()> directory;               // this start's working folder
     std::function<void(int)> exit;                        // ends a start that handed over
@@ -34,14 +31,18 @@ class SingleInstanceFacility : public Facility {
   // answers it goes on as a full copy of its own.
   Status initialize(App& app) override;
 
-  bool is_primary() const { return static_cast<bool>(listener_); }
+  // Whether this copy holds the single-instance role and takes hand-overs.
+  bool is_primary() const;
 
  private:
+  struct Platform;  // the platform's lock and hand-over channel, while held
+  struct PlatformDeleter {
+    void operator()(Platform* p) const;
+  };
+
   Callback on_second_instance_;
   Options options_;
-  int lock_fd_ = -1;
-  std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
-  std::unique_ptr<InstanceListener> listener_;
+  std::unique_ptr<Platform, PlatformDeleter> platform_;
 };
 
 }  // namespace ws

@@ -50,7 +50,7 @@ struct TrayIconEvent {
 using MenuEventHandler = std::function<void(App&, const MenuEvent&)>;
 using TrayIconEventHandler = std::function<void(App&, const TrayIconEvent&)>;
 
-struct TraySpec {
+struct TrayOptions {
   std::string id;
   Image icon;
   std::string tooltip;

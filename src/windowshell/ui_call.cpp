@@ -5,45 +5,20 @@
 #include <map>
 
 #include "app.h"
+#include "base64.h"
 #include "credentials.h"
 #include "deep_link_facility.h"
 #include "dialog_facility.h"
 #include "file_access_facility.h"
 #include "opener.h"
 #include "permissions.h"
+#include "window.h"
 
 namespace ws {
 namespace {
 
 using Scopes = std::vector<PathScope>;
 using Handler = std::function<void(App&, UiCall&, const Scopes&)>;
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-  static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += table[(v >> 6) & 63];
-    out += table[v & 63];
-  }
-  if (i + 1 == bytes.size()) {
-    unsigned v = bytes[i] << 16;
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += "==";
-  } else if (i + 2 == bytes.size()) {
-    unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    out += table[v >> 18];
-    out += table[(v >> 12) & 63];
-    out += table[(v >> 6) & 63];
-    out += '=';
-  }
-  return out;
-}
 
 Responder& answer(UiCall& call) { return *call.inv.responder; }
 
@@ -81,7 +56,7 @@ void read_file(App& app, UiCall& call, const Scopes& scopes, bool text) {
     auto r = fs->read_file(p, scopes);
     if (!r) return responder->reject(r.error());
     // Bytes travel as base64; the page's side turns them back into a Uint8Array.
-    responder->resolve({{"$bytes", base64(*r)}});
+    responder->resolve({{"$bytes", encode_base64(*r)}});
   });
 }
 
@@ -204,7 +179,7 @@ void handle_ui_call(App& app, UiCall call) {
 
   if (command.rfind("plugin:", 0) != 0) {
     // The program's own commands are only for pages the shell served to "main".
-    if (caller.window != "main" || !is_shell_page(caller.page_url))
+    if (caller.window != kMainWindowLabel || !is_shell_page(caller.page_url))
       return call.inv.responder->reject(refusal_text(command));
     return app.invoke(std::move(call.inv));
   }

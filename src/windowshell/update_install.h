@@ -1,5 +1,6 @@
-// Installing a verified update package: the Windows installer hand-over as
-// pure functions, and replacing the program file on Linux.
+// Installing a verified update package: what kind it is, and the Windows
+// installer hand-over (the package in a new temporary folder and the
+// command line that installs it).
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -30,9 +31,6 @@ CommandLine nsis_passive_command(const std::string& installer_path, const std::v
 // The arguments joined by single spaces, as the "open" verb is given them.
 std::string join_arguments(const std::vector<std::string>& args);
 
-// Makes a new temporary folder under `parent` ("failed to create temporary directory").
-Result<std::string> make_temp_folder(const std::string& parent);
-
 // Extracts a ZIP archive into `folder` (which must be new and empty) and
 // returns the first top-level file whose extension is "exe" or "msi". An entry
 // with an absolute name or one that climbs out with ".." fails the whole
@@ -44,16 +42,5 @@ Result<std::string> extract_installer(std::span<const std::uint8_t> zip, const s
 Result<CommandLine> prepare_windows_install(std::span<const std::uint8_t> package, const std::string& temp_parent,
                                             const std::optional<std::string>& system_root,
                                             const std::vector<std::string>& own_args);
-
-// Replaces `program` with `bytes` atomically: a file written beside it, made
-// executable, renamed over it. On failure the old file is untouched.
-Status replace_program_file(const std::string& program, std::span<const std::uint8_t> bytes);
-
-// The running program's file and its command-line arguments (the first is the program path as started).
-std::string current_program_path();
-std::vector<std::string> current_arguments();
-
-// Starts `program` in place of this process with `argv`. Returns only on failure.
-Status exec_program(const std::string& program, const std::vector<std::string>& argv);
 
 }  // namespace ws

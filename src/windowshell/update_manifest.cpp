@@ -90,7 +90,7 @@ Result<ReleasePlatform> read_platform(const std::string& name, const json& v) {
   auto url = optional_string(v, "url", false);
   if (!url) return error(url.error());
   if (!*url) return error("missing field `url` in platform `" + name + "`");
-  if (auto s = parse_url(**url); !s) return error(s.error());
+  if (auto s = check_request_url(**url); !s) return error(s.error());
   auto sig = optional_string(v, "signature", false);
   if (!sig) return error(sig.error());
   if (!*sig) return error("missing field `signature` in platform `" + name + "`");
@@ -220,7 +220,7 @@ Result<ReleaseManifest> read_release_manifest(std::string_view body) {
   if (!url) return error(url.error());
   if (!*url && !m.platforms) return error("the `url` field was not set on the updater response");
   if (*url)
-    if (auto s = parse_url(**url); !s) return error(s.error());
+    if (auto s = check_request_url(**url); !s) return error(s.error());
   auto sig = optional_string(doc, "signature", false);
   if (!sig) return error(sig.error());
   if (!*sig && !m.platforms) return error("the `signature` field was not set on the updater response");

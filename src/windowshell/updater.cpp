@@ -1,8 +1,9 @@
 #include "updater.h"
 
+#include "base64.h"
 #include "http_client.h"
 #include "minisign.h"
-#include "update_install.h"
+#include "platform.h"
 #include "utf8.h"
 
 namespace ws {
@@ -48,11 +49,9 @@ UpdaterSettings updater_settings_from(const nlohmann::json& plugin, const SemVer
 Result<std::unique_ptr<Updater>> Updater::build(UpdaterSettings settings) {
   if (settings.endpoints.empty()) return error("Updater does not have any endpoints set.");
   for (const auto& e : settings.endpoints)
-    if (url_scheme(e) != "https") return error("The configured updater endpoint must use a secure protocol like `https`.");
+    if (request_url_scheme(e) != "https") return error("The configured updater endpoint must use a secure protocol like `https`.");
   return std::unique_ptr<Updater>(new Updater(std::move(settings)));
 }
-
-std::string Updater::user_agent() const { return "vantel-updater/" + settings_.current_version.to_string(); }
 
 std::string Updater::resolve_endpoint(const std::string& endpoint) const {
   std::string url = endpoint;
@@ -70,11 +69,11 @@ Result<std::optional<AvailableUpdate>> Updater::check() {
   std::optional<ReleaseManifest> manifest;
   for (const auto& endpoint : settings_.endpoints) {
     std::string url = resolve_endpoint(endpoint);
-    if (auto s = parse_url(url); !s) {
+    if (auto s = check_request_url(url); !s) {
       last_error = s.error();
       continue;
     }
-    auto resp = http_get({url, {"Accept: application/json", "User-Agent: " + user_agent()}, false});
+    auto resp = http_get({url, {"Accept: application/json", "User-Agent: " + settings_.user_agent}, false});
     if (!resp) {
       last_error = resp.error();
       continue;
@@ -98,11 +97,11 @@ Result<std::optional<AvailableUpdate>> Updater::check() {
 
 Status verify_update_signature(std::span<const std::uint8_t> package, const std::string& signature_b64,
                                const std::string& pubkey_b64) {
-  auto key_text = minisign::decode_base64(pubkey_b64);
+  auto key_text = decode_base64(pubkey_b64);
   if (!key_text) return error(key_text.error());
   auto key = minisign::read_public_key(*key_text);
   if (!key) return error(key.error());
-  auto sig_text = minisign::decode_base64(signature_b64);
+  auto sig_text = decode_base64(signature_b64);
   if (!sig_text) return error(sig_text.error());
   if (!is_valid_utf8(*sig_text))
     return error(
@@ -114,7 +113,7 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
 }
 
 Result<std::string> Updater::download_verified(const AvailableUpdate& update) {
-  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + user_agent()}, true});
+  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, true});
   if (!resp) return error(resp.error());
   if (resp->status < 200 || resp->status > 299)
     return error("`Download request failed with status: " + std::to_string(resp->status) + " " +
@@ -127,11 +126,8 @@ Result<std::string> Updater::download_verified(const AvailableUpdate& update) {
 Status Updater::download_and_install(const AvailableUpdate& update) {
   auto bytes = download_verified(update);
   if (!bytes) return error(bytes.error());
-  // This program runs as one executable here: the package is its next version.
-  if (classify_package(as_bytes(*bytes)) != PackageKind::Elf) return error("invalid updater binary format");
-  std::string program = settings_.program_path.empty() ? current_program_path() : settings_.program_path;
-  if (program.empty()) return error("could not find the running program's file");
-  return replace_program_file(program, as_bytes(*bytes));
+  std::string program = settings_.program_path.empty() ? platform::executable_path() : settings_.program_path;
+  return platform::install_update_package(as_bytes(*bytes), program);
 }
 
 }  // namespace ws

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform.h"
 #include "result.h"
 #include "semver.h"
 #include "update_manifest.h"
@@ -28,10 +29,12 @@ struct UpdaterSettings {
   std::vector<std::string> endpoints;
   std::string pubkey;  // Base64 of a Minisign public-key file
   SemVer current_version;
-  std::string os = "windows";
-  std::string arch = "x86_64";
-  std::string installer_kind = "nsis";  // empty when none was recorded
+  // The words of this build's platform keys.
+  std::string os = platform::words().os;
+  std::string arch = platform::words().arch;
+  std::string installer_kind = platform::words().installer_kind;  // empty when none was recorded
   std::string program_path;            // the file an install replaces; empty: the running program
+  std::string user_agent;              // of every request
 };
 
 // From the "updater" settings of the configuration: {"endpoints": [...], "pubkey": "..."}.
@@ -50,7 +53,6 @@ class Updater : public UpdateSource {
 
   // The endpoint with its placeholders filled in.
   std::string resolve_endpoint(const std::string& endpoint) const;
-  std::string user_agent() const;
 
  private:
   explicit Updater(UpdaterSettings s) : settings_(std::move(s)) {}

@@ -1,5 +1,9 @@
-// Absolute URLs parsed and written back by WHATWG URL rules: what a browser's
-// `new URL(text)` would give, so links compare the way the page sees them.
+// The shell's URL parser: absolute URLs parsed and written back as a
+// browser's `new URL(text)` does (the WHATWG URL rules), so links compare the
+// way the page sees them. International domain names need the IDNA tables,
+// which this parser does not carry: a host that is not plain ASCII (or an
+// "xn--" label) is refused with an error rather than given a form a browser
+// would not give.
 #pragma once
 #include <optional>
 #include <string>
@@ -21,11 +25,14 @@ struct Url {
 
   bool is_special() const;
   std::string href() const;
+  // "/a/b", or the opaque path.
+  std::string pathname() const;
   // "scheme://host[:port]" for hierarchical URLs with a host; "null" otherwise.
   std::string origin() const;
 };
 
-// Only absolute URLs: a text without a scheme does not parse.
+// Only absolute URLs: a text without a scheme does not parse. Invalid UTF-8
+// is read as U+FFFD, as a page would see it.
 Result<Url> parse_url(std::string_view input);
 
 }  // namespace ws

@@ -1,4 +1,5 @@
-// Text from bytes of unknown encoding.
+// Text from bytes of unknown encoding, and its UTF-16 form for the platforms
+// that speak it.
 #pragma once
 #include <string>
 #include <string_view>
@@ -12,5 +13,10 @@ std::string utf8_lossy(std::string_view bytes);
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
+
+// UTF-16 of `bytes`, invalid sequences replaced by U+FFFD as above.
+std::u16string utf8_to_utf16(std::string_view bytes);
+// UTF-8 of `text`; an unpaired surrogate becomes U+FFFD.
+std::string utf16_to_utf8(std::u16string_view text);
 
 }  // namespace ws

@@ -12,7 +12,11 @@ namespace ws {
 
 class App;
 
-struct WindowSpec {
+// The label of the application's main window: the one window whose pages may
+// call the program's own commands.
+inline constexpr const char* kMainWindowLabel = "main";
+
+struct WindowOptions {
   std::string label;
   std::string title;
   std::string url;  // a path of the embedded assets ("index.html") or an absolute URL

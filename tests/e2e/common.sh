@@ -11,6 +11,13 @@ cleanup() {
   if [ -f "$WORK/backend.pids" ]; then
     while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$WORK/backend.pids"
   fi
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # The web view's own processes outlive the shell for a moment and may
+  # still write into its data folder.
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    rm -rf "$WORK" 2>/dev/null && return 0
+    sleep 0.3
+  done
   rm -rf "$WORK"
 }
 trap cleanup EXIT

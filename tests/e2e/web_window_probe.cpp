@@ -14,7 +14,7 @@
 
 #include "windowshell/app.h"
 #include "windowshell/linux/gtk_desktop.h"
-#include "windowshell/linux/gtk_event_loop.h"
+#include "windowshell/platform.h"
 #include "windowshell/process_exit.h"
 
 namespace {
@@ -35,7 +35,7 @@ constexpr const char* kExpected = "page + module";
 }  // namespace
 
 int main() {
-  auto loop = ws::create_gtk_event_loop();
+  auto loop = ws::platform::make_event_loop();
   if (!loop) {
     std::cerr << loop.error() << "\n";
     return 2;
@@ -55,12 +55,12 @@ int main() {
   static int close_requests = 0;
   ws::AppBuilder builder;
   builder.setup([](ws::App& app) -> ws::Status {
-    ws::WindowSpec spec;
-    spec.label = "main";
-    spec.url = "settings";  // a route of the UI, answered with the page shell
-    spec.width = 400;
-    spec.height = 300;
-    auto window = ws::create_gtk_window(app, spec);
+    ws::WindowOptions options;
+    options.label = "main";
+    options.url = "settings";  // a route of the UI, answered with the page shell
+    options.width = 400;
+    options.height = 300;
+    auto window = ws::platform::desktop().create_window(app, options);
     if (!window) return ws::error(window.error());
     GList* icons = gtk_window_get_default_icon_list();
     bool default_icon = g_list_length(icons) == 1 && gdk_pixbuf_get_width(GDK_PIXBUF(icons->data)) == 32 &&
@@ -69,13 +69,13 @@ int main() {
     if (!default_icon) return ws::error("windows without an icon of their own have no default icon");
     std::cout << "windows without an icon of their own get the default icon" << std::endl;
 
-    auto menu = ws::gtk_desktop().create_menu(
+    auto menu = ws::platform::desktop().create_menu(
         {ws::MenuItem::item("show", "Show"), ws::MenuItem::divider(), ws::MenuItem::item("quit", "Quit")});
     if (!menu) return ws::error(menu.error());
     static std::vector<std::string> chosen;
-    ws::TraySpec tray{"vantel-probe", ws::Image{1, 1, {255, 0, 0, 255}}, "Probe", *menu,
+    ws::TrayOptions tray{"vantel-probe", ws::Image{1, 1, {255, 0, 0, 255}}, "Probe", *menu,
                       [](ws::App&, const ws::MenuEvent& e) { chosen.push_back(e.id); }, nullptr};
-    if (auto st = ws::gtk_desktop().create_tray(app, tray); !st) return st;
+    if (auto st = ws::platform::desktop().create_tray(app, tray); !st) return st;
     GList* items = gtk_container_get_children(GTK_CONTAINER(ws::gtk_menu_widget(**menu)));
     for (GList* i = items; i; i = i->next) gtk_menu_item_activate(GTK_MENU_ITEM(i->data));
     g_list_free(items);

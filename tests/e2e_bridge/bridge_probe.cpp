@@ -17,7 +17,7 @@
 #include "windowshell/dialog_facility.h"
 #include "windowshell/file_access_facility.h"
 #include "windowshell/linux/bridge.h"
-#include "windowshell/linux/gtk_event_loop.h"
+#include "windowshell/platform.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ int main() {
              {"other://elsewhere/frame.html", kFrame},
              {"other://elsewhere/remote.html", kRemote}};
 
-  auto loop = ws::create_gtk_event_loop();
+  auto loop = ws::platform::make_event_loop();
   if (!loop) return fail(loop.error());
 
   nlohmann::json report;

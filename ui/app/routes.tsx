@@ -27,6 +27,7 @@ const ProfilesPage = lazy(() => import('../screens/decks/ProfilesPage').then((m)
 const ProfileDetailPage = lazy(() => import('../screens/decks/ProfileDetailPage').then((m) => ({ default: m.ProfileDetailPage })));
 const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
+const SettingsScreen = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 
 export const ROUTES: readonly AppRoute[] = [
   { path: '/', screen: DashboardPage },
@@ -41,6 +42,6 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/marketplace', screen: pending('Marketplace') },
   { path: '/guides', screen: pending('Guides') },
   { path: '/changelog', screen: WhatsNewPage },
-  { path: '/settings', screen: pending('Settings') },
+  { path: '/settings', screen: SettingsScreen },
   { path: '*', screen: DashboardPage },
 ];

@@ -5,7 +5,6 @@ import path from 'node:path';
 import jsQR from 'jsqr';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { BACKEND_PORT } from '../core/buildSettings';
 import { missingPart, screenshotDir, startStack, type Stack } from './stack';
 
 const SPLASH_AND_LOAD_MS = 60000;
@@ -149,7 +148,7 @@ describe.skipIf(missingPart() !== null)('a new user in Chromium', () => {
     expect(decoded, 'the QR code reads').not.toBeNull();
     const payload = JSON.parse(decoded!.data);
     expect(Object.keys(payload)).toEqual(['code', 'serverIp', 'port', 'computerName', 'certFingerprint', 'protocol', 'timestamp']);
-    expect(payload).toMatchObject({ code, serverIp, port: BACKEND_PORT, computerName, certFingerprint: null, protocol: 'ws' });
+    expect(payload).toMatchObject({ code, serverIp, port: stack.backendPort, computerName, certFingerprint: null, protocol: 'ws' });
     expect(typeof payload.timestamp).toBe('number');
     await dialog.getByRole('button', { name: 'Cancel' }).click();
   });

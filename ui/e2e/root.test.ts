@@ -4,12 +4,12 @@
 import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { CHROMIUM, launchChromium } from './chromium';
 import { startLocalhostProxy, UI_ORIGIN, type LocalhostProxy } from './localhostProxy';
 import { backendLauncher, scratchDir, startStandIn, type StandIn } from './standInBackend';
 
-const CHROMIUM = '/usr/bin/chromium';
 const DIST = fileURLToPath(new URL('../dist', import.meta.url));
 const launcher = backendLauncher();
 const missing = !existsSync(CHROMIUM)
@@ -73,23 +73,7 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
   beforeAll(async () => {
     proxy = await startLocalhostProxy(DIST);
     await restartBackend();
-    context = await chromium.launchPersistentContext(profile.dir, {
-      executablePath: CHROMIUM,
-      headless: true,
-      viewport: { width: 1280, height: 800 },
-      args: [
-        '--no-sandbox',
-        '--disable-gpu',
-        '--disable-quic',
-        '--no-first-run',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        `--proxy-server=${proxy.address}`,
-        // Chromium sends nothing for localhost through a proxy unless told to.
-        '--proxy-bypass-list=<-loopback>',
-      ],
-    });
+    context = await launchChromium(profile.dir, proxy.address);
   });
 
   afterAll(async () => {

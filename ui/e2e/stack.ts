@@ -39,14 +39,17 @@ function connect(url: string): Promise<Socket> {
 }
 
 export interface StackOptions {
+  /** Fills the data folder before the backend starts. */
+  prepare?: (dataDir: string) => void;
   /** The built pages to serve at the UI's address; ui/dist by default. */
   dist?: string;
   /** Names the scratch folders. */
   name?: string;
 }
 
-export async function startStack({ dist = DIST, name = 'decks' }: StackOptions = {}): Promise<Stack> {
+export async function startStack({ prepare, dist = DIST, name = 'decks' }: StackOptions = {}): Promise<Stack> {
   const data = scratchDir(`e2e-${name}-data`);
+  prepare?.(data.dir);
   const profile = scratchDir(`e2e-${name}-chromium`);
   const proxy: LocalhostProxy = await startLocalhostProxy(dist);
   const backend: StandIn = await startStandIn(backendLauncher()!, data.dir, { VANTEL_BACKEND_TEST_CONTROL: '1' });

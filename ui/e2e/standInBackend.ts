@@ -32,7 +32,7 @@ export interface StandIn {
   stop(): Promise<void>;
 }
 
-/** `env` adds to the backend's environment (VANTEL_BACKEND_TEST_CONTROL, say). */
+/** `env` adds to the program's environment (VANTEL_BACKEND_TEST_CONTROL, say). */
 export async function startStandIn(launcher: string, dataDir: string, env: Record<string, string> = {}): Promise<StandIn> {
   for (let attempt = 0; ; attempt++) {
     const port = await freePort();

@@ -6,7 +6,7 @@
 
 #include "../app.h"
 #include "../deep_link_facility.h"
-#include "command_line.h"
+#include "../platform.h"
 
 namespace ws {
 
@@ -14,7 +14,7 @@ Status DeepLinkFacility::register_scheme(App& app, const std::string& scheme_tex
   std::string scheme = scheme_text;
   std::transform(scheme.begin(), scheme.end(), scheme.begin(), ::tolower);
   if (!is_scheme_name(scheme)) return error("invalid scheme name: " + scheme_text);
-  std::string exe = executable_path();
+  std::string exe = platform::executable_path();
   if (exe.empty()) return error("the program's own path cannot be determined");
 
   namespace fs = std::filesystem;

@@ -10,11 +10,11 @@ namespace ws {
 
 Desktop& gtk_desktop();
 
-Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowSpec& spec);
+Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowOptions& options);
 // Serves the embedded assets under app://localhost on `context`; once per context.
 void register_asset_scheme(App& app, WebKitWebContext* context);
 Result<std::shared_ptr<Menu>> create_gtk_menu(const std::vector<MenuItem>& items);
-Status create_gtk_tray(App& app, TraySpec spec);
+Status create_gtk_tray(App& app, TrayOptions options);
 // The GtkMenu behind a menu of this desktop; null for any other menu.
 GtkWidget* gtk_menu_widget(const Menu& menu);
 

@@ -95,9 +95,9 @@ GdkPixbuf* pixbuf_from_image(const Image& image) {
   return pixbuf;
 }
 
-Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowSpec& spec) {
-  if (spec.label.empty()) return error("a window needs a label");
-  if (app.windows().get(spec.label)) return error("a window labelled \"" + spec.label + "\" already exists");
+Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowOptions& options) {
+  if (options.label.empty()) return error("a window needs a label");
+  if (app.windows().get(options.label)) return error("a window labelled \"" + options.label + "\" already exists");
 
   WebKitWebContext* context = webkit_web_context_get_default();
   register_asset_scheme(app, context);
@@ -114,26 +114,26 @@ Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowSpec& sp
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (!window) return error("GTK could not create a window");
-  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
-  if (spec.min_width > 0 || spec.min_height > 0) {
+  gtk_window_set_title(GTK_WINDOW(window), options.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), options.width, options.height);
+  if (options.min_width > 0 || options.min_height > 0) {
     GdkGeometry hints{};
-    hints.min_width = spec.min_width;
-    hints.min_height = spec.min_height;
+    hints.min_width = options.min_width;
+    hints.min_height = options.min_height;
     gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &hints, GDK_HINT_MIN_SIZE);
   }
 
   auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
-  auto shell_window = std::make_shared<GtkShellWindow>(app, spec.label, window, view);
+  auto shell_window = std::make_shared<GtkShellWindow>(app, options.label, window, view);
   g_signal_connect(window, "delete-event", G_CALLBACK(GtkShellWindow::on_delete), shell_window.get());
   g_signal_connect(window, "destroy", G_CALLBACK(GtkShellWindow::on_destroy), shell_window.get());
   app.windows().add(shell_window);
   ++open_windows;
 
-  attach_bridge(app, view, spec.label);
-  webkit_web_view_load_uri(view, page_url(spec.url).c_str());
+  attach_bridge(app, view, options.label);
+  webkit_web_view_load_uri(view, page_url(options.url).c_str());
   gtk_widget_show_all(window);
   return std::shared_ptr<Window>(shell_window);
 }

@@ -2,31 +2,33 @@
 
 #include <chrono>
 #include <future>
-#include <iostream>
 
 #include "../app.h"
+#include "../console.h"
 #include "../handover_text.h"
-#include "../process_exit.h"
 #include "../single_instance_facility.h"
-#include "command_line.h"
 #include "instance_channel.h"
 
 namespace ws {
 
-SingleInstanceFacility::SingleInstanceFacility(Callback cb) : SingleInstanceFacility(std::move(cb), Options{}) {}
+// The lock file held for the life of the process and the socket that takes hand-overs.
+struct SingleInstanceFacility::Platform {
+  int lock_fd = -1;
+  std::shared_ptr<std::atomic<bool>> stopping = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<InstanceListener> listener;
 
-SingleInstanceFacility::SingleInstanceFacility(Callback cb, Options options)
-    : on_second_instance_(std::move(cb)), options_(std::move(options)) {
-  if (!options_.arguments) options_.arguments = process_arguments;
-  if (!options_.directory) options_.directory = current_directory;
-  if (!options_.exit) options_.exit = [](int code) { exit_process(code); };
-}
+  ~Platform() {
+    *stopping = true;
+    listener.reset();
+    if (lock_fd >= 0) close(lock_fd);
+  }
+};
 
-SingleInstanceFacility::~SingleInstanceFacility() {
-  *stopping_ = true;
-  listener_.reset();
-  if (lock_fd_ >= 0) close(lock_fd_);
-}
+void SingleInstanceFacility::PlatformDeleter::operator()(Platform* p) const { delete p; }
+
+SingleInstanceFacility::~SingleInstanceFacility() = default;
+
+bool SingleInstanceFacility::is_primary() const { return platform_ && platform_->listener; }
 
 Status SingleInstanceFacility::initialize(App& app) {
   // Without an identifier there is nothing to name the lock after.
@@ -37,7 +39,7 @@ Status SingleInstanceFacility::initialize(App& app) {
     auto found = instance_folder(id);
     if (!found) {
       // Without a private place for the lock this copy simply runs on its own.
-      std::cerr << "single instance: " << found.error() << '\n';
+      err_line("single instance: " + found.error());
       return {};
     }
     folder = *found;
@@ -46,7 +48,7 @@ Status SingleInstanceFacility::initialize(App& app) {
 
   auto lock = try_lock_instance(paths.lock);
   if (!lock) {
-    std::cerr << "single instance: " << lock.error() << '\n';
+    err_line("single instance: " + lock.error());
     return {};
   }
   if (*lock < 0) {
@@ -58,9 +60,10 @@ Status SingleInstanceFacility::initialize(App& app) {
     return {};  // the lock is held but nobody answers: run as a full copy
   }
 
-  lock_fd_ = *lock;
+  platform_.reset(new Platform());
+  platform_->lock_fd = *lock;
   App* owner = &app;
-  auto stopping = stopping_;
+  auto stopping = platform_->stopping;
   auto listener = InstanceListener::start(paths.socket, [this, owner, stopping](const std::string& bytes) {
     Handover h = parse_handover_text(bytes.data(), bytes.size());
     auto done = std::make_shared<std::promise<void>>();
@@ -81,10 +84,10 @@ Status SingleInstanceFacility::initialize(App& app) {
     return true;
   });
   if (!listener) {
-    std::cerr << "single instance: " << listener.error() << '\n';
+    err_line("single instance: " + listener.error());
     return {};
   }
-  listener_ = std::move(*listener);
+  platform_->listener = std::move(*listener);
   return {};
 }
 

@@ -27,7 +27,7 @@ class GtkTrayMenu : public Menu {
 // Lives until the process ends, as the indicator does.
 struct Tray {
   App* app;
-  TraySpec spec;
+  TrayOptions options;
   AppIndicator* indicator = nullptr;
 };
 
@@ -80,23 +80,23 @@ GtkWidget* gtk_menu_widget(const Menu& menu) {
   return m ? m->widget() : nullptr;
 }
 
-Status create_gtk_tray(App& app, TraySpec spec) {
-  auto* menu = dynamic_cast<GtkTrayMenu*>(spec.menu.get());
+Status create_gtk_tray(App& app, TrayOptions options) {
+  auto* menu = dynamic_cast<GtkTrayMenu*>(options.menu.get());
   if (!menu) return error("the tray needs a menu built by this desktop");
   std::string folder;
-  auto icon_path = write_icon_file(spec.id, spec.icon, folder);
+  auto icon_path = write_icon_file(options.id, options.icon, folder);
   if (!icon_path) return error(icon_path.error());
 
-  auto* tray = new Tray{&app, std::move(spec)};
+  auto* tray = new Tray{&app, std::move(options)};
   tray->indicator =
-      app_indicator_new_with_path(tray->spec.id.c_str(), tray->spec.id.c_str(),
+      app_indicator_new_with_path(tray->options.id.c_str(), tray->options.id.c_str(),
                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str());
   if (!tray->indicator) {
     delete tray;
     return error("the tray icon could not be created");
   }
   // Indicators have no tooltip of their own; hosts show the title instead.
-  app_indicator_set_title(tray->indicator, tray->spec.tooltip.c_str());
+  app_indicator_set_title(tray->indicator, tray->options.tooltip.c_str());
   GList* children = gtk_container_get_children(GTK_CONTAINER(menu->widget()));
   for (GList* c = children; c; c = c->next) {
     auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(c->data), "item-id"));
@@ -106,7 +106,7 @@ Status create_gtk_tray(App& app, TraySpec spec) {
         c->data, "activate",
         G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
           auto* b = static_cast<ItemBinding*>(data);
-          if (b->tray->spec.on_menu_event) b->tray->spec.on_menu_event(*b->tray->app, MenuEvent{b->id});
+          if (b->tray->options.on_menu_event) b->tray->options.on_menu_event(*b->tray->app, MenuEvent{b->id});
         }),
         binding, [](gpointer data, GClosure*) { delete static_cast<ItemBinding*>(data); }, GConnectFlags(0));
   }
@@ -120,13 +120,13 @@ namespace {
 
 class GtkDesktop : public Desktop {
  public:
-  Result<std::shared_ptr<Window>> create_window(App& app, const WindowSpec& spec) override {
-    return create_gtk_window(app, spec);
+  Result<std::shared_ptr<Window>> create_window(App& app, const WindowOptions& options) override {
+    return create_gtk_window(app, options);
   }
   Result<std::shared_ptr<Menu>> create_menu(const std::vector<MenuItem>& items) override {
     return create_gtk_menu(items);
   }
-  Status create_tray(App& app, TraySpec spec) override { return create_gtk_tray(app, std::move(spec)); }
+  Status create_tray(App& app, TrayOptions options) override { return create_gtk_tray(app, std::move(options)); }
 };
 
 }  // namespace

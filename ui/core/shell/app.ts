@@ -16,3 +16,9 @@ export async function getAppVersion(): Promise<string | null> {
 export async function installUpdate(): Promise<void> {
   await invoke('install_update');
 }
+
+/** Asks the shell once for a newer release: its version, or null when there is none. Fails with the shell's text. */
+export async function checkForUpdate(): Promise<string | null> {
+  const version = await invoke<unknown>('check_update');
+  return typeof version === 'string' && version !== '' ? version : null;
+}

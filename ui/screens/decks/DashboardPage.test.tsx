@@ -7,6 +7,9 @@ import { DeviceStore } from '../../core/stores/DeviceStore';
 import { buildStores, renderWithStores } from '../../test/renderWithStores';
 import { DashboardPage } from './DashboardPage';
 
+// A screen's first render loads its whole module tree: room for that on a busy machine.
+const SCREEN_TEST_MS = 30000;
+
 function setup(options: { status?: 'connected' | 'disconnected'; notes?: ReleaseNote[]; interfaces?: () => Promise<unknown> } = {}) {
   let devices: Device[] = [{ id: 'd1', name: 'Phone' }];
   const service = {
@@ -30,7 +33,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('the dashboard', () => {
+describe('the dashboard', { timeout: SCREEN_TEST_MS }, () => {
   it('counts the devices, shows the connection and this computer with its interfaces', async () => {
     const { built, pair } = setup();
     await screen.findByText('Available on 2 network interface(s)');

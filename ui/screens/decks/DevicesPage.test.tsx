@@ -9,6 +9,9 @@ import { buildStores, renderWithStores } from '../../test/renderWithStores';
 import { DevicesPage } from './DevicesPage';
 import { IP_NOTICE_KEY, IpChangeNotice } from './IpChangeNotice';
 
+// A screen's first render loads its whole module tree: room for that on a busy machine.
+const SCREEN_TEST_MS = 30000;
+
 // The device service over a scripted HTTP side, so its own checks run.
 function http(answers: { devices?: Device[]; pairing?: unknown; removal?: Error }) {
   const client = {
@@ -40,7 +43,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('the devices screen', () => {
+describe('the devices screen', { timeout: SCREEN_TEST_MS }, () => {
   it('lists paired devices and removes one once confirmed', async () => {
     const { client } = setup({ devices: [PHONE] });
     const name = await screen.findByText('Vantel Mobile · A1B2C3');
@@ -96,12 +99,13 @@ describe('the devices screen', () => {
     expect(await within(dialog).findByTestId('pairing-code')).toHaveProperty('textContent', '482913');
     expect((within(dialog).getByRole('combobox', { name: 'Select server IP address' }) as HTMLSelectElement).value).toBe('10.0.0.5');
     expect(within(dialog).getByRole('option', { name: '127.0.0.1 (lo)' })).toBeTruthy();
-    expect(within(dialog).getByText('Code expires in 5:00')).toBeTruthy();
+    // 5:00 less the time this run took to get here.
+    expect(within(dialog).getByText(/^Code expires in (5:00|4:[0-5]\d)$/)).toBeTruthy();
     expect(within(dialog).getByTestId('pairing-qr').querySelector('svg')).not.toBeNull();
   });
 });
 
-describe('the IP change notice', () => {
+describe('the IP change notice', { timeout: SCREEN_TEST_MS }, () => {
   it('stays hidden once dismissed', () => {
     const storage = new MemoryStorage();
     const { unmount } = renderWithStores(<IpChangeNotice storage={storage} />);

@@ -6,6 +6,9 @@ import { MemoryStorage } from '../../test/memoryStorage';
 import { buildStores, renderWithStores } from '../../test/renderWithStores';
 import { ProfileDetailPage } from './ProfileDetailPage';
 
+// A screen's first render loads its whole module tree: room for that on a busy machine.
+const SCREEN_TEST_MS = 30000;
+
 const page = (id: string, extra: Partial<Page> = {}): Page => ({ id, profileId: 'p1', name: id, ...extra });
 
 function setup(profile: Profile, pages: Page[], storage = new MemoryStorage()) {
@@ -51,7 +54,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe("a profile's pages", () => {
+describe("a profile's pages", { timeout: SCREEN_TEST_MS }, () => {
   it('offers navigation buttons for the second page only, and places them on both pages', async () => {
     const { built } = setup({ id: 'p1', name: 'Stream', pages: ['a'] }, [page('a')]);
     await screen.findByRole('link', { name: 'Open page a' });

@@ -34,9 +34,20 @@ export interface ProfileFormProps {
 }
 
 export function ProfileForm({ isOpen, onClose, onSubmit, profile }: ProfileFormProps) {
+  // The Auto-Activate section starts collapsed once, then stays as the user left it.
+  const [triggersOpen, setTriggersOpen] = useState(false);
   if (!isOpen) return null;
   // A fresh body for every opening: the input starts from the profile each time.
-  return <ProfileFormBody key={profile?.id ?? 'new'} onClose={onClose} onSubmit={onSubmit} profile={profile} />;
+  return (
+    <ProfileFormBody
+      key={profile?.id ?? 'new'}
+      onClose={onClose}
+      onSubmit={onSubmit}
+      profile={profile}
+      triggersOpen={triggersOpen}
+      onTriggersToggle={() => setTriggersOpen((o) => !o)}
+    />
+  );
 }
 
 function Section({ title, note, open, onToggle, children }: { title: ReactNode; note?: string; open: boolean; onToggle: () => void; children: ReactNode }) {
@@ -52,7 +63,12 @@ function Section({ title, note, open, onToggle, children }: { title: ReactNode; 
   );
 }
 
-function ProfileFormBody({ onClose, onSubmit, profile }: Omit<ProfileFormProps, 'isOpen'>) {
+interface ProfileFormBodyProps extends Omit<ProfileFormProps, 'isOpen'> {
+  triggersOpen: boolean;
+  onTriggersToggle: () => void;
+}
+
+function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersToggle }: ProfileFormBodyProps) {
   const { contentClient, marketplaceClient, commands } = useServices();
   // After a create whose images failed to save, the form edits the created profile.
   const [target, setTarget] = useState<Profile | null>(profile);
@@ -75,7 +91,6 @@ function ProfileFormBody({ onClose, onSubmit, profile }: Omit<ProfileFormProps, 
   const [assetId, setAssetId] = useState<string | null>(profile?.screensaverAssetId ?? null);
   const [screensaverOpen, setScreensaverOpen] = useState(() => profile?.screensaverEnabled === true || profile?.screensaverEnabled === false);
   const [screensavers, setScreensavers] = useState<ScreensaverList>(() => ({ state: screensaverOpen ? 'loading' : 'idle' }));
-  const [triggersOpen, setTriggersOpen] = useState(false);
   const [triggerCount, setTriggerCount] = useState(() => profileTriggers(profile).length);
   const [saving, setSaving] = useState(false);
   const [imageError, setImageError] = useState<string | null>(null);
@@ -224,7 +239,7 @@ function ProfileFormBody({ onClose, onSubmit, profile }: Omit<ProfileFormProps, 
               </>
             }
             open={triggersOpen}
-            onToggle={() => setTriggersOpen((o) => !o)}
+            onToggle={onTriggersToggle}
           >
             <TriggerList profileId={target.id} initial={profileTriggers(profile ?? target)} commands={commands} onCount={setTriggerCount} />
           </Section>

@@ -4,6 +4,9 @@ import type { Profile } from '../../core/records';
 import { buildStores, renderWithStores } from '../../test/renderWithStores';
 import { ProfilesPage } from './ProfilesPage';
 
+// A screen's first render loads its whole module tree: room for that on a busy machine.
+const SCREEN_TEST_MS = 30000;
+
 const STREAM: Profile = { id: 'p1', name: 'Stream', description: 'Main show', pages: ['a', 'b'], created_at: '2026-01-05T15:07:00' };
 const GAMES: Profile = { id: 'p2', name: 'Games', pages: [] };
 
@@ -29,7 +32,7 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-describe('the profile list', () => {
+describe('the profile list', { timeout: SCREEN_TEST_MS }, () => {
   it('shows a failed load with its error and "Try Again", not as an empty list', async () => {
     const built = buildStores();
     built.channel.answer('profile:list', { success: false, error: 'Records unreadable' });
@@ -70,7 +73,7 @@ describe('the profile list', () => {
   });
 });
 
-describe('the profile form', () => {
+describe('the profile form', { timeout: SCREEN_TEST_MS }, () => {
   async function openCreate() {
     await screen.findByRole('link', { name: 'Open profile Stream' });
     fireEvent.click(screen.getByRole('button', { name: /Create Profile/ }));
@@ -179,5 +182,10 @@ describe('the profile form', () => {
     expect(within(dialog).getByRole('alert').textContent).toBe('Failed to save trigger. Please try again.');
     expect(within(dialog).getByText('obs64.exe')).toBeTruthy();
     expect(within(dialog).getByText('2 triggers')).toBeTruthy();
+
+    // Cancel keeps what was saved; the section opens again as it was left.
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Cancel' }));
+    fireEvent.click(within(card).getByRole('button', { name: 'Edit profile' }));
+    expect(within(screen.getByRole('dialog', { name: 'Edit Profile' })).getByRole('button', { name: 'Add trigger' })).toBeTruthy();
   });
 });

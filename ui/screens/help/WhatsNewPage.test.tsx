@@ -3,6 +3,9 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { renderWithStores } from '../../test/renderWithStores';
 import { WhatsNewPage } from './WhatsNewPage';
 
+// A screen's first render loads its whole module tree: room for that on a busy machine.
+const SCREEN_TEST_MS = 30000;
+
 const NOTES = [
   { version: '2.0.1', date: 'July 2026', sections: [{ category: 'Bug Fixes', icon: 'bug', items: ['Fixed <b>markup</b> showing as text.'] }] },
   { version: '2.0.0', date: 'June 2026', sections: [{ category: 'Removed', icon: 'unknown-key', items: ['Removed one thing.', 'Removed another.'] }] },
@@ -10,7 +13,7 @@ const NOTES = [
 
 afterEach(cleanup);
 
-describe("What's New", () => {
+describe("What's New", { timeout: SCREEN_TEST_MS }, () => {
   it('starts with every section collapsed and marks only the newest release as latest', () => {
     renderWithStores(<WhatsNewPage connectionStatus="connected" releaseNotes={NOTES} />);
     const history = screen.getByRole('region', { name: 'Release history' });

@@ -1,15 +1,14 @@
-#include "console.h"
+#include "fd_console.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
 
-namespace vantel {
+namespace ws {
 
 void FdConsole::write_all(int fd, std::string_view text) {
+  std::lock_guard lock(mutex_);
   // Lines written through the C++ streams elsewhere must come out first.
   if (fd == 1) std::cout.flush();
   while (!text.empty()) {
@@ -20,21 +19,9 @@ void FdConsole::write_all(int fd, std::string_view text) {
   }
 }
 
-void reserve_standard_streams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free number is `fd` itself, as every lower one is open.
-    int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
-      close(opened);
-    }
-  }
-}
-
 Console& process_console() {
   static FdConsole console;
   return console;
 }
 
-}  // namespace vantel
+}  // namespace ws

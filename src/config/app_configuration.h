@@ -9,6 +9,10 @@
 
 namespace vantel::config {
 
+// The application identifier: the name of the per-user data folder, of the
+// single-instance objects and of the credential store's items.
+inline constexpr const char* kIdentifier = "com.vantel.app";
+
 struct AppConfiguration {
   // identity
   std::string product_name;
@@ -41,6 +45,9 @@ PackageIdentity package_identity();
 std::string content_security_policy();
 // The icon of any window without one of its own: 32 x 32 RGBA.
 ws::Image default_window_icon();
+
+// The User-Agent of the updater's requests: "vantel-updater/<version>".
+std::string updater_user_agent(const ws::SemVer& version);
 
 // Origin ("scheme://host[:port]") of an absolute URL; the text itself when it has none.
 std::string origin_of(const std::string& url);

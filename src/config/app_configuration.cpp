@@ -59,7 +59,7 @@ AppConfiguration app_configuration() {
   AppConfiguration c;
   c.product_name = "Vantel";
   c.version = VANTEL_VERSION;
-  c.identifier = "com.vantel.app";
+  c.identifier = kIdentifier;
   c.dev_url = "http://localhost:1420/";
   c.frontend_dist = "../dist";
   c.icon_files = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns", "icons/icon.ico"};
@@ -70,6 +70,10 @@ AppConfiguration app_configuration() {
   c.updater = {{"endpoints", {std::string(VANTEL_UPDATE_HOST_URL) + "/latest.json"}},
                {"pubkey", VANTEL_UPDATER_PUBLIC_KEY}};
   return c;
+}
+
+std::string updater_user_agent(const ws::SemVer& version) {
+  return package_identity().crate_name + "-updater/" + version.to_string();
 }
 
 PackageIdentity package_identity() {

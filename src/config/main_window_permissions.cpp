@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "app_configuration.h"
+#include "windowshell/window.h"
+
 namespace vantel::config {
 namespace {
 
 ws::PermittedCommand for_main(std::optional<int> scope = std::nullopt) {
-  return ws::PermittedCommand{{"main"}, {}, true, scope};
+  return ws::PermittedCommand{{ws::kMainWindowLabel}, {}, true, scope};
 }
 
 // Commands of one facility, each with one unscoped entry for window "main".
@@ -59,7 +62,7 @@ ws::PermissionSet main_window_permissions() {
        "outer_size", "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"});
   for (const auto& key : kCredentialCommands) set.allowed[key].push_back(for_main());
 
-  const ws::PathScope home_and_data{{"$APPDATA/com.vantel.app/**", "$HOME/**"}, {}};
+  const ws::PathScope home_and_data{{std::string("$APPDATA/") + kIdentifier + "/**", "$HOME/**"}, {}};
   set.scopes[1] = home_and_data;
   set.scopes[2] = home_and_data;
   set.global_scopes["fs"] = ws::PathScope{};

@@ -1,0 +1,146 @@
+// The platform interface on Linux: GTK's loop and desktop, /proc for this
+// process, POSIX threads and exec, the XDG folders.
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <pthread.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
+
+#include "../platform.h"
+#include "gtk_desktop.h"
+#include "gtk_event_loop.h"
+
+namespace ws::platform {
+
+namespace fs = std::filesystem;
+
+Result<std::unique_ptr<EventLoop>> make_event_loop() { return create_gtk_event_loop(); }
+
+Desktop& desktop() { return gtk_desktop(); }
+
+const Words& words() {
+  // Releases are published under the Windows keys so far; this build asks for those.
+  static const Words w{"windows", "x86_64", "nsis"};
+  return w;
+}
+
+std::string program_file_name(std::string_view name) { return std::string(name); }
+
+std::string executable_path() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::vector<std::string> process_arguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    auto nul = all.find('\0', start);
+    if (nul == std::string::npos) nul = all.size();
+    args.push_back(all.substr(start, nul - start));
+    start = nul + 1;
+  }
+  return args;
+}
+
+std::string current_directory() {
+  std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
+  return cwd ? std::string(cwd.get()) : std::string();
+}
+
+void prepare_process() {
+  // A display connection or lock file opened on a closed standard stream's
+  // number would receive the console lines.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is `fd` itself, as every lower one is open.
+    int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+Status run_with_stack(std::size_t stack_size, std::function<void()> fn) {
+  struct Job {
+    std::function<void()> fn;
+    std::exception_ptr failure;
+  } job{std::move(fn), nullptr};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  int rc = pthread_attr_setstacksize(&attr, stack_size);
+  pthread_t thread;
+  if (rc == 0)
+    rc = pthread_create(
+        &thread, &attr,
+        [](void* arg) -> void* {
+          auto* j = static_cast<Job*>(arg);
+          try {
+            j->fn();
+          } catch (...) {
+            j->failure = std::current_exception();
+          }
+          return nullptr;
+        },
+        &job);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) return error(std::strerror(rc));
+  pthread_join(thread, nullptr);
+  if (job.failure) std::rethrow_exception(job.failure);
+  return {};
+}
+
+Status restart(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> raw;
+  for (const auto& a : args) raw.push_back(const_cast<char*>(a.c_str()));
+  if (raw.empty()) raw.push_back(const_cast<char*>(program.c_str()));
+  raw.push_back(nullptr);
+  // Descriptors of this run (the single-instance lock, sockets, pipes) must
+  // not leak into the new one; close them only once it is sure to start.
+  if (::access(program.c_str(), X_OK) != 0)
+    return error("could not restart " + program + ": " + std::strerror(errno));
+  if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = 3; fd < 65536; ++fd) {
+      int flags = ::fcntl(fd, F_GETFD);
+      if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+    }
+  }
+  ::execv(program.c_str(), raw.data());
+  return error("could not restart " + program + ": " + std::strerror(errno));
+}
+
+Result<fs::path> home_folder(const EnvLookup& getenv) {
+  const char* home = getenv("HOME");
+  if (home && *home) return fs::path(home);
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return fs::path(pw->pw_dir);
+  return error("no home folder is known (HOME is not set)");
+}
+
+Result<fs::path> user_data_folder(const EnvLookup& getenv) {
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg);
+  auto home = home_folder(getenv);
+  if (!home) return error(home.error());
+  return *home / ".local" / "share";
+}
+
+Result<std::string> make_temp_folder(const std::string& parent) {
+  std::string tmpl = (fs::path(parent) / "vantel-update-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return error("failed to create temporary directory");
+  return tmpl;
+}
+
+}  // namespace ws::platform

@@ -1,0 +1,72 @@
+#include "program_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "../platform.h"
+#include "../update_install.h"
+
+namespace ws {
+
+namespace fs = std::filesystem;
+
+Status replace_program_file(const std::string& program, std::span<const std::uint8_t> bytes) {
+  fs::path target(program);
+  struct stat old_st{};
+  mode_t mode = 0755;
+  if (::stat(program.c_str(), &old_st) == 0) mode = (old_st.st_mode & 07777) | 0111;
+  std::string tmpl = (target.parent_path() / ("." + target.filename().string() + ".update-XXXXXX")).string();
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return error("could not create a file beside " + program + ": " + std::strerror(errno));
+  auto fail = [&](const std::string& what) {
+    int e = errno;
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    return error(what + ": " + std::strerror(e));
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail("could not write the new program file");
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fchmod(fd, mode) != 0) return fail("could not make the new program file executable");
+  if (::fsync(fd) != 0) return fail("could not flush the new program file");
+  if (::close(fd) != 0) {
+    int e = errno;
+    ::unlink(tmpl.c_str());
+    return error(std::string("could not close the new program file: ") + std::strerror(e));
+  }
+  if (::rename(tmpl.c_str(), program.c_str()) != 0) {
+    int e = errno;
+    ::unlink(tmpl.c_str());
+    return error("could not replace " + program + ": " + std::strerror(e));
+  }
+  // The rename is only durable once the folder is flushed too.
+  int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+namespace platform {
+
+Status install_update_package(std::span<const std::uint8_t> package, const std::string& program) {
+  // This program runs as one executable here: the package is its next version.
+  if (classify_package(package) != PackageKind::Elf) return error("invalid updater binary format");
+  if (program.empty()) return error("could not find the running program's file");
+  return replace_program_file(program, package);
+}
+
+}  // namespace platform
+}  // namespace ws

@@ -1,0 +1,71 @@
+// What a platform folder (linux/, windows/) gives the rest of the shell. The
+// shell's logic and the facilities reach the platform only through this
+// header and the facilities' own interfaces, never through a platform header.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "credentials.h"
+#include "desktop.h"
+#include "event_loop.h"
+#include "result.h"
+
+namespace ws::platform {
+
+// The main-thread event loop. Fails when the window system cannot start
+// (no display to open).
+Result<std::unique_ptr<EventLoop>> make_event_loop();
+// Windows with a web view, menus and the tray icon, on that loop.
+Desktop& desktop();
+
+// The words of this build in the updater's platform keys and placeholders.
+struct Words {
+  std::string os;              // "windows"
+  std::string arch;            // "x86_64"
+  std::string installer_kind;  // recorded at packaging; empty when none
+};
+const Words& words();
+
+// The file name of the program `name` on this platform ("vantel-backend", "vantel-backend.exe").
+std::string program_file_name(std::string_view name);
+
+// This process: its executable (absolute; empty when it cannot be found),
+// its arguments (program name first) and its current folder (empty when
+// unreadable).
+std::string executable_path();
+std::vector<std::string> process_arguments();
+std::string current_directory();
+
+// Readies the process before it opens anything: a closed standard stream
+// gets a stand-in, so no later file takes its number.
+void prepare_process();
+// Runs `fn` on a new thread with `stack_size` bytes of stack and waits for it.
+Status run_with_stack(std::size_t stack_size, std::function<void()> fn);
+// Starts `program` with `args` (program name first) in place of this
+// process. Returns only on failure.
+Status restart(const std::string& program, const std::vector<std::string>& args);
+
+using EnvLookup = std::function<const char*(const char*)>;
+// The user's home folder.
+Result<std::filesystem::path> home_folder(const EnvLookup& getenv);
+// The per-user application-data folder ("$APPDATA"), which the program's own
+// folder is made in. Never created here.
+Result<std::filesystem::path> user_data_folder(const EnvLookup& getenv);
+// A new, empty folder under `parent` ("failed to create temporary directory").
+Result<std::string> make_temp_folder(const std::string& parent);
+
+// The platform's credential store, its items kept under `identifier`.
+std::unique_ptr<CredentialStore> make_credential_store(const std::string& identifier);
+
+// Installs a verified update package of this platform for the program file
+// `program`. Returns when installing does not end the process.
+Status install_update_package(std::span<const std::uint8_t> package, const std::string& program);
+
+}  // namespace ws::platform

@@ -1,0 +1,36 @@
+// The per-user scheme registration on Windows: the values under
+// HKEY_CURRENT_USER\Software\Classes\<scheme> that make the system start
+// this program for links of the scheme.
+#include <algorithm>
+
+#include "../app.h"
+#include "../deep_link_facility.h"
+#include "../platform.h"
+#include "win32.h"
+
+namespace ws {
+
+Status DeepLinkFacility::register_scheme(App& app, const std::string& scheme_text) {
+  std::string scheme = scheme_text;
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), ::tolower);
+  if (!is_scheme_name(scheme)) return error("invalid scheme name: " + scheme_text);
+  std::string exe = platform::executable_path();
+  if (exe.empty()) return error("the program's own path cannot be determined");
+
+  for (const auto& v : scheme_registry_values(scheme, app.context().identifier, exe)) {
+    HKEY key = nullptr;
+    const std::wstring path = win32::wide(v.key);
+    LSTATUS rc = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (rc != ERROR_SUCCESS) return error("cannot create HKEY_CURRENT_USER\\" + v.key + ": " + win32::error_text(rc));
+    const std::wstring name = win32::wide(v.name), data = win32::wide(v.data);
+    rc = RegSetValueExW(key, v.name.empty() ? nullptr : name.c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(data.c_str()),
+                        static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS)
+      return error("cannot write HKEY_CURRENT_USER\\" + v.key + ": " + win32::error_text(rc));
+  }
+  return {};
+}
+
+}  // namespace ws

@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "lib/supervisor.h"
+#include "recording_doubles.h"
+#include "windows_support.h"
+
+using namespace windows_support;
+using testing::ElementsAre;
+
+namespace {
+
+struct Seen {
+  std::vector<std::string> out, err;
+  std::vector<ws::Terminated> ends;
+  bool stream_ended = false;
+};
+
+Seen sort(const std::vector<ws::ChildEvent>& events) {
+  Seen s;
+  for (const auto& e : events) {
+    if (auto* l = std::get_if<ws::OutputLine>(&e)) s.out.push_back(l->bytes);
+    if (auto* l = std::get_if<ws::ErrorOutputLine>(&e)) s.err.push_back(l->bytes);
+    if (auto* t = std::get_if<ws::Terminated>(&e)) s.ends.push_back(*t);
+    if (std::holds_alternative<ws::EndOfStream>(e)) s.stream_ended = true;
+  }
+  return s;
+}
+
+ws::Command probe(const std::string& mode, std::vector<std::pair<std::string, std::string>> env = {}) {
+  env.insert(env.begin(), {"VANTEL_PROBE", mode});
+  return ws::Command{probe_path(), {}, std::move(env)};
+}
+
+}  // namespace
+
+TEST(WindowsChildProcess, LinesKeepTheirCrLfAndTheEndComesLast) {
+  SetEnvironmentVariableW(L"VANTEL_PROBE_VALUE", L"inherited");
+  auto child = ws::spawn_child(probe("lines", {{"vantel_probe_value", "given"}}));
+  ASSERT_TRUE(child.ok()) << child.error();
+  EXPECT_GT(child->child->pid(), 0);
+  auto events = collect(std::move(child->events));
+  Seen s = sort(events);
+  // A variable of the command replaces the inherited one, whatever its case.
+  EXPECT_THAT(s.out, ElementsAre("ready\r\n", "value=given\r\n", "last without end"));
+  EXPECT_THAT(s.err, ElementsAre("oops\r\n"));
+  ASSERT_EQ(s.ends.size(), 1u);
+  EXPECT_EQ(s.ends[0].code, 7);
+  EXPECT_EQ(s.ends[0].signal, std::nullopt);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_TRUE(std::holds_alternative<ws::Terminated>(events[events.size() - 2]));
+  EXPECT_TRUE(std::holds_alternative<ws::EndOfStream>(events.back()));
+}
+
+TEST(WindowsChildProcess, BackendLinesAreRelayedToTheConsoleAsTheyCame) {
+  auto child = ws::spawn_child(probe("lines", {{"VANTEL_PROBE_VALUE", "x"}}));
+  ASSERT_TRUE(child.ok()) << child.error();
+  testing_support::RecordingConsole console;
+  vantel::BackendRelay relay(console);
+  for (const auto& e : collect(std::move(child->events))) {
+    if (auto* l = std::get_if<ws::OutputLine>(&e)) relay.output_line(l->bytes);
+    if (auto* l = std::get_if<ws::ErrorOutputLine>(&e)) relay.error_line(l->bytes);
+    if (auto* t = std::get_if<ws::Terminated>(&e)) relay.terminated(*t);
+  }
+  EXPECT_EQ(console.out_text(), "[backend] ready\r\n[backend] value=x\r\n[backend] last without end");
+  EXPECT_EQ(console.err_text(), "[backend] oops\r\n[sidecar] terminated: code: 7, signal: none\n");
+  EXPECT_THAT(relay.kept_lines(), ElementsAre("oops\r\n"));
+}
+
+TEST(WindowsChildProcess, KillEndsTheChildOnce) {
+  auto child = ws::spawn_child(probe("wait"));
+  ASSERT_TRUE(child.ok()) << child.error();
+  // Killed once it runs; the rest of its events follow.
+  std::vector<ws::ChildEvent> events;
+  ws::Status killed;
+  asio::io_context io;
+  asio::co_spawn(
+      io,
+      [&]() -> asio::awaitable<void> {
+        events.push_back(co_await child->events.next());
+        killed = child->child->kill();
+        while (!std::holds_alternative<ws::EndOfStream>(events.back())) events.push_back(co_await child->events.next());
+      },
+      asio::detached);
+  io.run();
+  ASSERT_TRUE(killed.ok()) << killed.error();
+  Seen s = sort(events);
+  EXPECT_THAT(s.out, ElementsAre("waiting\r\n"));
+  ASSERT_EQ(s.ends.size(), 1u);
+  EXPECT_EQ(s.ends[0].code, 1);
+  EXPECT_TRUE(s.stream_ended);
+  EXPECT_EQ(child->child->kill().error(), "the process has already ended");
+}
+
+TEST(WindowsChildProcess, MissingProgramAndBadNamesFailAtOnce) {
+  auto missing = ws::spawn_child(ws::Command{"C:\\no\\such\\vantel-backend.exe", {}, {}});
+  EXPECT_FALSE(missing.ok());
+  auto bad = ws::spawn_child(ws::Command{probe_path(), {}, {{"A=B", "x"}}});
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error(), "invalid environment variable name: A=B");
+}
