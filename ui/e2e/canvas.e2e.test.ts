@@ -79,7 +79,7 @@ describe.skipIf(missingPart() !== null)('the page canvas in Chromium', () => {
 
     profileId = ((await stack.request('profile:create', { name: 'Canvas' })).profile as { id: string }).id;
     pageId = ((await stack.request('page:create', { profileId, name: 'Main', layout: { rows: 10, columns: 10 }, color: '#1e293b' })).page as { id: string }).id;
-    await place(pageId, 'Alpha', 10, 10, 10, 10);
+    await place(pageId, 'Alpha', 10, 10, 10, 10, { background: { type: 'color', value: '#3366CC' } });
     await place(pageId, 'Bravo', 50, 50, 20, 20, { color: '#7c3aed' });
     await place(pageId, 'Locked', 70, 25, 10, 10, { xyLocked: true, color: '#475569' });
     await place(pageId, 'Monitor', 5, 75, 10, 12, { action: 'system_monitor', actionConfig: { metric: 'cpu' }, displayName: false, color: '#111827' });
@@ -200,6 +200,36 @@ describe.skipIf(missingPart() !== null)('the page canvas in Chromium', () => {
     await page.reload();
     await page.getByRole('option', { name: 'Monitor' }).waitFor({ timeout: 30000 });
     await expect.poll(() => page.evaluate(() => window.__harness.statsListeners())).toBe(1);
+  });
+
+  it('pins a button from its menu; on another page its override dialog sets a text and colour that show', async () => {
+    await page.getByRole('option', { name: 'Alpha' }).click({ button: 'right' });
+    const menu = page.getByRole('menu', { name: 'Button options' });
+    await shot('placement-menu');
+    await menu.getByRole('menuitem', { name: 'Pin to profile' }).click();
+    await menu.waitFor({ state: 'detached' });
+    const pinned = async () => ((await stack.request('profile:list', {})).profiles as { id: string; pinnedButtons?: unknown[] }[]).find((p) => p.id === profileId)!.pinnedButtons;
+    await expect.poll(pinned).toEqual([expect.objectContaining({ sourcePageId: pageId, sourcePlacementPosition: { x: 40, y: 10 } })]);
+
+    await open(looksPageId);
+    // Named by its button until the override renames it on this page.
+    const copy = page.locator('[data-placement-id^="pinned-"]');
+    expect(await copy.getAttribute('aria-label')).toBe('Alpha');
+    await copy.getByRole('img', { name: 'Pinned button indicator' }).waitFor();
+    await copy.click({ button: 'right' });
+    await page.getByRole('menu', { name: 'Pinned button options' }).getByRole('menuitem', { name: 'Override on this page…' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Override pinned button on this page' });
+    await dialog.getByLabel('Label (this page)').fill('Here only');
+    await dialog.getByLabel('Y (%)').fill('80.5');
+    await dialog.getByLabel('Override button color for this page').fill('#16a34a');
+    await shot('override-dialog');
+    await dialog.getByRole('button', { name: 'Save override' }).click();
+    await expect.poll(() => copy.innerText()).toBe('Here only');
+    const face = copy.locator('[data-face]');
+    await expect.poll(() => face.evaluate((el) => getComputedStyle(el).backgroundColor)).toBe('rgb(22, 163, 74)');
+    const box = (await copy.boundingBox())!;
+    const canvas = await canvasBox();
+    expect((box.y - canvas.y) / canvas.height).toBeCloseTo(0.805, 2);
   });
 
   it('draws the looks: shapes, glows, borders, shadows, sliders and live faces', async () => {
