@@ -209,8 +209,9 @@ it.skipIf(missingPart() !== null)('drags one of 200 placements across the canvas
     line(`  dragging one placement across the canvas, one move a frame (${busy.length} frames):`);
     line(`    frame time, main-thread CPU                      p50 ${ms(percentile(cpu, 50))}, p95 ${ms(p95)}, max ${ms(Math.max(...cpu))}`);
     line(`    frame time, wall clock (move, commit, render)    p50 ${ms(percentile(busy, 50))}, p95 ${ms(percentile(busy, 95))}, max ${ms(Math.max(...busy))}`);
-    line(`      of which the move up to its commit             p50 ${ms(percentile(scripts, 50))}, p95 ${ms(percentile(scripts, 95))}, max ${ms(Math.max(...scripts))}`);
+    line(`      of which the move up to its commit (*)         p50 ${ms(percentile(scripts, 50))}, p95 ${ms(percentile(scripts, 95))}, max ${ms(Math.max(...scripts))}`);
     line(`      and the frame's style, layout and paint        p50 ${ms(percentile(renders, 50))}, p95 ${ms(percentile(renders, 95))}, max ${ms(Math.max(...renders))}`);
+    line(`      (*) a commit that lands after the next frame began counts in that frame's part`);
     line(`    frame interval                                   p50 ${ms(percentile(intervals, 50))}, p95 ${ms(percentile(intervals, 95))}, max ${ms(Math.max(...intervals))}`);
     line(`  goal: frame time (CPU) p95 within 16.7 ms: ${p95 <= 16.7 ? 'met' : 'not met'}; load average ${loadavg()[0].toFixed(1)} while it ran`);
   } finally {
