@@ -94,9 +94,15 @@ export type RequestEvents = ConnectionRequestEvents & {
   'button:delete': { payload: { buttonId: string }; ack: Ack };
 
   'command:test': { payload: { action: string; actionConfig?: Record<string, unknown> }; ack: Ack<{ result: CommandResult }> };
-  /** A library button by id, or an action with its configuration. */
+  /**
+   * A library button by id, or (the audio sliders' live preview) one of the two
+   * audio actions with a configuration of its own. Other actions run only from a
+   * saved button, so a page can never hand the backend a script to run.
+   */
   'command:execute': {
-    payload: { buttonId?: string; action?: string; actionConfig?: Record<string, unknown> };
+    payload:
+      | { buttonId: string; action?: undefined; actionConfig?: undefined }
+      | { buttonId?: undefined; action: LivePreviewAction; actionConfig: Record<string, unknown> };
     ack: Ack<{ result: CommandResult }>;
   };
 
@@ -199,6 +205,9 @@ export interface RepoList {
   repos: Repo[];
   activeRepoId: string | null;
 }
+
+/** The actions that "command:execute" carries out from a configuration alone. */
+export type LivePreviewAction = 'set_audio_level' | 'voicemeeter_action';
 
 export type RequestName = keyof RequestEvents;
 export type RequestPayload<E extends RequestName> = RequestEvents[E]['payload'];

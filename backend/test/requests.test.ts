@@ -245,17 +245,28 @@ describe("requests that need the outside world", () => {
     const marker = path.join(makeDataDir(), "ran");
     const script = `touch ${marker}`;
     const profile = await newProfile();
-    const runner = (await request(alice, "button:create", { profileId: profile.id, action: "launch_app", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } })).button;
+    const runner = (await request(alice, "button:create", { profileId: profile.id, action: "app_launch", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } })).button;
     const attempts: Array<[string, object]> = [
       ["command:execute", { buttonId: runner.id }],
-      ["command:execute", { action: "script", actionConfig: { script, shell: "bash" } }],
-      ["command:test", { action: "launch_app", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } }],
+      ["command:test", { action: "script", actionConfig: { script, shell: "bash" } }],
+      ["command:test", { action: "app_launch", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } }],
       ["command:test", { action: "webhook", actionConfig: { url: "http://127.0.0.1:9/" } }],
     ];
     for (const [event, payload] of attempts) {
       const ack = await request(alice, event, payload);
       assert.equal(ack.success, false, event);
       assert.match(ack.error!, /does not carry out/);
+    }
+    // A program or script handed in with "command:execute" is refused as such.
+    const inline: Array<[object, RegExp]> = [
+      [{ action: "script", actionConfig: { script, shell: "bash" } }, /^"script" actions run only from a saved button$/],
+      [{ action: "app_launch", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } }, /^"app_launch" actions run only from a saved button$/],
+      [{ action: "app_launch" }, /^"app_launch" actions run only from a saved button$/],
+    ];
+    for (const [payload, error] of inline) {
+      const ack = await request(alice, "command:execute", payload);
+      assert.equal(ack.success, false);
+      assert.match(ack.error!, error);
     }
     await new Promise((r) => setTimeout(r, 100));
     assert.equal(fs.existsSync(marker), false);

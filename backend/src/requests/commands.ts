@@ -10,6 +10,9 @@ import { findButton } from "./lookups";
 
 type Push = RequestContext["push"];
 
+// Actions that start a program or run a script on the machine.
+const SAVED_BUTTON_ONLY = new Set(["script", "app_launch"]);
+
 function carryOut(action: string, config: Fields, push: Push): Fields {
   switch (action) {
     case "navigate_page": {
@@ -46,14 +49,19 @@ export function commandHandlers(store: RecordStore): RequestHandlers {
       return { success: true, result: carryOut(action, config, ctx.push) };
     },
 
-    // A library button by id, or a configuration without a button (live preview).
+    // A library button by id, or a configuration without a button (the audio sliders'
+    // live preview). A program or script handed in with the request is refused before
+    // anything else looks at it: those run only from a button the user saved.
     "command:execute": (payload, ctx) => {
       const buttonId = optionalText(payload, "buttonId");
       if (buttonId) {
         const button = findButton(store.data as never, buttonId);
         if (typeof button.action !== "string" || button.action === "") throw new RequestError("This button has no action");
+        const { action, config } = actionOf(button);
+        return { success: true, result: carryOut(action, config, ctx.push) };
       }
-      const { action, config } = actionOf(buttonId ? findButton(store.data as never, buttonId) : payload);
+      const { action, config } = actionOf(payload);
+      if (SAVED_BUTTON_ONLY.has(action)) throw new RequestError(`"${action}" actions run only from a saved button`);
       return { success: true, result: carryOut(action, config, ctx.push) };
     },
   };
