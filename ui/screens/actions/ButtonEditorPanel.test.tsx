@@ -1,0 +1,89 @@
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import type { Button } from '../../core/records/Button';
+import type { Placement } from '../../core/records/Page';
+import { buildStores, renderWithStores } from '../../test/renderWithStores';
+import { ButtonEditorPanel } from './ButtonEditorPanel';
+
+afterEach(cleanup);
+
+const placement = (button: Partial<Button>): Placement => ({
+  id: 'pl-1',
+  button: { id: 'b1', name: 'Mute', displayName: true, ...button } as Button,
+  position: { x: 12.34, y: 40 },
+  size: { width: 20, height: 15 },
+});
+
+let showPlacement: (p: Placement) => void = () => {};
+
+function open(p: Placement) {
+  const built = buildStores();
+  built.channel.answer('github:status', { success: true, authenticated: false });
+  const ops = {
+    updateButton: vi.fn(),
+    updateGeometry: vi.fn(),
+    removeSelection: vi.fn(),
+    close: vi.fn(),
+    openPage: vi.fn(),
+    navigateRelative: vi.fn(),
+  };
+  function Host() {
+    const [shown, setShown] = useState(p);
+    showPlacement = setShown;
+    return <ButtonEditorPanel placement={shown} ops={ops} channel={built.channel} />;
+  }
+  const view = renderWithStores(<Host />, { with: built });
+  return { ops, view, built };
+}
+
+describe('the button editor panel', () => {
+  it('shows position and size with one decimal and sends the typed values, 0 or 1 when unreadable', () => {
+    const { ops } = open(placement({}));
+    expect((screen.getByLabelText('X %') as HTMLInputElement).value).toBe('12.3');
+    fireEvent.change(screen.getByLabelText('Y %'), { target: { value: '55.5' } });
+    expect(ops.updateGeometry).toHaveBeenLastCalledWith({ position: { x: 12.34, y: 55.5 } });
+    fireEvent.change(screen.getByLabelText('X %'), { target: { value: '' } });
+    expect(ops.updateGeometry).toHaveBeenLastCalledWith({ position: { x: 0, y: 40 } });
+    fireEvent.change(screen.getByLabelText('H %'), { target: { value: '' } });
+    expect(ops.updateGeometry).toHaveBeenLastCalledWith({ size: { width: 20, height: 1 } });
+  });
+
+  it('locks position and size from their captions', () => {
+    const { ops } = open(placement({ xyLocked: true }));
+    expect((screen.getByLabelText('X %') as HTMLInputElement).disabled).toBe(true);
+    expect((screen.getByLabelText('Y %') as HTMLInputElement).disabled).toBe(true);
+    expect((screen.getByLabelText('W %') as HTMLInputElement).disabled).toBe(false);
+    fireEvent.click(screen.getByRole('button', { name: 'Unlock position' }));
+    expect(ops.updateButton).toHaveBeenLastCalledWith({ xyLocked: false });
+    fireEvent.click(screen.getByRole('button', { name: 'Lock size' }));
+    expect(ops.updateButton).toHaveBeenLastCalledWith({ whLocked: true });
+  });
+
+  it('opens on "Look & Feel", keeps the open tab for the next placement, and closes or removes', () => {
+    const { ops } = open(placement({}));
+    const tab = (name: string) => screen.getByRole('tab', { name });
+    expect(tab('Look & Feel').getAttribute('aria-selected')).toBe('true');
+    fireEvent.click(tab('Action'));
+    expect(screen.getByRole('button', { name: 'Action type' }).textContent).toBe('Keyboard Shortcut');
+    act(() => showPlacement({ ...placement({ action: 'navigate_next' }), id: 'pl-2' }));
+    expect(screen.getByRole('button', { name: 'Action type' }).textContent).toBe('Next Page');
+    fireEvent.click(screen.getByRole('button', { name: 'Close button editor' }));
+    expect(ops.close).toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: 'Remove from page' }));
+    expect(ops.removeSelection).toHaveBeenCalled();
+  });
+
+  it('previews both states of a toggle button, state B from its own record', () => {
+    open(placement({ toggleMode: true, toggleButtonB: { label: 'Unmute', color: '#CC3333' } }));
+    expect(screen.getByRole('img', { name: 'State A preview' }).textContent).toBe('Mute');
+    const b = screen.getByRole('img', { name: 'State B preview' });
+    expect(b.textContent).toBe('Unmute');
+    expect((within(b).getByText('Unmute').closest('[data-face]') as HTMLElement | null)?.style.background).toContain('rgb(204, 51, 51)');
+  });
+
+  it('draws nothing for a placement without a button', () => {
+    const { view } = open({ ...placement({}), button: undefined as unknown as Button });
+    expect(view.container.textContent).toBe('');
+  });
+});
