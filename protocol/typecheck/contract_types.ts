@@ -67,3 +67,15 @@ export function misspeltConnections(): void {
     return status.bridgeIP;
   });
 }
+
+export function inlineConfigurationsOnlyForAudioPreviews(): void {
+  void backendLink.sendCommand('command:execute', { buttonId: 'b1' });
+  void backendLink.sendCommand('command:execute', { action: 'set_audio_level', actionConfig: { value: 0.5 } });
+  void backendLink.sendCommand('command:execute', { action: 'voicemeeter_action', actionConfig: { vmCommand: 'set_gain' } });
+  // @ts-expect-error a script runs only from a saved button
+  void backendLink.sendCommand('command:execute', { action: 'script', actionConfig: { script: 'calc.exe' } });
+  // @ts-expect-error so does a program
+  void backendLink.sendCommand('command:execute', { action: 'app_launch', actionConfig: { path: 'calc.exe' } });
+  // @ts-expect-error a button and a configuration of its own at once
+  void backendLink.sendCommand('command:execute', { buttonId: 'b1', action: 'set_audio_level', actionConfig: {} });
+}
