@@ -61,6 +61,9 @@ describe('the action type picker', () => {
     fireEvent.mouseDown(screen.getByText('outside'));
     expect(screen.queryByRole('listbox')).toBeNull();
     openPicker();
+    fireEvent.keyDown(screen.getByPlaceholderText('Search actions...'), { key: 'Escape' });
+    expect(screen.queryByRole('listbox')).toBeNull();
+    openPicker();
     expect(screen.getByPlaceholderText('Search actions...')).toHaveProperty('value', '');
     expect(options()).toHaveLength(37);
   });

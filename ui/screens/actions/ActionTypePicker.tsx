@@ -49,7 +49,15 @@ export function ActionTypePicker({ value, onChange, label = 'Action type' }: Act
     });
 
   return (
-    <div ref={root} className="relative">
+    <div
+      ref={root}
+      className="relative"
+      onKeyDown={(e) => {
+        if (e.key !== 'Escape' || !open) return;
+        e.stopPropagation();
+        close();
+      }}
+    >
       <button
         type="button"
         aria-label={label}
