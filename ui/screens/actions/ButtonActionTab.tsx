@@ -29,6 +29,8 @@ export interface ButtonActionTabProps {
   ops: ActionTabOperations;
   /** The link for the GitHub sign-in state; the shared one by default. */
   channel?: BackendChannel;
+  /** Tests kept by the host, so their messages outlive the tab; the tab's own otherwise. */
+  tests?: StateTests;
 }
 
 const SLIDER_SHAPES = new Set(['horizontal_slider', 'vertical_slider']);
@@ -136,8 +138,31 @@ function SliderRangeSection({ button, action, config, update }: { button: Button
   );
 }
 
-export function ButtonActionTab({ button, ops, channel = defaultChannel }: ButtonActionTabProps) {
-  const { buttonStore, integrationStatusStore } = useStores();
+export interface StateTests {
+  a: ActionTestRun;
+  b: ActionTestRun;
+}
+
+/** The tests of state A and B, with their own flags and messages; a test's result is followed. */
+export function useStateTests(ops: Pick<ActionTabOperations, 'openPage' | 'navigateRelative'>): StateTests {
+  const { buttonStore } = useStores();
+  const send = useCallback((a: string, c: ActionConfig) => buttonStore.testCommand(a, c), [buttonStore]);
+  const { openPage, navigateRelative } = ops;
+  const follow = useCallback(
+    (result: CommandResult) => {
+      if (result.navigatePage) openPage(result.navigatePage);
+      if (result.navigateRelative === 'next' || result.navigateRelative === 'prev') navigateRelative(result.navigateRelative);
+    },
+    [openPage, navigateRelative],
+  );
+  return {
+    a: useActionTest(send, follow, 'Command executed successfully'),
+    b: useActionTest(send, follow, 'State B command executed'),
+  };
+}
+
+export function ButtonActionTab({ button, ops, channel = defaultChannel, tests }: ButtonActionTabProps) {
+  const { integrationStatusStore } = useStores();
   // Forms show the current connection states.
   useStoreVersion(integrationStatusStore);
   const githubAuthenticated = useGithubSignedIn(channel);
@@ -150,17 +175,8 @@ export function ButtonActionTab({ button, ops, channel = defaultChannel }: Butto
   const bound = button.stateBinding != null;
   const binding = deriveStateBinding(action, config);
 
-  const send = useCallback((a: string, c: ActionConfig) => buttonStore.testCommand(a, c), [buttonStore]);
-  const { openPage, navigateRelative } = ops;
-  const follow = useCallback(
-    (result: CommandResult) => {
-      if (result.navigatePage) openPage(result.navigatePage);
-      if (result.navigateRelative === 'next' || result.navigateRelative === 'prev') navigateRelative(result.navigateRelative);
-    },
-    [openPage, navigateRelative],
-  );
-  const testA = useActionTest(send, follow, 'Command executed successfully');
-  const testB = useActionTest(send, follow, 'State B command executed');
+  const own = useStateTests(ops);
+  const { a: testA, b: testB } = tests ?? own;
 
   const pickA = (type: ActionType) => {
     const fresh = defaultActionConfig(type);

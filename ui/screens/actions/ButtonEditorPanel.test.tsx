@@ -74,6 +74,23 @@ describe('the button editor panel', () => {
     expect(ops.removeSelection).toHaveBeenCalled();
   });
 
+  it('keeps a test message across a switch of tab', async () => {
+    const built = buildStores();
+    built.channel.answer('command:test', { success: true, result: { navigatePage: 'p2' } });
+    built.channel.answer('github:status', { success: false, error: 'no' });
+    const ops = { updateButton: vi.fn(), updateGeometry: vi.fn(), removeSelection: vi.fn(), close: vi.fn(), openPage: vi.fn(), navigateRelative: vi.fn() };
+    renderWithStores(<ButtonEditorPanel placement={placement({ action: 'navigate_page', actionConfig: { targetPageId: 'p2' } })} ops={ops} channel={built.channel} />, {
+      with: built,
+    });
+    fireEvent.click(screen.getByRole('tab', { name: 'Action' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Test State A action' }));
+    await screen.findByText('Command executed successfully');
+    expect(ops.openPage).toHaveBeenCalledWith('p2');
+    fireEvent.click(screen.getByRole('tab', { name: 'Look & Feel' }));
+    fireEvent.click(screen.getByRole('tab', { name: 'Action' }));
+    expect(screen.getByText('Command executed successfully')).toBeTruthy();
+  });
+
   it('previews both states of a toggle button, state B from its own record', () => {
     open(placement({ toggleMode: true, toggleButtonB: { label: 'Unmute', color: '#CC3333' } }));
     expect(screen.getByRole('img', { name: 'State A preview' }).textContent).toBe('Mute');

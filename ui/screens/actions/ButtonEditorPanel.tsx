@@ -7,7 +7,7 @@ import { useState, type ReactNode } from 'react';
 import { ACTION_INPUT_CLASS } from '../../core/actions/inputClass';
 import type { Placement, Position, Size } from '../../core/records/Page';
 import type { BackendChannel } from '../../core/services/backendChannel';
-import { ButtonActionTab, type ActionTabOperations } from './ButtonActionTab';
+import { ButtonActionTab, useStateTests, type ActionTabOperations } from './ButtonActionTab';
 import { ButtonPreview } from './ButtonPreview';
 import { stateBPreview } from './buttonPreview';
 import { DraftNumberInput } from './DraftNumberInput';
@@ -94,6 +94,8 @@ function GeometryField({
 
 export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: ButtonEditorPanelProps) {
   const [tab, setTab] = useState<Tab>('appearance');
+  // The test messages belong to the panel: they outlive a switch of tab.
+  const tests = useStateTests(ops);
   const button = placement.button;
   if (!button) return null;
   const { position, size } = placement;
@@ -177,7 +179,7 @@ export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: Butto
         </div>
         <div role="tabpanel" aria-label={tab === 'action' ? 'Action' : 'Look & Feel'}>
           {tab === 'action' ? (
-            <ButtonActionTab button={button} ops={ops} channel={channel} />
+            <ButtonActionTab button={button} ops={ops} channel={channel} tests={tests} />
           ) : (
             (lookEditor ?? <p className="text-xs italic text-gray-400">Editing the button's look is not available in this version yet.</p>)
           )}
