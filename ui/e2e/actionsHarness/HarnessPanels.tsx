@@ -39,8 +39,10 @@ export function HarnessPanels({ profileId, pageId }: { profileId: string; pageId
           updateGeometry: (changes) => void pageStore.updateButtonOnPage(chosen[0].id, changes).catch(nothing),
           removeSelection: () => note('remove selection'),
           close,
-          openPage: (id) => note(`open page ${id}`),
-          navigateRelative: (direction) => note(`navigate ${direction}`),
+          applyResult: (result) => {
+            if (result.navigatePage) note(`open page ${result.navigatePage}`);
+            if (result.navigateRelative) note(`navigate ${result.navigateRelative}`);
+          },
         }
       : null;
 

@@ -25,8 +25,7 @@ function Host({ initial, seen, nav }: { initial: Button; seen: ButtonFields[]; n
           seen.push(c);
           setButton((b) => ({ ...b, ...c }));
         },
-        openPage: (id) => nav.push(`page ${id}`),
-        navigateRelative: (d) => nav.push(d),
+        applyResult: (r) => nav.push(JSON.stringify(r)),
       }}
     />
   );
@@ -96,7 +95,7 @@ describe('the action tab, state A', () => {
     expect((test as HTMLButtonElement).disabled).toBe(true);
     expect(channel.sent.at(-1)).toEqual({ event: 'command:test', payload: { action: 'navigate_next', actionConfig: {} } });
     await act(async () => answer.resolve({ success: true, result: { navigateRelative: 'next' } }));
-    expect(nav).toEqual(['next']);
+    expect(nav).toEqual(['{"navigateRelative":"next"}']);
     expect(screen.getByText('Command executed successfully').className).toContain('green');
     await act(async () => vi.advanceTimersByTime(2999));
     expect(screen.queryByText('Command executed successfully')).not.toBeNull();

@@ -19,9 +19,8 @@ import { useActionTest, type ActionTestRun } from './useActionTest';
 export interface ActionTabOperations {
   /** Writes changes to the selected button (placement and library). */
   updateButton(changes: ButtonFields): void;
-  /** What a test's result asks for. */
-  openPage(pageId: string): void;
-  navigateRelative(direction: 'next' | 'prev'): void;
+  /** Follows what a successful test asks for: `navigatePage`, `navigateRelative`. */
+  applyResult(result: CommandResult): void;
 }
 
 export interface ButtonActionTabProps {
@@ -144,17 +143,11 @@ export interface StateTests {
 }
 
 /** The tests of state A and B, with their own flags and messages; a test's result is followed. */
-export function useStateTests(ops: Pick<ActionTabOperations, 'openPage' | 'navigateRelative'>): StateTests {
+export function useStateTests(ops: Pick<ActionTabOperations, 'applyResult'>): StateTests {
   const { buttonStore } = useStores();
   const send = useCallback((a: string, c: ActionConfig) => buttonStore.testCommand(a, c), [buttonStore]);
-  const { openPage, navigateRelative } = ops;
-  const follow = useCallback(
-    (result: CommandResult) => {
-      if (result.navigatePage) openPage(result.navigatePage);
-      if (result.navigateRelative === 'next' || result.navigateRelative === 'prev') navigateRelative(result.navigateRelative);
-    },
-    [openPage, navigateRelative],
-  );
+  const { applyResult } = ops;
+  const follow = useCallback((result: CommandResult) => applyResult(result), [applyResult]);
   return {
     a: useActionTest(send, follow, 'Command executed successfully'),
     b: useActionTest(send, follow, 'State B command executed'),

@@ -25,8 +25,7 @@ function open(p: Placement) {
     updateGeometry: vi.fn(),
     removeSelection: vi.fn(),
     close: vi.fn(),
-    openPage: vi.fn(),
-    navigateRelative: vi.fn(),
+    applyResult: vi.fn(),
   };
   function Host() {
     const [shown, setShown] = useState(p);
@@ -78,14 +77,14 @@ describe('the button editor panel', () => {
     const built = buildStores();
     built.channel.answer('command:test', { success: true, result: { navigatePage: 'p2' } });
     built.channel.answer('github:status', { success: false, error: 'no' });
-    const ops = { updateButton: vi.fn(), updateGeometry: vi.fn(), removeSelection: vi.fn(), close: vi.fn(), openPage: vi.fn(), navigateRelative: vi.fn() };
+    const ops = { updateButton: vi.fn(), updateGeometry: vi.fn(), removeSelection: vi.fn(), close: vi.fn(), applyResult: vi.fn() };
     renderWithStores(<ButtonEditorPanel placement={placement({ action: 'navigate_page', actionConfig: { targetPageId: 'p2' } })} ops={ops} channel={built.channel} />, {
       with: built,
     });
     fireEvent.click(screen.getByRole('tab', { name: 'Action' }));
     fireEvent.click(screen.getByRole('button', { name: 'Test State A action' }));
     await screen.findByText('Command executed successfully');
-    expect(ops.openPage).toHaveBeenCalledWith('p2');
+    expect(ops.applyResult).toHaveBeenCalledWith({ navigatePage: 'p2' });
     fireEvent.click(screen.getByRole('tab', { name: 'Look & Feel' }));
     fireEvent.click(screen.getByRole('tab', { name: 'Action' }));
     expect(screen.getByText('Command executed successfully')).toBeTruthy();
