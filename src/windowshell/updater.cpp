@@ -113,7 +113,11 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
 }
 
 Result<std::string> Updater::download_verified(const AvailableUpdate& update) {
-  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, true});
+  // The package comes over HTTPS only, like the manifest that names it: its
+  // redirects included.
+  if (request_url_scheme(update.download_url) != "https")
+    return error("The update's download URL must use a secure protocol like `https`: " + update.download_url);
+  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, false});
   if (!resp) return error(resp.error());
   if (resp->status < 200 || resp->status > 299)
     return error("`Download request failed with status: " + std::to_string(resp->status) + " " +
