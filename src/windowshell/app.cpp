@@ -118,6 +118,8 @@ Result<std::unique_ptr<App>> AppBuilder::build(AppContext context, std::unique_p
     if (!st) return error(ref.name() + ": " + st.error());
   }
   facilities_.clear();
+  // Only now the display: a later start has handed over and ended without one.
+  if (Status st = app->loop_->open_window_system(); !st) return error(st.error());
   return app;
 }
 

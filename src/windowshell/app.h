@@ -108,7 +108,8 @@ class AppBuilder {
   bool has_command_handler() const { return static_cast<bool>(command_handler_); }
   bool has_setup() const { return static_cast<bool>(setup_); }
 
-  // Initialises the facilities in registration order; the first error fails the build.
+  // Initialises the facilities in registration order, then opens the loop's
+  // window system; the first error fails the build.
   Result<std::unique_ptr<App>> build(AppContext context, std::unique_ptr<EventLoop> loop);
 
  private:

@@ -19,8 +19,8 @@
 
 namespace ws::platform {
 
-// The main-thread event loop. Fails when the window system cannot start
-// (no display to open).
+// The main-thread event loop, not yet connected to the window system (its
+// open_window_system() opens the display).
 Result<std::unique_ptr<EventLoop>> make_event_loop();
 // Windows with a web view, menus and the tray icon, on that loop.
 Desktop& desktop();
