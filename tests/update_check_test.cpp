@@ -45,6 +45,10 @@ TEST_F(UpdateCheck, AnswersOfTheHost) {
        "/top"},
       {"duplicate key", 200, R"({"version":"2.9.0","version":"1.0.0","url":"https://h/p","signature":"s"})", nullptr,
        nullptr, "duplicate field `version`"},
+      {"platform key twice", 200,
+       R"({"version":"2.9.0","platforms":{"windows-x86_64":{"url":"https://h/a","signature":"s"},)"
+       R"("windows-x86_64":{"url":"https://h/b","signature":"s"}}})",
+       nullptr, nullptr, "duplicate platform `windows-x86_64` in `platforms`"},
       {"bad pub_date", 200,
        nlohmann::json{{"version", "2.9.0"}, {"pub_date", "2026-02-30T00:00:00Z"}, {"url", top}, {"signature", "s"}}
            .dump(),
