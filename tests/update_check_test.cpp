@@ -62,6 +62,10 @@ TEST_F(UpdateCheck, AnswersOfTheHost) {
        "/top"},
       {"duplicate key", 200, R"({"version":"2.9.0","version":"1.0.0","url":"https://h/p","signature":"s"})", nullptr,
        nullptr, "duplicate field `version`"},
+      {"platform key twice", 200,
+       R"({"version":"2.9.0","platforms":{"windows-x86_64":{"url":"https://h/a","signature":"s"},)"
+       R"("windows-x86_64":{"url":"https://h/b","signature":"s"}}})",
+       nullptr, nullptr, "duplicate platform `windows-x86_64` in `platforms`"},
       {"bad pub_date", 200,
        nlohmann::json{{"version", "2.9.0"}, {"pub_date", "2026-02-30T00:00:00Z"}, {"url", top}, {"signature", "s"}}
            .dump(),
@@ -243,7 +247,9 @@ TEST_F(UpdateCheck, OnlyAVerifiedElfPackageReplacesTheProgram) {
       {"a redirect to plain http",
        [&] {
          host.offer("2.9.0", elf_package("a"));
-         host.server.redirect("/pkg", 302, "http://127.0.0.1:" + std::to_string(host.server.port()) + "/plain");
+         host.server.route_as("/pkg", {{"status", 302},
+                                       {"headers", {{"Location", "http://127.0.0.1:" +
+                                                                     std::to_string(host.server.port()) + "/plain"}}}});
        },
        "error sending request for url (" + host.server.url("/pkg") + ")"},
   };

@@ -67,6 +67,19 @@ Result<std::string> make_temp_folder(const std::string& parent);
 // The platform's credential store, its items kept under `identifier`.
 std::unique_ptr<CredentialStore> make_credential_store(const std::string& identifier);
 
+// A file of this user only, under the system's temporary folder, with no name
+// another program could open it by, and gone once dropped: a download is kept
+// in one while it arrives and until it has been used.
+class PrivateFile {
+ public:
+  virtual ~PrivateFile() = default;
+  virtual Status append(std::span<const std::uint8_t> bytes) = 0;
+  // Everything appended, mapped read-only, valid while the file lives; the
+  // file takes nothing more once mapped.
+  virtual Result<std::span<const std::uint8_t>> map() = 0;
+};
+Result<std::unique_ptr<PrivateFile>> make_private_file();
+
 // Installs a verified update package of this platform for the program file
 // `program`. Returns when installing does not end the process.
 Status install_update_package(std::span<const std::uint8_t> package, const std::string& program);
