@@ -7,6 +7,7 @@ import type { Profile } from '../../core/records/Profile';
 import { editorBackend, flush, placement } from '../../test/editorFixture';
 import { MemoryStorage } from '../../test/memoryStorage';
 import { renderWithStores } from '../../test/renderWithStores';
+import type { ButtonPanelSlot } from './buttonPanelSlot';
 import { PageEditorScreen } from './PageEditorScreen';
 
 // A screen's first render loads its whole module tree: room for that on a busy machine.
@@ -34,7 +35,7 @@ async function open({ pages = ABC(), profile = { id: 'p1', name: 'Stream' }, lib
   renderWithStores(
     <>
       <Routes>
-        <Route path="/profiles/:profileId/pages/:pageId" element={<PageEditorScreen connectionStatus="connected" storage={storage} />} />
+        <Route path="/profiles/:profileId/pages/:pageId" element={<PageEditorScreen connectionStatus="connected" buttonPanel={panel} storage={storage} />} />
       </Routes>
       <Where />
     </>,
@@ -43,6 +44,19 @@ async function open({ pages = ABC(), profile = { id: 'p1', name: 'Stream' }, lib
   await screen.findByRole('listbox', { name: 'Page canvas' });
   return { backend, storage };
 }
+
+// What the app puts in the right panel, cut down to what the slot hands over.
+const panel: ButtonPanelSlot = ({ selected, edits }) => (
+  <div>
+    <p>{selected.map((p) => p.button?.name).join(', ')}</p>
+    <button type="button" onClick={() => edits.updateButton(selected[0].id, { color: '#ff0000' })}>
+      Paint
+    </button>
+    <button type="button" onClick={edits.close}>
+      Close panel
+    </button>
+  </div>
+);
 
 const key = (k: string, init: KeyboardEventInit = {}, target: Element | Document = document) => act(() => void fireEvent.keyDown(target, { key: k, ...init }));
 const panelWidth = (name: string) => (screen.getByRole('complementary', { name }) as HTMLElement).style.width;
@@ -62,7 +76,7 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     renderWithStores(
       <>
         <Routes>
-          <Route path="/profiles/:profileId/pages/:pageId" element={<PageEditorScreen connectionStatus="connected" storage={null} />} />
+          <Route path="/profiles/:profileId/pages/:pageId" element={<PageEditorScreen connectionStatus="connected" buttonPanel={panel} storage={null} />} />
         </Routes>
         <Where />
       </>,
@@ -224,5 +238,22 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(screen.getByText(/You're editing the source button\./)).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Dismiss pinned source button notice' }));
     expect(screen.queryByText(/You're editing the source button\./)).toBeNull();
+  });
+
+  it('hands the selection and the edits to the right panel, which writes the placement and its library button', async () => {
+    const { backend } = await open();
+    const right = () => screen.getByRole('complementary', { name: 'Button properties' });
+    expect(right().textContent).toBe('Select a button to edit its properties');
+    fireEvent.pointerDown(document.querySelector('[data-placement-id="a1"]')!, { button: 0, clientX: 5, clientY: 5 });
+    fireEvent.pointerUp(document, { clientX: 5, clientY: 5 });
+    expect(right().textContent).toContain('Button a1');
+    await act(async () => fireEvent.click(within(right()).getByRole('button', { name: 'Paint' })));
+    await flush();
+    expect(backend.sent('page:updateButton')).toEqual([
+      { pageId: 'A', placementId: 'a1', button: { id: 'lib-a1', name: 'Button a1', action: 'navigate_next', color: '#ff0000' } },
+    ]);
+    expect(backend.sent('button:update')).toEqual([{ buttonId: 'lib-a1', color: '#ff0000' }]);
+    fireEvent.click(within(right()).getByRole('button', { name: 'Close panel' }));
+    expect(right().textContent).toBe('Select a button to edit its properties');
   });
 });

@@ -21,6 +21,7 @@ import { EditorController } from './EditorController';
 import { EditorHeader } from './EditorHeader';
 import { editorKeyAction, pageKeyAction } from './editorKeys';
 import { LEFT_PANEL, RIGHT_PANEL, clampWidth, readViewMode, readWidth, storeViewMode, storeWidth, type EditorViewMode } from './editorLayout';
+import type { ButtonPanelEdits, ButtonPanelProps, ButtonPanelSlot } from './buttonPanelSlot';
 import { PageSettingsPanel, SelectionPanel } from './EditorPanels';
 import { placementActions } from './integrationMenu';
 import { PageCanvas } from './PageCanvas';
@@ -29,6 +30,8 @@ import { PanelResizeHandle } from './PanelResizeHandle';
 import { ShapePalette } from './ShapePalette';
 
 export interface PageEditorScreenProps extends ScreenProps {
+  /** Fills the right panel while something is selected (see buttonPanelSlot.ts). */
+  buttonPanel: ButtonPanelSlot;
   storage?: Storage | null;
 }
 
@@ -44,7 +47,11 @@ function FullScreen({ children }: { children: ReactNode }) {
   );
 }
 
-export function PageEditorScreen({ connectionStatus, storage = browserStorage() }: PageEditorScreenProps) {
+function ButtonPanelHost({ slot, ...props }: ButtonPanelProps & { slot: ButtonPanelSlot }) {
+  return slot(props);
+}
+
+export function PageEditorScreen({ connectionStatus, buttonPanel, storage = browserStorage() }: PageEditorScreenProps) {
   const { profileId = '', pageId = '' } = useParams();
   const stores = useStores();
   const { pageStore, buttonStore, profileStore } = stores;
@@ -142,6 +149,18 @@ export function PageEditorScreen({ connectionStatus, storage = browserStorage() 
       if (target) openPage(target);
     },
     [openPage],
+  );
+  const edits = useMemo<ButtonPanelEdits>(
+    () => ({
+      updateButton: (placementId, changes) => controller.updateButton(placementId, changes),
+      updateSelectedButtons: (changes) => controller.updateSelectedButtons(changes),
+      updatePlacementGeometry: (changes) => controller.updatePlacementGeometry(changes),
+      batchGeometry: (partial) => controller.batchGeometry(partial),
+      askRemoveSelection: () => controller.askRemoveSelection(),
+      close: () => controller.clearSelection(),
+      applyResult,
+    }),
+    [controller, applyResult],
   );
   const execute = async (placement: Placement) => {
     if (placement._isPinned || !placement.button?.id) return;
@@ -294,7 +313,9 @@ export function PageEditorScreen({ connectionStatus, storage = browserStorage() 
             onResize={(delta) => setRightWidth((w) => clampWidth(w + delta, RIGHT_PANEL[widths.current.mode]))}
             onRelease={() => storeWidth(storage, RIGHT_PANEL[widths.current.mode], widths.current.right)}
           />
-          <SelectionPanel width={rightWidth} selected={view.selected} />
+          <SelectionPanel width={rightWidth}>
+            {view.selected.length > 0 && <ButtonPanelHost slot={buttonPanel} selected={view.selected} page={page} profileId={profileId} edits={edits} />}
+          </SelectionPanel>
         </div>
       </div>
       <ConfirmDialog
