@@ -68,6 +68,8 @@ export class EditorController extends StoreBase {
   private profileId = '';
   private pageId = '';
   private shownPageId: string | null = null;
+  // Between a page switch and the end of its load the page shown so far stays.
+  private awaitingPage = false;
   private selection: ReadonlySet<string> = NO_SELECTION;
   private pinnedNotice: string | null = null;
   private previews: Readonly<Record<string, PlacementPreview>> = {};
@@ -107,8 +109,16 @@ export class EditorController extends StoreBase {
 
   setRoute(profileId: string, pageId: string): void {
     if (profileId === this.profileId && pageId === this.pageId) return;
+    if (pageId !== this.pageId) this.awaitingPage = true;
     this.profileId = profileId;
     this.pageId = pageId;
+    this.update();
+  }
+
+  /** The route's page has loaded, or failed to: the page before it is no longer shown. */
+  pageLoadEnded(pageId: string): void {
+    if (pageId !== this.pageId || !this.awaitingPage) return;
+    this.awaitingPage = false;
     this.update();
   }
 
@@ -426,8 +436,7 @@ export class EditorController extends StoreBase {
     const active = this.stores.pageStore.getActivePage();
     if (!active) return null;
     if (active.id === this.pageId) return active;
-    // While the next page loads the one shown so far stays.
-    return this.stores.pageStore.getLoading() && active.id === this.shownPageId ? active : null;
+    return this.awaitingPage && active.id === this.shownPageId ? active : null;
   }
 
   private derive(): { page: Page | null; placements: Placement[] } {

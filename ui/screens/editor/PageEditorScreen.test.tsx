@@ -106,6 +106,22 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(where()).toBe('/profiles/p1/pages/B');
   });
 
+  it('keeps showing the page it leaves until the next one has loaded, and the error when it cannot', async () => {
+    const { backend } = await open();
+    const held = backend.gate('page:get');
+    await key('PageDown');
+    expect(where()).toBe('/profiles/p1/pages/B');
+    expect(screen.queryByText('Loading page editor...')).toBeNull();
+    expect(document.querySelector('[data-placement-id="a1"]')).toBeTruthy();
+    await act(() => held.release());
+    expect(await screen.findByText('No buttons yet')).toBeTruthy();
+
+    await key('PageDown');
+    await act(() => held.release('Page not found'));
+    expect(await screen.findByText('Page not found')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Back to Profile' })).toBeTruthy();
+  });
+
   it('shows tabs by group with the chip before the group, or the page name alone for a single page', async () => {
     const profile = { id: 'p1', name: 'Stream', pages: ['A', 'B', 'C'], pageGroups: [{ id: 'g', name: 'Scenes', color: '#ff0000', pageIds: ['C'] }] };
     await open({ profile });

@@ -99,6 +99,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
       const page = await pageStore.setActivePage(pageId);
       if (!page) console.error('Failed to load page:', pageStore.getError());
       if (!current) return;
+      controller.pageLoadEnded(pageId);
       setOpened(true);
       await buttonStore.loadButtons(profileId);
       if (buttonStore.getError()) console.error('Failed to load buttons:', buttonStore.getError());
@@ -106,7 +107,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
     return () => {
       current = false;
     };
-  }, [pageStore, buttonStore, profileId, pageId]);
+  }, [pageStore, buttonStore, controller, profileId, pageId]);
 
   // Page switches asked for by a live context (a game, an integration) or by a profile switch.
   useEffect(
