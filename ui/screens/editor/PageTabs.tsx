@@ -1,7 +1,7 @@
 // The header's tabs of a profile's pages, in sections by page group, between
 // the previous and next arrows.
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import { Fragment } from 'react';
+import { Fragment, useEffect, useRef } from 'react';
 import type { Page } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
 import { tabSections, type Neighbours } from './pageTabs';
@@ -18,6 +18,11 @@ const ARROW = 'shrink-0 rounded p-1 text-gray-400 hover:bg-surface-hover hover:t
 
 export function PageTabs({ pages, profile, currentPageId, neighbours, onOpen }: PageTabsProps) {
   const sections = tabSections(pages, profile);
+  // The current page's tab is kept in sight when the tabs scroll, as after Page Down.
+  const strip = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    strip.current?.querySelector('[aria-current="page"]')?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+  }, [currentPageId]);
   return (
     <nav aria-label="Pages" className="flex min-w-0 items-center gap-1">
       <button
@@ -30,7 +35,7 @@ export function PageTabs({ pages, profile, currentPageId, neighbours, onOpen }: 
       >
         <ChevronLeft size={16} />
       </button>
-      <div className="flex min-w-0 items-center gap-1 overflow-x-auto">
+      <div ref={strip} className="flex min-w-0 items-center gap-1 overflow-x-auto">
         {sections.map((section, i) => (
           <Fragment key={section.group?.id ?? '__ungrouped__'}>
             {i > 0 && <span role="separator" aria-orientation="vertical" className="mx-1 h-5 shrink-0 border-l border-edge" />}
