@@ -9,6 +9,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { missingPart, screenshotDir, startStack, type Stack } from './stack';
 
 const SPLASH_AND_LOAD_MS = 60000;
+// Requests and redraws on a busy machine: room well beyond the poll's 1 s default.
+const SETTLED = { timeout: 15000 };
 
 interface Placed {
   id: string;
@@ -50,7 +52,7 @@ async function at(x: number, y: number): Promise<[number, number]> {
 /** A press and release on a placement's middle, then the wait until the click has opened it. */
 async function select(placementId: string): Promise<void> {
   await onCanvas(placementId).click();
-  await expect.poll(() => onCanvas(placementId).getAttribute('aria-selected')).toBe('true');
+  await expect.poll(() => onCanvas(placementId).getAttribute('aria-selected'), SETTLED).toBe('true');
 }
 
 describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
@@ -87,7 +89,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.getByRole('button', { name: 'Select Circle shape' }).dragTo(canvas(), {
       targetPosition: { x: x - (await canvas().boundingBox())!.x, y: y - (await canvas().boundingBox())!.y },
     });
-    await expect.poll(async () => (await stored()).length).toBe(1);
+    await expect.poll(async () => (await stored()).length, SETTLED).toBe(1);
     const [circle] = await stored();
     expect(circle.button).toMatchObject({ name: 'Button 1', shape: 'circle', color: '#3366CC' });
     expect(circle.button.id).toBeTruthy();
@@ -97,11 +99,11 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     // A square from the toolbar goes in the middle and is selected.
     await page.getByRole('button', { name: 'Select Square shape' }).click();
     await page.getByRole('button', { name: 'Add Button' }).click();
-    await expect.poll(async () => (await stored()).length).toBe(2);
+    await expect.poll(async () => (await stored()).length, SETTLED).toBe(2);
     const square = (await stored())[1];
     expect(square.button).toMatchObject({ name: 'Button 2', shape: 'square' });
     expect(square.position.x + square.size.width / 2).toBeCloseTo(50, 5);
-    await expect.poll(() => onCanvas(square.id).getAttribute('aria-selected')).toBe('true');
+    await expect.poll(() => onCanvas(square.id).getAttribute('aria-selected'), SETTLED).toBe('true');
     await page.getByRole('region', { name: 'Button editor' }).waitFor();
     expect(await libraryNames()).toEqual(['Button 1', 'Button 2']);
     await shot('added');
@@ -116,13 +118,13 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.mouse.down();
     await page.mouse.move(...to, { steps: 12 });
     await page.mouse.up();
-    await expect.poll(async () => (await stored())[0].position.y).toBeGreaterThan(circle.position.y + 25);
+    await expect.poll(async () => (await stored())[0].position.y, SETTLED).toBeGreaterThan(circle.position.y + 25);
     const moved = (await stored())[0];
 
     await select(circle.id);
     await page.keyboard.press('Control+c');
     await page.keyboard.press('Control+v');
-    await expect.poll(async () => (await stored()).length).toBe(3);
+    await expect.poll(async () => (await stored()).length, SETTLED).toBe(3);
     const pasted = (await stored())[2];
     expect(pasted.position).toEqual({ x: Math.min(95, moved.position.x + 5), y: Math.min(95, moved.position.y + 5) });
     expect(pasted.size).toEqual(moved.size);
@@ -143,7 +145,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.keyboard.press('Delete');
     await dialog.getByRole('button', { name: 'Remove' }).click();
     await dialog.waitFor({ state: 'detached' });
-    await expect.poll(async () => (await stored()).map((p) => p.id)).toEqual([circle.id, pasted.id]);
+    await expect.poll(async () => (await stored()).map((p) => p.id), SETTLED).toEqual([circle.id, pasted.id]);
     await onCanvas(square.id).waitFor({ state: 'detached' });
     await page.getByText('Select a button to edit its properties').waitFor();
   });
@@ -165,7 +167,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.waitForURL(url(1));
     await page.keyboard.press('Control+ArrowLeft');
     await page.waitForURL(url(0));
-    await expect.poll(() => page.locator('[data-placement-id]').count()).toBe(2);
+    await expect.poll(() => page.locator('[data-placement-id]').count(), SETTLED).toBe(2);
   });
 
   it('finds the layout as it was left after a reload', async () => {
@@ -175,7 +177,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     const drawn = await shown();
     await page.reload();
     await canvas().waitFor({ timeout: SPLASH_AND_LOAD_MS });
-    await expect.poll(() => page.locator('[data-placement-id]').count()).toBe(2);
+    await expect.poll(() => page.locator('[data-placement-id]').count(), SETTLED).toBe(2);
     expect(await shown()).toEqual(drawn);
     expect(await stored()).toEqual(before);
     await shot('reloaded');
