@@ -112,6 +112,11 @@ export async function editorBackend(pages: Page[], profile: Profile = { id: 'p1'
       return { page };
     }),
     'page:setPinnedOverride': answer(({ pageId }) => ({ page: pageOf(pageId) })),
+    'page:unpinFromPage': answer(({ pageId, buttonId }) => {
+      const page = pageOf(pageId);
+      page.unpinnedButtonIds = [...(page.unpinnedButtonIds ?? []), String(buttonId)];
+      return { page };
+    }),
   };
   for (const [event, handler] of Object.entries(handlers)) channel.answer(event as RequestName, handler as never);
 

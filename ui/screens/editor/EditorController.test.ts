@@ -262,6 +262,12 @@ describe('selection', () => {
     expect(c.getView().pinnedNotice).toBeNull();
     c.selectAll();
     expect([...c.getView().selection]).toEqual(['a', 'b', 'pinned-lib-pin']);
+
+    // Unpinned from this page, the button takes its notice with it.
+    c.openPlacement(pinned);
+    c.unpinFromPage('main', 'lib-pin');
+    await flush();
+    expect(c.getView().pinnedNotice).toBeNull();
   });
 
   it('focuses a library button on another page: opens it and selects the placement once it shows', async () => {

@@ -469,6 +469,8 @@ export class EditorController extends StoreBase {
       this.selection = new Set([this.pendingFocus]);
       this.pendingFocus = null;
     }
+    // Nor does the pinned notice outlive the pinned button on this page (unpinned here, say).
+    if (this.pinnedNotice !== null && !placements.some((p) => p._isPinned && p._sourceButtonId === this.pinnedNotice)) this.pinnedNotice = null;
     const kept = new Set([...this.selection].filter((id) => shownIds.has(id)));
     if (!sameSet(kept, this.selection)) this.selection = kept;
     if (this.selection.size === 0) this.removing = false;
