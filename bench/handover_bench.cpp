@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "windowshell/handover_text.h"
 #include "windowshell/linux/instance_channel.h"
 
 static void BM_Handover(benchmark::State& state) {
@@ -18,10 +17,10 @@ static void BM_Handover(benchmark::State& state) {
     state.SkipWithError(listener.error().c_str());
     return;
   }
-  const std::string text = ws::build_handover_text("/home/u", {"vantel", "vantel://install?bundle=abc"});
+  const std::string bytes = ws::encode_handover("/home/u", {"vantel", "vantel://install?bundle=abc"});
   for (auto _ : state) {
-    auto r = ws::send_handover(paths.socket, text);
-    if (r != ws::HandoverResult::Handled) state.SkipWithError("not handled");
+    auto r = ws::send_handover(paths.socket, bytes);
+    if (r.outcome != ws::HandoverResult::Handled) state.SkipWithError("not handled");
   }
   listener->reset();
   std::filesystem::remove_all(dir);

@@ -173,3 +173,109 @@ TEST(ChildProcess, DroppingTheStreamReleasesAWritingChild) {
   child.child->kill();
   FAIL() << "the child still runs";
 }
+
+TEST(ChildProcess, LinesLongerThanTheCapComeInPiecesAndNothingIsLost) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::vector<std::string> lines;  // the last one may be the rest at the close
+  };
+  const Case cases[] = {
+      {"one long line", {"abcdefghij\n"}, {"abcdefgh", "ij\n"}},
+      {"exactly the cap, no break", {"abcdefgh"}, {"abcdefgh"}},
+      {"a line of the cap with its break", {"abcdefg\n"}, {"abcdefg\n"}},
+      {"over several reads", {"abc", "defghijk", "l\n"}, {"abcdefgh", "ijkl\n"}},
+      {"many pieces", {std::string(20, 'x') + "\n"}, {"xxxxxxxx", "xxxxxxxx", "xxxx\n"}},
+      {"a two-byte sequence is not cut", {"abcdefg\xC3\xA9x\n"}, {"abcdefg", "\xC3\xA9x\n"}},
+      {"a four-byte sequence is not cut", {"abcdef\xF0\x9F\x98\x80\n"}, {"abcdef", "\xF0\x9F\x98\x80\n"}},
+      {"a sequence that fits stays", {"abcdef\xC3\xA9", "yz\n"}, {"abcdef\xC3\xA9", "yz\n"}},
+      {"bytes that are no sequence", {std::string(10, '\x80')}, {std::string(8, '\x80'), std::string(2, '\x80')}},
+      {"a carriage return still ends a line", {"abc\rdefghijklm"}, {"abc\r", "defghijk", "lm"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ws::detail::LineSplitter splitter(8);
+    std::vector<std::string> lines;
+    std::string all;
+    for (const auto& chunk : c.chunks) {
+      all += chunk;
+      splitter.feed(chunk, [&](std::string l) {
+        lines.push_back(std::move(l));
+        return true;
+      });
+    }
+    if (std::string rest = splitter.take_rest(); !rest.empty()) lines.push_back(rest);
+    EXPECT_THAT(lines, ElementsAreArray(c.lines));
+    std::string joined;
+    for (const auto& l : lines) joined += l;
+    EXPECT_EQ(joined, all);
+  }
+}
+
+TEST(ChildProcess, OutputWithoutALineBreakArrivesInPiecesOfOneMebibyte) {
+  auto child = start(sh("head -c 3145728 /dev/zero | tr '\\0' x; printf 'tail\\n'"));
+  Split s = split(collect(std::move(child.events)));
+  ASSERT_EQ(s.out.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.out[i], std::string(ws::detail::kMaxLineBytes, 'x')) << "piece " << i;
+  EXPECT_EQ(s.out[3], "tail\n");
+}
+
+// The child ends while a process it started still holds its output pipes:
+// its end is seen at once, after everything the pipes held then.
+TEST(ChildProcess, AChildThatLeavesAProcessHoldingItsPipesStillEnds) {
+  const char* kLines = "i=0; while [ $i -lt 2000 ]; do echo \"line $i\"; i=$((i+1)); done; echo bye >&2; exit 4";
+  struct Case {
+    const char* what;
+    std::string left_running;
+    bool outlives_its_pipes;  // one that writes on dies of the closed pipes
+  };
+  const Case cases[] = {
+      {"a quiet one", "sleep 300 &", true},
+      {"one that keeps writing", "(while :; do echo spam; echo spam >&2; sleep 0.01; done) &", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    const auto pid_file = dir.path() / "left";
+    auto child = start(ws::Command{
+        "/bin/sh", {"-c", c.left_running + " echo $! > \"$1\"; " + kLines, "sh", pid_file.string()}, {}});
+    auto events = testing_support::collect_within(std::move(child.events), std::chrono::seconds(20));
+    ASSERT_TRUE(events) << "the child's end was never reported";
+    Split s = split(*events);
+    std::vector<std::string> lines, expected;
+    for (const auto& l : s.out)
+      if (l != "spam\n") lines.push_back(l);
+    s.err.erase(std::remove(s.err.begin(), s.err.end(), "spam\n"), s.err.end());
+    for (int i = 0; i < 2000; ++i) expected.push_back("line " + std::to_string(i) + "\n");
+    EXPECT_THAT(lines, ElementsAreArray(expected));
+    EXPECT_THAT(s.err, ElementsAre("bye\n"));
+    ASSERT_EQ(s.terminated.size(), 1u);
+    EXPECT_EQ(s.terminated[0].code, 4);
+    EXPECT_TRUE(s.end_is_last);
+
+    const int left = std::stoi(testing_support::file_text(pid_file));
+    if (c.outlives_its_pipes)
+      EXPECT_FALSE(testing_support::process_ended(left)) << "the end of the child alone ended its group";
+    // The kill ends what the child left behind, and reports that the child itself had ended.
+    auto killed = child.child->kill();
+    ASSERT_FALSE(killed);
+    EXPECT_EQ(killed.error(), "the process has already ended");
+    EXPECT_TRUE(testing_support::ends_within(left, std::chrono::seconds(5))) << "process " << left << " still runs";
+  }
+}
+
+TEST(ChildProcess, KillEndsTheChildWithWhatItStarted) {
+  ScratchDir dir;
+  const auto pid_file = dir.path() / "started";
+  auto child = start(ws::Command{"/bin/sh", {"-c", "sleep 300 & echo $! > \"$1\"; wait", "sh", pid_file.string()}, {}});
+  for (int i = 0; i < 250 && testing_support::file_text(pid_file).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int started = std::stoi(testing_support::file_text(pid_file));
+  ASSERT_TRUE(child.child->kill());
+  auto events = testing_support::collect_within(std::move(child.events), std::chrono::seconds(20));
+  ASSERT_TRUE(events);
+  Split s = split(*events);
+  ASSERT_EQ(s.terminated.size(), 1u);
+  EXPECT_EQ(s.terminated[0].signal, SIGKILL);
+  EXPECT_TRUE(testing_support::ends_within(started, std::chrono::seconds(5)));
+}

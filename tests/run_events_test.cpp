@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "child_programs.h"
 #include "fake_event_loop.h"
 #include "lib/run_events.h"
 #include "lib/shell_state.h"
@@ -27,6 +28,8 @@ struct FakeWindow : ws::Window {
   ws::Status set_focus() override { return step("focus"); }
   ws::Status set_icon(const ws::Image&) override { return {}; }
   bool is_visible() const override { return true; }
+  ws::WindowInfo info() const override { return {}; }
+  ws::Status toggle_maximize() override { return step("toggle_maximize"); }
 };
 
 struct FakeChild : ws::CommandChild {
@@ -127,6 +130,25 @@ TEST(RunEvents, ExitTakesTheBackendOutAndKillsItOnce) {
     vantel::on_run_event(*shell.app, ev);
     EXPECT_EQ(kills, 1);
   }
+}
+
+TEST(RunEvents, ExitEndsTheRealBackendWithWhatItStarted) {
+  testing_support::ScratchDir dir;
+  const auto pid_file = dir.path() / "started";
+  auto spawned = ws::spawn_child(
+      ws::Command{"/bin/sh", {"-c", "sleep 300 & echo $! > \"$1\"; exec sleep 300", "sh", pid_file.string()}, {}});
+  ASSERT_TRUE(spawned) << spawned.error();
+  for (int i = 0; i < 250 && testing_support::file_text(pid_file).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int started = std::stoi(testing_support::file_text(pid_file));
+  const int backend = spawned->child->pid();
+
+  Shell shell;
+  shell.app->state<vantel::BackendChild>().child = spawned->child;
+  ws::RunEvent ev = ws::ExitEvent{0};
+  vantel::on_run_event(*shell.app, ev);
+  EXPECT_TRUE(testing_support::ends_within(backend, std::chrono::seconds(5)));
+  EXPECT_TRUE(testing_support::ends_within(started, std::chrono::seconds(5))) << "what the backend started still runs";
 }
 
 TEST(RunEvents, QuitThroughTheLoopKillsTheBackendAndEndsWithZero) {

@@ -155,3 +155,94 @@ TEST(SingleInstance, LockFolderIsPrivate) {
   if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
   else unsetenv("XDG_RUNTIME_DIR");
 }
+
+TEST(SingleInstance, EveryByteOfTheFolderAndTheArgumentsSurvivesTheHandOver) {
+  TempDir dir;
+  Received got;
+  Start first{{"vantel"}};
+  ws::AppBuilder a;
+  a.facility(std::make_unique<ws::SingleInstanceFacility>(
+      [&](ws::App&, const std::vector<std::string>& args, const std::string& cwd) { got = {args, cwd, true}; },
+      first.options(dir.path)));
+  auto primary = a.build(context(), std::make_unique<FakeEventLoop>());
+  ASSERT_TRUE(primary) << primary.error();
+  std::thread loop([&] { (*primary)->run(nullptr); });
+
+  const std::vector<std::string> args = {"/opt/vantel|x/vantel", "vantel://install?bundle=a|b", "|", "",
+                                         "not \xFF UTF-8", "two\nlines"};
+  const std::string folder = "/home/me/with|bar \xFE";
+  Start second{args};
+  auto options = second.options(dir.path);
+  options.directory = [&] { return folder; };
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, options));
+  EXPECT_FALSE(b.build(context(), std::make_unique<FakeEventLoop>()));
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_EQ(got.args, args);
+  EXPECT_EQ(got.cwd, folder);
+
+  (*primary)->request_exit(0);
+  loop.join();
+}
+
+TEST(SingleInstance, ALaterStartGivesUpOnAFirstCopyThatIsStoppedOrHung) {
+  TempDir dir;
+  const auto paths = ws::instance_paths(dir.path, "com.vantel.test");
+  struct Case {
+    const char* what;
+    bool stopped;  // else: the copy takes the connection but its loop never handles it
+  };
+  for (const Case c : {Case{"stopped", true}, Case{"hung", false}}) {
+    SCOPED_TRACE(c.what);
+    pid_t holder = 0;
+    std::unique_ptr<ws::App> hung;
+    if (c.stopped) {
+      int ready[2];
+      ASSERT_EQ(pipe(ready), 0);
+      holder = fork();
+      if (holder == 0) {
+        auto fd = ws::try_lock_instance(paths.lock);
+        auto listener = ws::InstanceListener::start(paths.socket, [](const std::string&) { return true; });
+        char ok = (fd && *fd >= 0 && listener) ? '1' : '0';
+        (void)!write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+      }
+      char ok = 0;
+      ASSERT_EQ(read(ready[0], &ok, 1), 1);
+      ASSERT_EQ(ok, '1');
+      close(ready[0]);
+      close(ready[1]);
+      kill(holder, SIGSTOP);
+    } else {
+      Start first{{"vantel"}};
+      ws::AppBuilder a;
+      a.facility(std::make_unique<ws::SingleInstanceFacility>([](ws::App&, const auto&, const auto&) {},
+                                                              first.options(dir.path)));
+      auto built = a.build(context(), std::make_unique<FakeEventLoop>());  // its loop never runs
+      ASSERT_TRUE(built) << built.error();
+      hung = std::move(*built);
+    }
+
+    Start second{{"vantel", "vantel://install?bundle=abc"}};
+    auto options = second.options(dir.path);
+    options.answer_time = std::chrono::milliseconds(1500);
+    ws::AppBuilder b;
+    b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, options));
+    const auto started = std::chrono::steady_clock::now();
+    auto copy = b.build(context(), std::make_unique<FakeEventLoop>());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(copy);
+    const std::string who = " (process " + std::to_string(c.stopped ? holder : getpid()) + ")";
+    EXPECT_EQ(copy.error(), "single-instance: another copy of the program is running" + who + " but did not answer within 1500 ms");
+    EXPECT_EQ(second.exit_code, -1) << "it must not end as if it had handed over";
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+
+    if (holder > 0) {
+      kill(holder, SIGKILL);
+      kill(holder, SIGCONT);
+      waitpid(holder, nullptr, 0);
+    }
+  }
+}

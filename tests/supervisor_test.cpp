@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <asio/co_spawn.hpp>
+#include <atomic>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "child_programs.h"
@@ -46,6 +49,7 @@ class SupervisorRun {
   std::vector<int> statuses_max_attempts;
   std::unique_ptr<ws::App> app;
   int first_pid = 0;
+  bool timed_out = false;
 
   explicit SupervisorRun(const std::string& body) : program(dir.script("vantel-backend", body)) {
     ws::AppBuilder b;
@@ -79,7 +83,19 @@ class SupervisorRun {
     ws::App& a = *app;
     asio::co_spawn(a.runtime(), supervise_backend(a, "/data/dir", std::move(first->events), options),
                    [&a](std::exception_ptr) { a.request_exit(0); });
+    // A supervisor that never gives up would hold the test for ever.
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {
+      for (int i = 0; i < 600 && !finished; ++i) std::this_thread::sleep_for(50ms);
+      if (!finished) {
+        timed_out = true;
+        a.request_exit(0);
+      }
+    });
     a.run([](ws::App&, ws::RunEvent&) {});
+    finished = true;
+    watchdog.join();
+    ASSERT_FALSE(timed_out) << "the supervisor did not give up within 30 s";
   }
 
   int current_pid() {
@@ -154,6 +170,34 @@ TEST(Supervisor, AProgramGoneAfterTheFirstStartFailsBothRestartsAndReportsTheLas
   EXPECT_EQ(run.current_pid(), run.first_pid);
   // All 25 lines still reached the console.
   EXPECT_THAT(run.console.err_text(), HasSubstr("[backend] error 1\n[backend] error 2\n"));
+}
+
+// Each backend leaves a process behind that holds its pipes: its end is still
+// seen, its last lines come first, and what it left is ended before the
+// restart and when the supervisor gives up.
+TEST(Supervisor, ABackendThatLeavesAProcessBehindIsSeenToEndAndItsGroupIsEnded) {
+  SupervisorRun run(
+      // A restart first looks whether the process the last run left has gone
+      // (allowing it a second to die of its kill).
+      "alive() { s=$(cut -d' ' -f3 /proc/$1/stat 2>/dev/null); [ -n \"$s\" ] && [ \"$s\" != Z ]; }\n"
+      "prev=$(tail -n 1 \"$0.left\" 2>/dev/null)\n"
+      "if [ -n \"$prev\" ]; then\n"
+      "  i=0; while [ $i -lt 20 ] && alive $prev; do sleep 0.05; i=$((i+1)); done\n"
+      "  alive $prev && echo \"process $prev of the last run still runs\" >&2\n"
+      "fi\n"
+      "sleep 300 & echo $! >> \"$0.left\"\n"
+      "echo 'last words' >&2; exit 1");
+  run.run();
+  const std::string terminated = "[sidecar] terminated: code: 1, signal: none\n";
+  EXPECT_THAT(run.console.err_writes(),
+              ElementsAre("[backend] last words\n", terminated, kCrash1, "[backend] last words\n", terminated, kCrash2,
+                          "[backend] last words\n", terminated, kGiveUp));
+  EXPECT_EQ(run.statuses.back(), (Status{"failed", 3, {"last words\n"}}));
+
+  std::istringstream left(testing_support::file_text(run.program.string() + ".left"));
+  std::vector<int> pids{std::istream_iterator<int>(left), std::istream_iterator<int>()};
+  ASSERT_EQ(pids.size(), 3u);
+  for (int pid : pids) EXPECT_TRUE(testing_support::ends_within(pid, 5s)) << "process " << pid << " still runs";
 }
 
 TEST(Supervisor, ASuccessfulRestartEmptiesTheKeptLinesAndOutputIsNeverKept) {

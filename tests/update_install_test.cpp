@@ -69,6 +69,20 @@ std::string zip64_archive(const std::string& name, const std::string& data) {
   return b.out;
 }
 
+// One entry with the given method and stored bytes, whose headers claim
+// `claimed` bytes unpacked (32-bit fields).
+std::string claiming_archive(const std::string& name, int method, const std::string& stored, std::uint32_t claimed) {
+  Bytes b;
+  b.n(0x04034b50, 4).n(20, 2).n(0, 2).n(method, 2).n(0, 4).n(0, 4).n(stored.size(), 4).n(claimed, 4);
+  b.n(name.size(), 2).n(0, 2).text(name).text(stored);
+  const std::uint64_t directory = b.out.size();
+  b.n(0x02014b50, 4).n(20, 2).n(20, 2).n(0, 2).n(method, 2).n(0, 4).n(0, 4).n(stored.size(), 4).n(claimed, 4);
+  b.n(name.size(), 2).n(0, 2).n(0, 2).n(0, 2).n(0, 2).n(0, 4).n(0, 4).text(name);
+  const std::uint64_t directory_size = b.out.size() - directory;
+  b.n(0x06054b50, 4).n(0, 2).n(0, 2).n(1, 2).n(1, 2).n(directory_size, 4).n(directory, 4).n(0, 2);
+  return b.out;
+}
+
 std::vector<std::string> files_under(const std::filesystem::path& root) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root))
@@ -202,6 +216,59 @@ TEST(UpdatePackage, ArchiveFormsAndDamage) {
   zip_discard(z);
 }
 
+// Crafted archives: every failure leaves no folder behind and says what went
+// wrong; entry names are normalised before the installer is looked for.
+TEST(UpdatePackage, ACraftedArchiveFailsWholeAndLeavesNoFolder) {
+  TempDir dir;
+  std::string damaged = make_zip(dir, {{"setup.exe", std::string(5000, 'M')}});
+  damaged[40] = static_cast<char>(~damaged[40]);
+  const std::string noise = std::string(4 << 20, 'n');
+  struct Case {
+    const char* what;
+    std::string zip;
+    std::string result;  // the installer's name, or the error text ('*' at the end: a prefix)
+    bool ok = false;
+  };
+  const Case cases[] = {
+      {"an entry that climbs out", make_zip(dir, {{"setup.exe", "MZ"}, {"../evil.exe", "MZ"}}),
+       "archive entry has an unsafe path: ../evil.exe"},
+      {"a stream of a file", make_zip(dir, {{"setup.exe:hidden", "MZ"}}),
+       "archive entry has an unsafe path: setup.exe:hidden"},
+      {"a file, then a folder of that name", make_zip(dir, {{"a", "file"}, {"a/b.txt", "inside"}, {"setup.exe", "MZ"}}),
+       "archive holds both a file and a folder named a"},
+      {"the same file in another case", make_zip(dir, {{"setup.exe", "MZ"}, {"SETUP.exe", "MZ"}}),
+       "archive holds the file SETUP.exe twice"},
+      {"4 GB claimed by a few bytes", claiming_archive("setup.exe", 8, "tiny", 4000000000u),
+       "Zip entry setup.exe claims 4000000000 bytes, more than its 4 compressed bytes can hold"},
+      {"4 GB claimed by 4 MB", claiming_archive("setup.exe", 8, noise, 4000000000u),
+       "Zip archive claims more than 2147483648 bytes unpacked (entry setup.exe: 4000000000 bytes)"},
+      {"4 GB stored", claiming_archive("setup.exe", 0, "MZ", 4000000000u),
+       "Zip archive claims more than 2147483648 bytes unpacked (entry setup.exe: 4000000000 bytes)"},
+      {"more bytes than claimed", claiming_archive("setup.exe", 0, "MZ and more", 2),
+       "Zip archive inconsistent"},
+      {"a damaged deflate stream", damaged, "Zip entry could not be decompressed: setup.exe: *"},
+      {"a leading ./", make_zip(dir, {{"./setup.exe", "MZ"}}), "setup.exe", true},
+      {"empty and . parts", make_zip(dir, {{"docs//./readme.txt", "r"}, {".//vantel.msi", "msi"}}), "vantel.msi", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = files_under(dir.path());
+    auto r = ws::prepare_windows_install(bytes_of(c.zip), dir.path().string(), std::nullopt, {});
+    if (c.ok) {
+      ASSERT_TRUE(r.ok()) << r.error();
+      const auto& installer = c.result.ends_with(".msi") ? r->args[1] : r->program;
+      EXPECT_EQ(std::filesystem::path(installer).filename().string(), c.result);
+      EXPECT_EQ(std::filesystem::path(installer).parent_path().parent_path(), dir.path());
+      std::filesystem::remove_all(std::filesystem::path(installer).parent_path());
+      continue;
+    }
+    ASSERT_FALSE(r.ok());
+    if (c.result.ends_with("*")) EXPECT_THAT(r.error(), testing::StartsWith(c.result.substr(0, c.result.size() - 1)));
+    else EXPECT_EQ(r.error(), c.result);
+    EXPECT_EQ(files_under(dir.path()), before) << "the failed install left something behind";
+  }
+}
+
 TEST(UpdatePackage, WindowsHandOverWritesThePackageIntoANewFolder) {
   TempDir dir;
   const std::vector<std::string> own = {"--flag"};
@@ -246,4 +313,30 @@ TEST(UpdatePackage, ProgramFileIsReplacedWhole) {
   auto missing = ws::replace_program_file(dir / "no/such/vantel", bytes_of("x"));
   ASSERT_FALSE(missing.ok());
   EXPECT_THAT(missing.error(), testing::HasSubstr("could not create a file beside"));
+}
+
+TEST(UpdatePackage, OnlyAProgramThatCanStartHereIsRestarted) {
+  TempDir dir;
+  EXPECT_TRUE(ws::platform::check_startable("/proc/self/exe").ok());
+  std::string header(64, '\0');
+  std::ifstream("/proc/self/exe", std::ios::binary).read(header.data(), 64);
+  auto startable = [&](const std::string& name, std::string bytes, mode_t mode) {
+    std::string path = dir / name;
+    write_file(path, bytes);
+    chmod(path.c_str(), mode);
+    return ws::platform::check_startable(path);
+  };
+  auto not_executable = startable("plain", header, 0644);
+  ASSERT_FALSE(not_executable.ok());
+  EXPECT_THAT(not_executable.error(), testing::HasSubstr("cannot be started: Permission denied"));
+  std::string foreign = header;
+  foreign[18] = static_cast<char>(foreign[18] == 62 ? 183 : 62);
+  foreign[19] = 0;
+  EXPECT_THAT(startable("foreign", foreign, 0755).error(), testing::StartsWith("the new program is built for "));
+  std::string library = header;
+  library[16] = 1;  // a relocatable object, no program
+  library[17] = 0;
+  EXPECT_EQ(startable("object", library, 0755).error(), "the new program is not an executable");
+  EXPECT_EQ(startable("script", "#!/bin/sh\n", 0755).error(), "invalid updater binary format");
+  EXPECT_THAT(ws::platform::check_startable(dir / "missing").error(), testing::HasSubstr("is not a file"));
 }

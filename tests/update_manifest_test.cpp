@@ -28,6 +28,12 @@ TEST(ReleaseManifest, ReadingChecksEveryListedKey) {
       {R"({"version":"2.9.0","platforms":{"windows-x86_64":{"url":"https://a/1","url":"https://a/2","signature":"s"}}})",
        "duplicate field `url`"},
       {R"({"version":"2.9.0","platforms":{},"platforms":{}})", "duplicate field `platforms`"},
+      // The second entry of a platform given twice would otherwise win unseen.
+      {R"({"version":"2.9.0","platforms":{"windows-x86_64":{"url":"https://a/1","signature":"s"},)"
+       R"("linux-x86_64":{"url":"https://a/2","signature":"s"},"windows-x86_64":{"url":"https://b/3","signature":"t"}}})",
+       "duplicate platform `windows-x86_64` in `platforms`"},
+      {R"({"version":"2.9.0","platforms":{"windows-x86_64":{"url":"https://a/1","signature":"s","extra":{"k":1,"k":2}}}})",
+       nullptr},
       {R"({"platforms":{}})", "missing field `version`"},
       {R"({"version":5,"platforms":{}})", "invalid type: integer `5`, expected a version string for key `version`"},
       {R"({"version":"two","platforms":{}})", "version must have the form major.minor.patch"},

@@ -24,7 +24,8 @@ void on_run_event(ws::App& app, ws::RunEvent& event) {
     std::lock_guard lock(backend.mutex);
     std::shared_ptr<ws::CommandChild> child = std::move(backend.child);
     backend.child.reset();
-    // The child may have ended already; that is no reason to stop the exit.
+    // Ends the backend with whatever it started. The backend may have ended
+    // already; that is no reason to stop the exit.
     if (child) (void)child->kill();
     return;
   }

@@ -27,6 +27,23 @@ nlohmann::json sidecar_status(std::string_view phase, std::uint32_t attempts, co
   return {{"phase", phase}, {"attempts", attempts}, {"maxAttempts", kMaxBackendAttempts}, {"logs", logs}};
 }
 
+namespace {
+
+// What the ended backend left running (its process group) goes before a
+// restart, and when giving up: nothing may keep its port or its pipes.
+void end_leftovers(ws::App& app) {
+  std::shared_ptr<ws::CommandChild> ended;
+  {
+    auto& slot = app.state<BackendChild>();
+    std::lock_guard lock(slot.mutex);
+    ended = slot.child;
+  }
+  // It reports that the backend itself has ended already: expected here.
+  if (ended) (void)ended->kill();
+}
+
+}  // namespace
+
 asio::awaitable<void> supervise_backend(ws::App& app, std::string data_dir, ws::ChildEventStream events,
                                         SupervisorOptions options) {
   ws::TimerSleeper timers;
@@ -45,6 +62,7 @@ asio::awaitable<void> supervise_backend(ws::App& app, std::string data_dir, ws::
     } else if (auto* t = std::get_if<ws::Terminated>(&event)) {
       relay.terminated(*t);
     } else if (std::holds_alternative<ws::EndOfStream>(event)) {
+      end_leftovers(app);
       ++attempts;
       if (attempts >= kMaxBackendAttempts) {
         console.err("[sidecar] all " + std::to_string(kMaxBackendAttempts) + " restart attempts exhausted, giving up\n");

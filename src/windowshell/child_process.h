@@ -29,6 +29,9 @@ namespace ws {
 class CommandChild {
  public:
   virtual ~CommandChild() = default;
+  // Ends the child and the processes it started (its process group, its job).
+  // Once the child itself has ended, this still ends what it left running and
+  // fails with "the process has already ended".
   virtual Status kill() = 0;
   // The process id the system gave the child.
   virtual int pid() const = 0;
@@ -119,11 +122,19 @@ class EventChannel {
   std::atomic<bool> ready_{false};
 };
 
+// The longest line handed on whole. A child that writes more without a line
+// break gets its bytes in pieces of this size, so nothing is lost and what is
+// held for one pipe stays bounded.
+inline constexpr std::size_t kMaxLineBytes = 1 << 20;
+
 // Splits the bytes of one pipe into lines as they arrive: a line feed ends a
 // line; a carriage return ends one when no line feed is among the bytes read
-// so far; what is left at the close is a last line.
+// so far; what is left at the close is a last line. A line longer than
+// `max_line` comes as pieces of at most that size, cut between UTF-8 sequences.
 class LineSplitter {
  public:
+  explicit LineSplitter(std::size_t max_line = kMaxLineBytes) : max_line_(std::max<std::size_t>(max_line, 4)) {}
+
   // Hands every complete line of `chunk` to `emit` (terminator included);
   // false once `emit` returned false.
   template <class Emit>
@@ -136,16 +147,21 @@ class LineSplitter {
       std::size_t from = scanned_ > start ? scanned_ - start : 0;
       std::size_t end = rest.find('\n', from);
       if (end == std::string_view::npos) end = rest.find('\r', from);
-      if (end == std::string_view::npos) {
+      std::size_t length;
+      if (end != std::string_view::npos && end < max_line_) {
+        length = end + 1;
+      } else if (rest.size() >= max_line_) {
+        length = piece_length(rest);
+      } else {
         scanned_ = pending_.size();
         break;
       }
-      if (!emit(std::string(rest.substr(0, end + 1)))) {
+      if (!emit(std::string(rest.substr(0, length)))) {
         open = false;
         break;
       }
-      start += end + 1;
-      scanned_ = start;
+      start += length;
+      scanned_ = std::max(scanned_, start);
     }
     pending_.erase(0, start);
     scanned_ -= std::min(scanned_, start);
@@ -158,6 +174,20 @@ class LineSplitter {
   }
 
  private:
+  // Where to cut an over-long line: at `max_line_`, or just before a UTF-8
+  // sequence that would not fit whole.
+  std::size_t piece_length(std::string_view rest) const {
+    const std::size_t cut = max_line_;
+    for (std::size_t back = 1; back <= 3; ++back) {
+      const auto c = static_cast<unsigned char>(rest[cut - back]);
+      if ((c & 0xC0) == 0x80) continue;
+      const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+      return need > back ? cut - back : cut;
+    }
+    return cut;
+  }
+
+  std::size_t max_line_;
   std::string pending_;
   std::size_t scanned_ = 0;  // bytes of `pending_` known to hold neither terminator
 };

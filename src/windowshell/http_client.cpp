@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace ws {
 namespace {
@@ -19,20 +21,56 @@ void init_curl() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// One transfer's state, shared by libcurl's callbacks.
+struct Transfer {
+  const HttpRequest& request;
+  HttpResponse response;
+  bool responded = false;   // the headers of a response that is not followed elsewhere have arrived
+  long status = 0;          // of the response whose headers arrive
+  bool location = false;
+  std::uint64_t taken = 0;  // body bytes, decoded
+  std::optional<std::string> body_failure;
+};
+
 size_t on_body(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
-  return size * n;
+  auto* t = static_cast<Transfer*>(user);
+  const size_t len = size * n;
+  t->taken += len;
+  if (t->request.max_body && t->taken > t->request.max_body) {
+    t->body_failure = "larger than " + std::to_string(t->request.max_body) + " bytes";
+    return CURL_WRITEFUNC_ERROR;
+  }
+  if (t->request.body_sink) {
+    auto s = t->request.body_sink({reinterpret_cast<const std::uint8_t*>(data), len});
+    if (!s) {
+      t->body_failure = s.error();
+      return CURL_WRITEFUNC_ERROR;
+    }
+  } else {
+    t->response.body.append(data, len);
+  }
+  return len;
 }
 
 size_t on_header(char* data, size_t size, size_t n, void* user) {
   std::string line(data, size * n);
-  auto* resp = static_cast<HttpResponse*>(user);
-  // A new status line (after a redirect) starts a new set of headers.
-  if (line.rfind("HTTP/", 0) == 0) resp->content_length.clear();
+  auto* t = static_cast<Transfer*>(user);
+  HttpResponse* resp = &t->response;
+  // A new status line (after a redirect) starts a new set of headers. A
+  // redirect that is followed is no answer yet: failing to follow it (a
+  // refused scheme, too many hops) is failing to send the request.
+  if (line.rfind("HTTP/", 0) == 0) {
+    resp->content_length.clear();
+    const size_t space = line.find(' ');
+    t->status = space == std::string::npos ? 0 : std::atol(line.c_str() + space + 1);
+    t->location = false;
+  }
+  if (line == "\r\n" || line == "\n") t->responded = !(t->status / 100 == 3 && t->location) && t->status / 100 != 1;
   size_t colon = line.find(':');
   if (colon != std::string::npos) {
     std::string name = line.substr(0, colon);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == "location") t->location = true;
     if (name == "content-length") {
       std::string value = line.substr(colon + 1);
       auto blank = [](unsigned char c) { return std::isspace(c); };
@@ -59,7 +97,7 @@ Result<HttpResponse> http_get(const HttpRequest& request) {
   for (const auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
   std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(headers, curl_slist_free_all);
 
-  HttpResponse resp;
+  Transfer transfer{request, {}};
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
@@ -73,9 +111,13 @@ Result<HttpResponse> http_get(const HttpRequest& request) {
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &resp.body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &resp);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  const long window = static_cast<long>(std::max<std::chrono::seconds::rep>(request.stall.window.count(), 1));
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, window);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, window);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(request.stall.min_bytes_per_second, 1L));
   std::string ca;
   {
     std::lock_guard lock(ca_mutex);
@@ -85,9 +127,18 @@ Result<HttpResponse> http_get(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
     curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
   }
-  if (curl_easy_perform(c) != CURLE_OK) return error("error sending request for url (" + request.url + ")");
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &resp.status);
-  return resp;
+  const CURLcode rc = curl_easy_perform(c);
+  if (rc != CURLE_OK) {
+    if (!transfer.responded) return error("error sending request for url (" + request.url + ")");
+    std::string why = transfer.body_failure ? *transfer.body_failure
+                      : rc == CURLE_OPERATION_TIMEDOUT
+                          ? "less than " + std::to_string(request.stall.min_bytes_per_second) + " bytes a second for " +
+                                std::to_string(window) + " s"
+                          : std::string(curl_easy_strerror(rc));
+    return error("error reading the response body of url (" + request.url + "): " + why);
+  }
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+  return std::move(transfer.response);
 }
 
 Status check_request_url(const std::string& url) {

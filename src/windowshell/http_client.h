@@ -1,6 +1,10 @@
 // HTTPS requests of the self-update facility (libcurl, certificates checked
 // against the system's store).
 #pragma once
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,14 +18,32 @@ struct HttpResponse {
   std::string content_length;  // the header's value, empty when absent
 };
 
+// When a transfer counts as stalled. There is no overall time-out: a slow
+// transfer that keeps moving runs to its end.
+struct StallRule {
+  // Connecting (TCP and TLS) may take this long; after that, the transfer
+  // fails once it has moved less than `min_bytes_per_second` for this long.
+  std::chrono::seconds window{30};
+  long min_bytes_per_second = 100;
+};
+
 struct HttpRequest {
   std::string url;
   std::vector<std::string> headers;  // "Name: value"
   bool allow_plain_http = false;     // plain http for the request and its redirects
+  StallRule stall;
+  // The most body bytes taken, counted after decoding (gzip and the like);
+  // 0: no limit. A larger body fails the request when it gets there.
+  std::uint64_t max_body = 0;
+  // Takes the body piece by piece instead of `HttpResponse::body`; a failure
+  // stops the transfer and is the request's failure.
+  std::function<Status(std::span<const std::uint8_t>)> body_sink;
 };
 
-// A transport failure (unreachable host, TLS failure, refused connection)
-// gives "error sending request for url (<url>)".
+// A failure before the response began (unreachable host, TLS failure,
+// refused connection, a host that does not answer) gives "error sending
+// request for url (<url>)"; one while the body arrives gives "error reading
+// the response body of url (<url>): " and what went wrong.
 Result<HttpResponse> http_get(const HttpRequest& request);
 
 // The standard reason phrase of a status code; "<unknown status code>" for others.

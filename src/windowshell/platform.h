@@ -19,17 +19,17 @@
 
 namespace ws::platform {
 
-// The main-thread event loop. Fails when the window system cannot start
-// (no display to open).
+// The main-thread event loop, not yet connected to the window system (its
+// open_window_system() opens the display).
 Result<std::unique_ptr<EventLoop>> make_event_loop();
 // Windows with a web view, menus and the tray icon, on that loop.
 Desktop& desktop();
 
 // The words of this build in the updater's platform keys and placeholders.
 struct Words {
-  std::string os;              // "windows"
-  std::string arch;            // "x86_64"
-  std::string installer_kind;  // recorded at packaging; empty when none
+  std::string os;              // "windows", "linux"
+  std::string arch;            // of the build target: "x86_64", "aarch64"...
+  std::string installer_kind;  // recorded at packaging ("nsis", "deb"...); empty when none
 };
 const Words& words();
 
@@ -48,6 +48,9 @@ std::string current_directory();
 void prepare_process();
 // Runs `fn` on a new thread with `stack_size` bytes of stack and waits for it.
 Status run_with_stack(std::size_t stack_size, std::function<void()> fn);
+// Whether `program` can be started in place of this process: a file this
+// user may run, built for this machine. The reason when not.
+Status check_startable(const std::string& program);
 // Starts `program` with `args` (program name first) in place of this
 // process. Returns only on failure.
 Status restart(const std::string& program, const std::vector<std::string>& args);
@@ -63,6 +66,19 @@ Result<std::string> make_temp_folder(const std::string& parent);
 
 // The platform's credential store, its items kept under `identifier`.
 std::unique_ptr<CredentialStore> make_credential_store(const std::string& identifier);
+
+// A file of this user only, under the system's temporary folder, with no name
+// another program could open it by, and gone once dropped: a download is kept
+// in one while it arrives and until it has been used.
+class PrivateFile {
+ public:
+  virtual ~PrivateFile() = default;
+  virtual Status append(std::span<const std::uint8_t> bytes) = 0;
+  // Everything appended, mapped read-only, valid while the file lives; the
+  // file takes nothing more once mapped.
+  virtual Result<std::span<const std::uint8_t>> map() = 0;
+};
+Result<std::unique_ptr<PrivateFile>> make_private_file();
 
 // Installs a verified update package of this platform for the program file
 // `program`. Returns when installing does not end the process.

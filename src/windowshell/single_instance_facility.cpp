@@ -14,4 +14,11 @@ SingleInstanceFacility::SingleInstanceFacility(Callback cb, Options options)
   if (!options_.exit) options_.exit = [](int code) { exit_process(code); };
 }
 
+std::string SingleInstanceFacility::no_answer_text(int running_pid, std::chrono::milliseconds waited) {
+  const auto ms = waited.count();
+  std::string within = ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+  std::string who = running_pid > 0 ? " (process " + std::to_string(running_pid) + ")" : "";
+  return "another copy of the program is running" + who + " but did not answer within " + within;
+}
+
 }  // namespace ws

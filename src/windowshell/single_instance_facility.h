@@ -1,5 +1,6 @@
 // Keeps one running copy of the program; a second start hands its arguments to the first.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class SingleInstanceFacility : public Facility {
     std::function<std::vector<std::string>()> arguments;  // this start's command line
     std::function<std::string()> directory;               // this start's working folder
     std::function<void(int)> exit;                        // ends a start that handed over
+    // How long a later start waits for the running copy to take its
+    // arguments; past it, the build fails with a text that says so.
+    std::chrono::milliseconds answer_time{5000};
   };
 
   explicit SingleInstanceFacility(Callback on_second_instance);
@@ -28,11 +32,15 @@ class SingleInstanceFacility : public Facility {
   std::string name() const override { return "single-instance"; }
   // First copy: takes the lock and listens. Later copy: hands over, waits
   // until the first has handled it and ends with exit code 0; when nobody
-  // answers it goes on as a full copy of its own.
+  // takes hand-overs it goes on as a full copy of its own; when the first
+  // copy does not answer within `answer_time`, the build fails.
   Status initialize(App& app) override;
 
   // Whether this copy holds the single-instance role and takes hand-overs.
   bool is_primary() const;
+
+  // The failure of a later start whose running copy did not answer.
+  static std::string no_answer_text(int running_pid, std::chrono::milliseconds waited);
 
  private:
   struct Platform;  // the platform's lock and hand-over channel, while held

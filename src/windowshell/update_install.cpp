@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform.h"
 #include "windows_arguments.h"
@@ -32,19 +33,36 @@ std::string msi_property_escape(const std::string& arg) {
   return out;
 }
 
-// An entry name that stays inside the extraction folder.
-bool safe_entry_name(const std::string& name) {
-  if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-  if (name.size() >= 2 && name[1] == ':') return false;  // a drive letter
-  size_t start = 0;
+// An entry's name as the parts of the path it is written to, empty ones and
+// "." left out. Nothing for a name that would leave the folder (absolute, a
+// drive, "..") or name a stream of a file (":").
+std::optional<std::vector<std::string>> entry_parts(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\') return std::nullopt;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
   while (start <= name.size()) {
-    size_t end = name.find_first_of("/\\", start);
+    std::size_t end = name.find_first_of("/\\", start);
     std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part == "..") return false;
+    if (part == ".." || part.find(':') != std::string::npos || part.find('\0') != std::string::npos)
+      return std::nullopt;
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  return true;
+  return parts;
+}
+
+std::string join_parts(const std::vector<std::string>& parts, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += (i ? "/" : "") + parts[i];
+  return out;
+}
+
+// Names compare as Windows compares them, without regard to (ASCII) case.
+std::string folded(std::string s) {
+  for (auto& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
 }
 
 // Paths of the platform from and to UTF-8 text.
@@ -54,13 +72,70 @@ std::string path_utf8(const fs::path& path) {
   return std::string(s.begin(), s.end());
 }
 
+// ": " and the C library's text for `err`, when there is one.
+std::string reason(int err) { return err ? std::string(": ") + std::strerror(err) : std::string(); }
+
+// A file written piece by piece; a failure names the file and the system's reason.
+class OutputFile {
+ public:
+  explicit OutputFile(const fs::path& path) : path_(path) {
+    errno = 0;
+    out_.open(path, std::ios::binary | std::ios::trunc);
+    if (!out_) failure_ = "could not create " + path_utf8(path) + reason(errno);
+  }
+  Status write(std::span<const std::uint8_t> bytes) {
+    if (failure_.empty()) {
+      errno = 0;
+      out_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!out_) failure_ = "could not write " + path_utf8(path_) + reason(errno);
+    }
+    return status();
+  }
+  Status close() {
+    if (failure_.empty()) {
+      errno = 0;
+      out_.close();
+      if (!out_) failure_ = "could not write " + path_utf8(path_) + reason(errno);
+    }
+    return status();
+  }
+
+ private:
+  Status status() const { return failure_.empty() ? Status{} : Status(error(failure_)); }
+  fs::path path_;
+  std::ofstream out_;
+  std::string failure_;
+};
+
 Status write_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return error("could not create " + path_utf8(path) + ": " + std::strerror(errno));
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return error("could not write " + path_utf8(path));
-  return {};
+  OutputFile out(path);
+  if (auto s = out.write(bytes); !s) return s;
+  return out.close();
+}
+
+// Where each entry goes (its path's parts; nothing for the folder itself),
+// checked before anything is written: every name stays inside, and no two
+// entries want one place, or a file where another needs a folder.
+Result<std::vector<std::vector<std::string>>> plan_extraction(const std::vector<ZipEntry>& entries) {
+  std::vector<std::vector<std::string>> targets;
+  std::map<std::string, std::string> files, folders;  // folded path -> as named
+  for (const auto& e : entries) {
+    auto parts = entry_parts(e.name);
+    if (!parts) return error("archive entry has an unsafe path: " + e.name);
+    const std::size_t in_folders = e.is_folder() || parts->empty() ? parts->size() : parts->size() - 1;
+    for (std::size_t n = 1; n <= in_folders; ++n) {
+      std::string path = join_parts(*parts, n);
+      folders.emplace(folded(path), path);
+    }
+    if (!e.is_folder() && !parts->empty()) {
+      std::string path = join_parts(*parts, parts->size());
+      if (!files.emplace(folded(path), path).second) return error("archive holds the file " + path + " twice");
+    }
+    targets.push_back(std::move(*parts));
+  }
+  for (const auto& [key, path] : files)
+    if (folders.count(key)) return error("archive holds both a file and a folder named " + path);
+  return targets;
 }
 
 }  // namespace
@@ -103,26 +178,27 @@ std::string join_arguments(const std::vector<std::string>& args) {
 Result<std::string> extract_installer(std::span<const std::uint8_t> bytes, const std::string& folder) {
   auto archive = ZipArchive::open(bytes);
   if (!archive) return error(archive.error());
-  // Every name is checked before the first byte is written.
-  for (const auto& e : archive->entries())
-    if (!safe_entry_name(e.name)) return error("archive entry has an unsafe path: " + e.name);
+  auto targets = plan_extraction(archive->entries());
+  if (!targets) return error(targets.error());
   std::optional<std::string> installer;
-  for (const auto& e : archive->entries()) {
-    fs::path target = utf8_path(folder) / utf8_path(e.name);
+  const fs::path root = utf8_path(folder);
+  for (std::size_t i = 0; i < archive->entries().size(); ++i) {
+    const ZipEntry& e = archive->entries()[i];
+    const auto& parts = (*targets)[i];
+    if (parts.empty()) continue;
+    fs::path target = root;
+    for (const auto& p : parts) target /= utf8_path(p);
     std::error_code ec;
-    if (e.is_folder()) {
-      fs::create_directories(target, ec);
-      if (ec) return error(ec.message());
-      continue;
-    }
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) return error(ec.message());
-    auto data = archive->read(e);
-    if (!data) return error(data.error());
-    if (auto s = write_file(target, *data); !s) return error(s.error());
-    bool top_level = e.name.find_first_of("/\\") == std::string::npos;
+    fs::create_directories(e.is_folder() ? target : target.parent_path(), ec);
+    if (ec) return error("could not create a folder for " + e.name + ": " + ec.message());
+    if (e.is_folder()) continue;
+    // Unpacked straight into the file: nothing of the size the entry claims is held.
+    OutputFile out(target);
+    if (auto s = archive->extract(e, [&out](std::span<const std::uint8_t> piece) { return out.write(piece); }); !s)
+      return error(s.error());
+    if (auto s = out.close(); !s) return error(s.error());
     auto ext = target.extension().string();
-    if (!installer && top_level && (ext == ".exe" || ext == ".msi")) installer = path_utf8(target);
+    if (!installer && parts.size() == 1 && (ext == ".exe" || ext == ".msi")) installer = path_utf8(target);
   }
   if (!installer) return error("binary for the current target not found in the archive");
   return *installer;
@@ -136,14 +212,20 @@ Result<CommandLine> prepare_windows_install(std::span<const std::uint8_t> packag
     return error("invalid updater binary format");
   auto folder = platform::make_temp_folder(temp_parent);
   if (!folder) return error(folder.error());
+  // A failure leaves nothing behind: the folder goes with what was written.
+  auto fail = [&](const std::string& text) -> Result<CommandLine> {
+    std::error_code ec;
+    fs::remove_all(utf8_path(*folder), ec);
+    return error(text);
+  };
   std::string path;
   if (kind == PackageKind::Zip) {
     auto found = extract_installer(package, *folder);
-    if (!found) return error(found.error());
+    if (!found) return fail(found.error());
     path = *found;
   } else {
     fs::path file = utf8_path(*folder) / (kind == PackageKind::Nsis ? "installer.exe" : "installer.msi");
-    if (auto s = write_file(file, package); !s) return error(s.error());
+    if (auto s = write_file(file, package); !s) return fail(s.error());
     path = path_utf8(file);
   }
   if (utf8_path(path).extension() == ".msi") return msi_passive_command(path, system_root, own_args);

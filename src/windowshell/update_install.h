@@ -31,14 +31,18 @@ CommandLine nsis_passive_command(const std::string& installer_path, const std::v
 // The arguments joined by single spaces, as the "open" verb is given them.
 std::string join_arguments(const std::vector<std::string>& args);
 
-// Extracts a ZIP archive into `folder` (which must be new and empty) and
-// returns the first top-level file whose extension is "exe" or "msi". An entry
-// with an absolute name or one that climbs out with ".." fails the whole
-// extraction before anything of it is written.
+// Extracts a ZIP archive into `folder` (which must be new and empty), each
+// entry unpacked straight into its file, and returns the first top-level file
+// ("./setup.exe" is one) whose extension is "exe" or "msi". These fail the
+// whole extraction before anything is written: an entry with an absolute name,
+// a drive, a ":" or a ".." that climbs out; two entries for one file; a file
+// where another entry needs a folder; sizes claimed beyond the archive's limit.
+// Other failures may leave part of the archive in `folder`.
 Result<std::string> extract_installer(std::span<const std::uint8_t> zip, const std::string& folder);
 
 // The Windows hand-over for a verified package: the package written into a new
-// temporary folder under `temp_parent`, and the command that installs it.
+// temporary folder under `temp_parent`, and the command that installs it. On
+// any failure the folder is removed again.
 Result<CommandLine> prepare_windows_install(std::span<const std::uint8_t> package, const std::string& temp_parent,
                                             const std::optional<std::string>& system_root,
                                             const std::vector<std::string>& own_args);

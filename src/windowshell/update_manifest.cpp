@@ -25,14 +25,17 @@ struct DuplicateWatch {
     bool is_object = false;
   };
   std::vector<Frame> stack;
-  std::optional<std::string> duplicate;
+  std::optional<std::string> duplicate;  // the failure's text
 
   bool listed(const Frame& f, const std::string& key) const {
     if (f.path.empty()) return listed_top_key(key);
+    // every key of "platforms" names a platform
+    if (platform_keys(f)) return true;
     // an entry of "platforms": {"url", "signature"}
     if (f.path.size() == 2 && f.path[0] == "platforms") return key == "url" || key == "signature";
     return false;
   }
+  static bool platform_keys(const Frame& f) { return f.path.size() == 1 && f.path[0] == "platforms"; }
 
   void open(bool object) {
     Frame f;
@@ -52,7 +55,9 @@ struct DuplicateWatch {
     std::string canonical = (f.path.empty() && k == "name") ? "version" : k;
     if (listed(f, k)) {
       for (const auto& s : f.seen)
-        if (s == canonical && !duplicate) duplicate = canonical;
+        if (s == canonical && !duplicate)
+          duplicate = platform_keys(f) ? "duplicate platform `" + k + "` in `platforms`"
+                                       : "duplicate field `" + canonical + "`";
       f.seen.push_back(canonical);
     }
   }
@@ -180,7 +185,7 @@ Result<ReleaseManifest> read_release_manifest(std::string_view body) {
   } catch (const json::exception& e) {
     return error(e.what());
   }
-  if (watch.duplicate) return error("duplicate field `" + *watch.duplicate + "`");
+  if (watch.duplicate) return error(*watch.duplicate);
   if (!doc.is_object()) return error("invalid type: " + kind_of(doc) + ", expected a release manifest object");
 
   ReleaseManifest m;

@@ -28,10 +28,6 @@ std::string encode_version(const std::string& v) {
   return out;
 }
 
-std::span<const std::uint8_t> as_bytes(const std::string& s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
 }  // namespace
 
 UpdaterSettings updater_settings_from(const nlohmann::json& plugin, const SemVer& current_version) {
@@ -73,7 +69,10 @@ Result<std::optional<AvailableUpdate>> Updater::check() {
       last_error = s.error();
       continue;
     }
-    auto resp = http_get({url, {"Accept: application/json", "User-Agent: " + settings_.user_agent}, false});
+    HttpRequest request{url, {"Accept: application/json", "User-Agent: " + settings_.user_agent}, false};
+    request.stall = settings_.stall;
+    request.max_body = kMaxManifestBytes;
+    auto resp = http_get(request);
     if (!resp) {
       last_error = resp.error();
       continue;
@@ -112,22 +111,32 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
   return minisign::verify(*key, *sig, package);
 }
 
-Result<std::string> Updater::download_verified(const AvailableUpdate& update) {
-  auto resp = http_get({update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, true});
+Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update) {
+  // The package comes over HTTPS only, like the manifest that names it: its
+  // redirects included.
+  if (request_url_scheme(update.download_url) != "https")
+    return error("The update's download URL must use a secure protocol like `https`: " + update.download_url);
+  auto file = platform::make_private_file();
+  if (!file) return error(file.error());
+  HttpRequest request{update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, false};
+  request.stall = settings_.stall;
+  request.body_sink = [&file](std::span<const std::uint8_t> bytes) { return (*file)->append(bytes); };
+  auto resp = http_get(request);
   if (!resp) return error(resp.error());
   if (resp->status < 200 || resp->status > 299)
     return error("`Download request failed with status: " + std::to_string(resp->status) + " " +
                  reason_phrase(resp->status) + "`");
-  if (auto s = verify_update_signature(as_bytes(resp->body), update.signature, settings_.pubkey); !s)
-    return error(s.error());
-  return std::move(resp->body);
+  auto bytes = (*file)->map();
+  if (!bytes) return error(bytes.error());
+  if (auto s = verify_update_signature(*bytes, update.signature, settings_.pubkey); !s) return error(s.error());
+  return VerifiedPackage{std::move(*file), *bytes};
 }
 
 Status Updater::download_and_install(const AvailableUpdate& update) {
-  auto bytes = download_verified(update);
-  if (!bytes) return error(bytes.error());
+  auto package = download_verified(update);
+  if (!package) return error(package.error());
   std::string program = settings_.program_path.empty() ? platform::executable_path() : settings_.program_path;
-  return platform::install_update_package(as_bytes(*bytes), program);
+  return platform::install_update_package(package->bytes, program);
 }
 
 }  // namespace ws

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "http_client.h"
 #include "platform.h"
 #include "result.h"
 #include "semver.h"
@@ -35,6 +36,17 @@ struct UpdaterSettings {
   std::string installer_kind = platform::words().installer_kind;  // empty when none was recorded
   std::string program_path;            // the file an install replaces; empty: the running program
   std::string user_agent;              // of every request
+  StallRule stall;                     // when a request counts as stalled
+};
+
+// No real release manifest comes near this, decoded.
+inline constexpr std::uint64_t kMaxManifestBytes = 1 << 20;
+
+// A package whose signature was checked. Its bytes stay on disk, in a file of
+// this user only that goes with it.
+struct VerifiedPackage {
+  std::unique_ptr<platform::PrivateFile> file;
+  std::span<const std::uint8_t> bytes;  // mapped from `file`
 };
 
 // From the "updater" settings of the configuration: {"endpoints": [...], "pubkey": "..."}.
@@ -48,8 +60,9 @@ class Updater : public UpdateSource {
   Result<std::optional<AvailableUpdate>> check() override;
   Status download_and_install(const AvailableUpdate& update) override;
 
-  // The download and signature check alone: the verified bytes, held in memory only.
-  Result<std::string> download_verified(const AvailableUpdate& update);
+  // The download and signature check alone: the package is written to a
+  // private temporary file as it arrives and checked there.
+  Result<VerifiedPackage> download_verified(const AvailableUpdate& update);
 
   // The endpoint with its placeholders filled in.
   std::string resolve_endpoint(const std::string& endpoint) const;

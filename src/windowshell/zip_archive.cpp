@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace ws {
@@ -87,6 +88,14 @@ bool read_zip64_extra(const Reader& r, std::uint64_t at, std::uint64_t len, ZipE
   return e.size != 0xFFFFFFFF && e.compressed_size != 0xFFFFFFFF && e.local_header != 0xFFFFFFFF;
 }
 
+// Deflate cannot expand a byte into more than about a thousand.
+Status check_claimed_size(const ZipEntry& e) {
+  if (e.method == 8 && e.size / kMaxDeflateRatio > e.compressed_size + 1)
+    return error("Zip entry " + e.name + " claims " + std::to_string(e.size) + " bytes, more than its " +
+                 std::to_string(e.compressed_size) + " compressed bytes can hold");
+  return {};
+}
+
 }  // namespace
 
 Result<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) {
@@ -94,6 +103,7 @@ Result<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) {
   auto dir = find_directory(r);
   if (!dir) return error(dir.error());
   std::vector<ZipEntry> entries;
+  std::uint64_t claimed = 0;
   std::uint64_t at = dir->offset;
   const std::uint64_t end = dir->offset + dir->size;
   for (std::uint64_t i = 0; i < dir->count; ++i) {
@@ -110,13 +120,19 @@ Result<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) {
     auto name = r.bytes(at + 46, name_len);
     e.name.assign(name.begin(), name.end());
     if (!read_zip64_extra(r, at + 46 + name_len, extra_len, e)) return inconsistent();
+    if (auto s = check_claimed_size(e); !s) return error(s.error());
+    // Sums of sizes below 2^64 each never wrap here: both stay under the limit.
+    if (e.size > kMaxUnpackedBytes || claimed > kMaxUnpackedBytes - e.size)
+      return error("Zip archive claims more than " + std::to_string(kMaxUnpackedBytes) + " bytes unpacked (entry " +
+                   e.name + ": " + std::to_string(e.size) + " bytes)");
+    claimed += e.size;
     entries.push_back(std::move(e));
     at += 46 + name_len + extra_len + comment_len;
   }
   return ZipArchive(bytes, std::move(entries));
 }
 
-Result<std::vector<std::uint8_t>> ZipArchive::read(const ZipEntry& e) const {
+Status ZipArchive::extract(const ZipEntry& e, const Sink& sink) const {
   Reader r(bytes_);
   if (e.flags & 1) return error("Encrypted zip entries not supported: " + e.name);
   if (!r.has(e.local_header, 30) || r.u32(e.local_header) != kLocalHeader) return inconsistent();
@@ -124,30 +140,63 @@ Result<std::vector<std::uint8_t>> ZipArchive::read(const ZipEntry& e) const {
   if (!r.has(data, e.compressed_size)) return inconsistent();
   auto stored = r.bytes(data, e.compressed_size);
 
-  std::vector<std::uint8_t> out;
+  constexpr std::size_t kPiece = 256 * 1024;
+  uLong crc = crc32_z(0, nullptr, 0);
+  std::uint64_t total = 0;
+  auto hand_on = [&](std::span<const std::uint8_t> piece) -> Status {
+    crc = crc32_z(crc, piece.data(), piece.size());
+    total += piece.size();
+    return sink(piece);
+  };
   if (e.method == 0) {
     if (e.compressed_size != e.size) return inconsistent();
-    out.assign(stored.begin(), stored.end());
+    for (std::size_t at = 0; at < stored.size(); at += kPiece)
+      if (auto s = hand_on(stored.subspan(at, std::min(kPiece, stored.size() - at))); !s) return s;
   } else if (e.method == 8) {
-    if (e.size > (e.compressed_size + 1) * kMaxDeflateRatio || e.size > std::numeric_limits<uInt>::max())
-      return inconsistent();
-    out.resize(e.size);
+    if (auto s = check_claimed_size(e); !s) return s;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return error("zlib could not be initialised");
-    // Both sizes are below 4 GiB here, as zlib counts in 32 bits.
-    z.next_in = const_cast<Bytef*>(stored.data());
-    z.avail_in = static_cast<uInt>(std::min<std::uint64_t>(stored.size(), std::numeric_limits<uInt>::max()));
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&z, Z_FINISH);
-    const bool whole = rc == Z_STREAM_END && z.total_out == e.size;
+    std::vector<std::uint8_t> out(kPiece);
+    std::size_t fed = 0;
+    int rc = Z_OK;
+    Status failed;
+    while (rc != Z_STREAM_END) {
+      if (z.avail_in == 0 && fed < stored.size()) {
+        // zlib counts in 32 bits: the input goes in slices.
+        const std::size_t n = std::min<std::size_t>(stored.size() - fed, 1u << 30);
+        z.next_in = const_cast<Bytef*>(stored.data() + fed);
+        z.avail_in = static_cast<uInt>(n);
+        fed += n;
+      }
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      rc = inflate(&z, Z_NO_FLUSH);
+      if (rc != Z_OK && rc != Z_STREAM_END) {
+        std::string why = z.msg ? z.msg : rc == Z_BUF_ERROR ? "the data ends too soon" : "error " + std::to_string(rc);
+        failed = error("Zip entry could not be decompressed: " + e.name + ": " + why);
+        break;
+      }
+      const std::size_t produced = out.size() - z.avail_out;
+      if (total + produced > e.size) {
+        failed = error("Zip entry " + e.name + " unpacks to more than the " + std::to_string(e.size) + " bytes it claims");
+        break;
+      }
+      if (produced > 0)
+        if (auto s = hand_on({out.data(), produced}); !s) {
+          failed = s;
+          break;
+        }
+    }
     inflateEnd(&z);
-    if (!whole) return error("Zip entry could not be decompressed: " + e.name);
+    if (!failed) return failed;
   } else {
     return error("Compression method not supported: " + e.name);
   }
-  if (crc32_z(0, out.data(), out.size()) != e.crc) return error("CRC error in zip entry: " + e.name);
-  return out;
+  if (total != e.size)
+    return error("Zip entry " + e.name + " unpacks to " + std::to_string(total) + " bytes, not the " +
+                 std::to_string(e.size) + " it claims");
+  if (crc != e.crc) return error("CRC error in zip entry: " + e.name);
+  return {};
 }
 
 }  // namespace ws

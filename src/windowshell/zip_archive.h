@@ -2,6 +2,7 @@
 // ZIP64 sizes included, every CRC checked.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,15 +22,24 @@ struct ZipEntry {
   bool is_folder() const { return !name.empty() && (name.back() == '/' || name.back() == '\\'); }
 };
 
+// The most an archive may unpack to, all entries together, as its headers
+// claim it; an archive that claims more is refused before anything is read.
+inline constexpr std::uint64_t kMaxUnpackedBytes = std::uint64_t{2} << 30;
+
 class ZipArchive {
  public:
-  // Reads the central directory; `bytes` must outlive the archive.
+  using Sink = std::function<Status(std::span<const std::uint8_t>)>;
+
+  // Reads the central directory and checks the sizes it claims; `bytes` must
+  // outlive the archive.
   static Result<ZipArchive> open(std::span<const std::uint8_t> bytes);
 
   // In the order of the central directory.
   const std::vector<ZipEntry>& entries() const { return entries_; }
-  // The entry's plain bytes, checked against its size and CRC.
-  Result<std::vector<std::uint8_t>> read(const ZipEntry& entry) const;
+  // Hands the entry's plain bytes to `sink` piece by piece as they are
+  // unpacked, then checks them against the entry's size and CRC: a failure
+  // may come after some pieces went out.
+  Status extract(const ZipEntry& entry, const Sink& sink) const;
 
  private:
   ZipArchive(std::span<const std::uint8_t> bytes, std::vector<ZipEntry> entries)

@@ -99,3 +99,32 @@ TEST(WindowsChildProcess, MissingProgramAndBadNamesFailAtOnce) {
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error(), "invalid environment variable name: A=B");
 }
+
+// The child ends while a process it started still holds its output pipes:
+// its end is seen at once, after everything the pipes held then, and a kill
+// ends what it left.
+TEST(WindowsChildProcess, AChildThatLeavesAProcessHoldingItsPipesStillEnds) {
+  auto child = ws::spawn_child(probe("leave"));
+  ASSERT_TRUE(child.ok()) << child.error();
+  auto events = collect_within(std::move(child->events), std::chrono::seconds(30));
+  ASSERT_TRUE(events) << "the child's end was never reported";
+  Seen s = sort(*events);
+  ASSERT_FALSE(s.out.empty());
+  ASSERT_EQ(s.out.front().rfind("left ", 0), 0u) << s.out.front();
+  const DWORD left = static_cast<DWORD>(std::stoul(s.out.front().substr(5)));
+  std::vector<std::string> lines, expected;
+  for (std::size_t i = 1; i < s.out.size(); ++i)
+    if (s.out[i] != "waiting\r\n") lines.push_back(s.out[i]);
+  for (int i = 0; i < 200; ++i) expected.push_back("line " + std::to_string(i) + "\r\n");
+  EXPECT_EQ(lines, expected);
+  EXPECT_THAT(s.err, ElementsAre("bye\r\n"));
+  ASSERT_EQ(s.ends.size(), 1u);
+  EXPECT_EQ(s.ends[0].code, 4);
+  EXPECT_TRUE(s.stream_ended);
+
+  ws::win32::Handle process(OpenProcess(SYNCHRONIZE, FALSE, left));
+  ASSERT_TRUE(process) << "the process the child left is not there";
+  EXPECT_EQ(WaitForSingleObject(process.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(child->child->kill().error(), "the process has already ended");
+  EXPECT_EQ(WaitForSingleObject(process.get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0)) << "it outlived the kill";
+}

@@ -6,6 +6,9 @@
 //              as a full copy of its own (exit 3)
 //   lines      CR LF lines on standard output and error, then exit 7
 //   wait       says "waiting", then sleeps until it is killed
+//   leave      starts a "wait" probe that shares its output, says "left <pid>",
+//              writes 200 lines and "bye" on standard error, then exit 4
+//   hung       holds the single-instance role but never handles a message
 //   install    installs the package file named by its argument
 //   installer  what the installed package runs: writes its path and
 //              arguments to VANTEL_PROBE_REPORT
@@ -76,7 +79,9 @@ int second() {
   b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr));
   auto app = b.build(context(), std::move(*loop));
   // A hand-over ends the process inside the build, with exit code 0.
-  return app ? 3 : 12;
+  if (app) return 3;
+  write_report("second: " + app.error());
+  return 12;
 }
 
 void write_handle(DWORD which, const std::string& text) {
@@ -90,6 +95,38 @@ int lines() {
   write_handle(STD_OUTPUT_HANDLE, "value=" + env("VANTEL_PROBE_VALUE") + "\r\n");
   write_handle(STD_OUTPUT_HANDLE, "last without end");
   return 7;
+}
+
+int leave() {
+  std::wstring line = L"\"" + ws::win32::wide(ws::platform::executable_path()) + L"\"";
+  SetEnvironmentVariableW(L"VANTEL_PROBE", L"wait");
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return 30;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  write_handle(STD_OUTPUT_HANDLE, "left " + std::to_string(pi.dwProcessId) + "\r\n");
+  for (int i = 0; i < 200; ++i) write_handle(STD_OUTPUT_HANDLE, "line " + std::to_string(i) + "\r\n");
+  write_handle(STD_ERROR_HANDLE, "bye\r\n");
+  return 4;
+}
+
+int hung() {
+  auto loop = ws::platform::make_event_loop();
+  if (!loop) return 10;
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::SingleInstanceFacility>([](ws::App&, const auto&, const auto&) {}));
+  auto app = b.build(context(), std::move(*loop));
+  if (!app) return 11;
+  write_report("hung");
+  // The hand-over window's thread never looks at its messages again.
+  Sleep(60000);
+  return 2;
 }
 
 int install(const std::vector<std::string>& args) {
@@ -124,6 +161,8 @@ int main() {
     Sleep(60000);
     return 0;
   }
+  if (mode == "leave") return leave();
+  if (mode == "hung") return hung();
   if (mode == "install") return install(args);
   if (mode == "installer") return installer(args);
   return 99;

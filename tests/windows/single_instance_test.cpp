@@ -54,3 +54,20 @@ TEST(WindowsSingleInstance, NameHeldWithoutAWindowStartsAFullCopy) {
   auto copy = start_probe("second", {"vantel://install?bundle=abc"});
   EXPECT_EQ(copy->wait(), 3) << "with nobody to take the arguments, the copy runs on its own";
 }
+
+TEST(WindowsSingleInstance, ALaterStartGivesUpOnARunningCopyThatDoesNotAnswer) {
+  Scratch dir;
+  const fs::path report = dir.path() / L"second.txt";
+  auto hung = start_probe("hung", {});
+  HWND window = nullptr;
+  ASSERT_TRUE(eventually([&] { return (window = FindWindowW(kClass, kTitle)) != nullptr; }));
+  DWORD running = 0;
+  GetWindowThreadProcessId(window, &running);
+
+  const auto started = std::chrono::steady_clock::now();
+  auto second = start_probe("second", {"vantel://install?bundle=abc"}, {{"VANTEL_PROBE_REPORT", utf8(report)}});
+  EXPECT_EQ(second->wait(std::chrono::seconds(30)), 12) << "it neither handed over nor ran as a copy of its own";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_EQ(read_text(report), "second: single-instance: another copy of the program is running (process " +
+                                   std::to_string(running) + ") but did not answer within 5 s\n");
+}

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -135,6 +137,18 @@ inline std::vector<ws::ChildEvent> collect(ws::ChildEventStream stream) {
       asio::detached);
   io.run();
   return events;
+}
+
+// The same, or nothing when the stream has not ended within `limit` (it is
+// then left to a thread of its own).
+inline std::optional<std::vector<ws::ChildEvent>> collect_within(ws::ChildEventStream stream,
+                                                                 std::chrono::milliseconds limit) {
+  auto shared = std::make_shared<ws::ChildEventStream>(std::move(stream));
+  auto done = std::make_shared<std::promise<std::vector<ws::ChildEvent>>>();
+  auto events = done->get_future();
+  std::thread([shared, done] { done->set_value(collect(std::move(*shared))); }).detach();
+  if (events.wait_for(limit) != std::future_status::ready) return std::nullopt;
+  return events.get();
 }
 
 }  // namespace windows_support

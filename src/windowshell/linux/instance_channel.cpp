@@ -44,6 +44,17 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// What is left of `deadline`, at least 1 ms.
+std::chrono::milliseconds left_until(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return std::max(left, std::chrono::milliseconds(1));
+}
+
+void set_send_timeout(int fd, std::chrono::milliseconds t) {
+  timeval tv{static_cast<time_t>(t.count() / 1000), static_cast<suseconds_t>(t.count() % 1000 * 1000)};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
 }  // namespace
 
 Result<std::string> instance_folder(const std::string& identifier) {
@@ -71,22 +82,71 @@ Result<int> try_lock_instance(const std::string& lock_path) {
   return error(errno_text("cannot lock " + lock_path));
 }
 
-HandoverResult send_handover(const std::string& socket_path, const std::string& text) {
-  sockaddr_un addr;
-  if (!make_address(socket_path, addr)) return HandoverResult::NoAnswer;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return HandoverResult::NoAnswer;
-  HandoverResult result = HandoverResult::NoAnswer;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && write_all(fd, text.data(), text.size())) {
-    shutdown(fd, SHUT_WR);
-    char ack = 0;
-    ssize_t n;
-    do n = recv(fd, &ack, 1, 0);
-    while (n < 0 && errno == EINTR);
-    if (n == 1 && ack == '1') result = HandoverResult::Handled;
+std::string encode_handover(std::string_view directory, const std::vector<std::string>& args) {
+  std::string bytes(directory);
+  bytes += '\0';
+  for (const auto& a : args) {
+    bytes += a;
+    bytes += '\0';
   }
-  close(fd);
-  return result;
+  return bytes;
+}
+
+Handover decode_handover(std::string_view bytes) {
+  Handover h;
+  bool first = true;
+  while (!bytes.empty()) {
+    auto nul = bytes.find('\0');
+    std::string field(bytes.substr(0, nul));
+    if (first) h.directory = std::move(field);
+    else h.args.push_back(std::move(field));
+    first = false;
+    if (nul == std::string_view::npos) break;
+    bytes.remove_prefix(nul + 1);
+  }
+  return h;
+}
+
+HandoverResult send_handover(const std::string& socket_path, const std::string& bytes,
+                             std::chrono::milliseconds answer_time) {
+  const auto deadline = std::chrono::steady_clock::now() + answer_time;
+  sockaddr_un addr;
+  if (!make_address(socket_path, addr)) return {HandoverResult::NoAnswer};
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return {HandoverResult::NoAnswer};
+  HandoverResult result{HandoverResult::NoAnswer};
+  auto finish = [&](HandoverResult::Outcome outcome) {
+    close(fd);
+    result.outcome = outcome;
+    return result;
+  };
+  // A copy that no longer accepts leaves later starts waiting in the queue
+  // of its socket; the send time-out bounds that wait too.
+  set_send_timeout(fd, left_until(deadline));
+  int rc;
+  while ((rc = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) return finish(errno == EAGAIN ? HandoverResult::TimedOut : HandoverResult::NoAnswer);
+  ucred peer{};
+  socklen_t len = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) == 0) result.peer_pid = peer.pid;
+  set_send_timeout(fd, left_until(deadline));
+  if (!write_all(fd, bytes.data(), bytes.size()))
+    return finish(errno == EAGAIN ? HandoverResult::TimedOut : HandoverResult::NoAnswer);
+  shutdown(fd, SHUT_WR);
+  while (true) {
+    pollfd p{fd, POLLIN, 0};
+    int ready = poll(&p, 1, static_cast<int>(left_until(deadline).count()));
+    if (ready < 0 && errno != EINTR) return finish(HandoverResult::NoAnswer);
+    if (ready <= 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return finish(HandoverResult::TimedOut);
+      continue;
+    }
+    char ack = 0;
+    ssize_t n = recv(fd, &ack, 1, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return finish(n == 1 && ack == '1' ? HandoverResult::Handled : HandoverResult::NoAnswer);
+  }
 }
 
 Result<std::unique_ptr<InstanceListener>> InstanceListener::start(const std::string& socket_path, OnText on_text) {
@@ -145,15 +205,16 @@ void InstanceListener::handle(int client) {
   // A sender that stalls must not hold up later starts for long.
   timeval timeout{5, 0};
   setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  // The sender shuts its side once all is written: the hand-over ends there.
   std::string bytes;
   char buf[4096];
-  while (bytes.size() < kMaxHandover) {
+  while (true) {
     ssize_t n = recv(client, buf, sizeof buf, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return;
     if (n == 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
-    if (std::memchr(buf, '\0', static_cast<std::size_t>(n))) break;
+    if (bytes.size() > kMaxHandover) return;
   }
   if (bytes.empty() || !on_text_(bytes)) return;
   write_all(client, "1", 1);

@@ -1,14 +1,18 @@
 // The single-instance lock and hand-over socket on Linux: a lock file held
 // for the life of the process (the kernel lets go when it dies, so a crash
 // never blocks the next start) and a Unix socket beside it that carries the
-// hand-over text.
+// hand-over.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
+#include "../handover_text.h"
 #include "../result.h"
 
 namespace ws {
@@ -26,11 +30,29 @@ InstancePaths instance_paths(const std::string& folder, const std::string& ident
 // it now, -1 when another process does. The descriptor is not inherited by children.
 Result<int> try_lock_instance(const std::string& lock_path);
 
-enum class HandoverResult { Handled, NoAnswer };
-// Sends `text` (NUL included) to the socket and waits for the answer that it was handled.
-HandoverResult send_handover(const std::string& socket_path, const std::string& text);
+// The hand-over as the socket carries it: the folder, then every argument,
+// each ended by a NUL. Arguments and folders hold no NUL here, so every other
+// byte, "|" included, arrives as it was.
+std::string encode_handover(std::string_view directory, const std::vector<std::string>& args);
+Handover decode_handover(std::string_view bytes);
 
-// The first copy's end of the socket: each hand-over text goes to `on_text`,
+// How long a later start waits for the running copy to take its hand-over.
+inline constexpr std::chrono::milliseconds kHandoverAnswerTime{5000};
+
+struct HandoverResult {
+  enum Outcome {
+    Handled,   // the running copy has handled it
+    NoAnswer,  // nobody takes hand-overs there, or the copy turned it down
+    TimedOut,  // a copy is there but did not answer in time (stopped or hung)
+  } outcome;
+  int peer_pid = 0;  // the running copy's process, when known
+};
+// Sends `bytes` to the socket and waits up to `answer_time`, all steps
+// together, for the answer that it was handled.
+HandoverResult send_handover(const std::string& socket_path, const std::string& bytes,
+                             std::chrono::milliseconds answer_time = kHandoverAnswerTime);
+
+// The first copy's end of the socket: each hand-over's bytes go to `on_text`,
 // which returns once it was handled; only then the sender hears back.
 // Connections of other users are dropped.
 class InstanceListener {

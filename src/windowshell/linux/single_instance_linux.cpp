@@ -52,11 +52,15 @@ Status SingleInstanceFacility::initialize(App& app) {
     return {};
   }
   if (*lock < 0) {
-    std::string text = build_handover_text(options_.directory(), options_.arguments());
-    if (send_handover(paths.socket, text) == HandoverResult::Handled) {
+    std::string bytes = encode_handover(options_.directory(), options_.arguments());
+    HandoverResult sent = send_handover(paths.socket, bytes, options_.answer_time);
+    if (sent.outcome == HandoverResult::Handled) {
       options_.exit(0);
       return error("handed over to the running copy");
     }
+    // A copy that is there but stopped or hung: neither hand over nor start a
+    // second shell beside it.
+    if (sent.outcome == HandoverResult::TimedOut) return error(no_answer_text(sent.peer_pid, options_.answer_time));
     return {};  // the lock is held but nobody answers: run as a full copy
   }
 
@@ -65,7 +69,7 @@ Status SingleInstanceFacility::initialize(App& app) {
   App* owner = &app;
   auto stopping = platform_->stopping;
   auto listener = InstanceListener::start(paths.socket, [this, owner, stopping](const std::string& bytes) {
-    Handover h = parse_handover_text(bytes.data(), bytes.size());
+    Handover h = decode_handover(bytes);
     auto done = std::make_shared<std::promise<void>>();
     auto finished = done->get_future();
     bool posted = owner->loop().post([this, owner, h, done] {

@@ -1,11 +1,13 @@
 // Child processes on Windows: CreateProcess with three pipes that only the
-// child inherits, one reader thread per output pipe and a waiter that
-// reports the end.
+// child inherits, each child in a job of its own, one reader thread per
+// output pipe and a waiter that reports the end.
 #include <algorithm>
+#include <atomic>
 #include <cwctype>
 #include <latch>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "../child_process.h"
@@ -18,15 +20,23 @@ namespace {
 
 using win32::Handle;
 
+// The child and the job that holds it with every process it starts.
 class WinChild : public CommandChild {
  public:
-  WinChild(Handle process, DWORD pid, Handle stdin_write)
-      : process_(std::move(process)), pid_(pid), stdin_(std::move(stdin_write)) {}
+  WinChild(Handle process, DWORD pid, Handle job, Handle stdin_write)
+      : process_(std::move(process)), pid_(pid), job_(std::move(job)), stdin_(std::move(stdin_write)) {}
 
+  // Ends the job; after the child's own end this still ends what it left
+  // running, and reports the end.
   Status kill() override {
     std::lock_guard lock(mutex_);
-    if (WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) return error("the process has already ended");
-    if (!TerminateProcess(process_.get(), 1)) return error(win32::last_error());
+    const bool ended = WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0;
+    if (job_) {
+      if (!TerminateJobObject(job_.get(), 1) && !ended) return error(win32::last_error());
+    } else if (!ended && !TerminateProcess(process_.get(), 1)) {
+      return error(win32::last_error());
+    }
+    if (ended) return error("the process has already ended");
     return {};
   }
   int pid() const override { return static_cast<int>(pid_); }
@@ -42,20 +52,65 @@ class WinChild : public CommandChild {
  private:
   Handle process_;
   DWORD pid_;
+  Handle job_;  // empty where the system did not let the child into a job of its own
   Handle stdin_;
   std::mutex mutex_;
 };
 
+// The child's end as its readers see it. Once it has ended, a reader takes
+// only what its pipe holds then: a process the child left behind may keep
+// the pipe open, and must not hold back the end.
+class ExitWatch {
+ public:
+  // Called by each reader thread, so that a read it waits in can be cancelled.
+  void add_reader() {
+    HANDLE self = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    std::lock_guard lock(mutex_);
+    readers_.emplace_back(self);
+  }
+  bool exited() const { return exited_.load(); }
+  void set_exited() { exited_ = true; }
+  // A reader may be just about to start its read: the waiter calls this until every reader is done.
+  void cancel_reads() {
+    std::lock_guard lock(mutex_);
+    for (const auto& r : readers_)
+      if (r) CancelSynchronousIo(r.get());
+  }
+
+ private:
+  std::atomic<bool> exited_{false};
+  std::mutex mutex_;
+  std::vector<Handle> readers_;
+};
+
 // Reads one pipe to its end, line by line; the pipe closes with `pipe`.
 template <class MakeEvent>
-void read_lines(Handle pipe, const std::shared_ptr<detail::EventChannel>& channel, MakeEvent make_event) {
-  auto read = [&pipe](char* buffer, std::size_t size) -> Result<std::size_t> {
-    DWORD n = 0;
-    if (ReadFile(pipe.get(), buffer, static_cast<DWORD>(size), &n, nullptr)) return static_cast<std::size_t>(n);
-    DWORD code = GetLastError();
-    // The child closed its end: the pipe is drained.
-    if (code == ERROR_BROKEN_PIPE) return std::size_t{0};
-    return error(win32::error_text(code));
+void read_lines(Handle pipe, ExitWatch& watch, const std::shared_ptr<detail::EventChannel>& channel,
+                MakeEvent make_event) {
+  watch.add_reader();
+  std::optional<DWORD> left;  // bytes still to read once the child has ended
+  auto read = [&](char* buffer, std::size_t size) -> Result<std::size_t> {
+    while (true) {
+      if (!left && watch.exited()) {
+        DWORD held = 0;
+        left = PeekNamedPipe(pipe.get(), nullptr, 0, nullptr, &held, nullptr) ? held : 0;
+      }
+      if (left && *left == 0) return std::size_t{0};
+      DWORD want = static_cast<DWORD>(std::min<std::size_t>(size, left ? *left : size));
+      DWORD n = 0;
+      if (ReadFile(pipe.get(), buffer, want, &n, nullptr)) {
+        if (left) *left -= std::min(*left, n);
+        return static_cast<std::size_t>(n);
+      }
+      DWORD code = GetLastError();
+      // The child closed its end: the pipe is drained.
+      if (code == ERROR_BROKEN_PIPE) return std::size_t{0};
+      // Cancelled because the child has ended: the loop takes what is left.
+      if (code == ERROR_OPERATION_ABORTED) continue;
+      return error(win32::error_text(code));
+    }
   };
   detail::pump_lines(read, *channel, make_event);
 }
@@ -147,31 +202,42 @@ Result<SpawnedChild> spawn_child(const Command& command) {
   std::wstring line = win32::wide(windows_command_line(argv));
   std::wstring env = environment_block(command);
   PROCESS_INFORMATION pi{};
+  // Started suspended, so that it is in its job before it can start anything.
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, env.data(),
-                      nullptr, &si.StartupInfo, &pi))
+                      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_SUSPENDED,
+                      env.data(), nullptr, &si.StartupInfo, &pi))
     return error(win32::last_error());
+  Handle job(CreateJobObjectW(nullptr, nullptr));
+  // Where the shell's own job forbids a job of the child's, only the child itself can be ended.
+  if (job && !AssignProcessToJobObject(job.get(), pi.hProcess)) job.reset();
+  ResumeThread(pi.hThread);
   CloseHandle(pi.hThread);
 
-  auto child = std::make_shared<WinChild>(Handle(pi.hProcess), pi.dwProcessId, std::move(in.write));
+  auto child = std::make_shared<WinChild>(Handle(pi.hProcess), pi.dwProcessId, std::move(job), std::move(in.write));
   // The child's ends close here, so the pipes end when the child does.
   in.read.reset();
   out.write.reset();
   err.write.reset();
   auto channel = std::make_shared<detail::EventChannel>(3);
+  auto watch = std::make_shared<ExitWatch>();
   // The termination follows every line the child wrote before it ended.
   auto readers = std::make_shared<std::latch>(2);
-  std::thread([pipe = std::move(out.read), channel, readers]() mutable {
-    read_lines(std::move(pipe), channel, [](std::string b) { return ChildEvent{OutputLine{std::move(b)}}; });
+  std::thread([pipe = std::move(out.read), watch, channel, readers]() mutable {
+    read_lines(std::move(pipe), *watch, channel, [](std::string b) { return ChildEvent{OutputLine{std::move(b)}}; });
     readers->count_down();
   }).detach();
-  std::thread([pipe = std::move(err.read), channel, readers]() mutable {
-    read_lines(std::move(pipe), channel, [](std::string b) { return ChildEvent{ErrorOutputLine{std::move(b)}}; });
+  std::thread([pipe = std::move(err.read), watch, channel, readers]() mutable {
+    read_lines(std::move(pipe), *watch, channel,
+               [](std::string b) { return ChildEvent{ErrorOutputLine{std::move(b)}}; });
     readers->count_down();
   }).detach();
-  std::thread([child, channel, readers] {
+  std::thread([child, watch, channel, readers] {
     Terminated t = child->wait();
-    readers->wait();
+    watch->set_exited();
+    while (!readers->try_wait()) {
+      watch->cancel_reads();
+      Sleep(20);
+    }
     channel->send(t);
     channel->producer_done();
   }).detach();

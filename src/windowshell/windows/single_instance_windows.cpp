@@ -77,7 +77,15 @@ Status SingleInstanceFacility::initialize(App& app) {
     copy.dwData = message.data_id;
     copy.cbData = static_cast<DWORD>(message.text.size());
     copy.lpData = message.text.data();
-    SendMessageW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
+    DWORD_PTR answer = 0;
+    const UINT wait = static_cast<UINT>(options_.answer_time.count());
+    if (!SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, wait, &answer)) {
+      // A copy that is there but hung: neither hand over nor start a second
+      // shell beside it.
+      DWORD pid = 0;
+      GetWindowThreadProcessId(running, &pid);
+      return error(no_answer_text(static_cast<int>(pid), options_.answer_time));
+    }
     mutex.reset();
     options_.exit(0);
     return error("handed over to the running copy");

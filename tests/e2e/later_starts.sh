@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Later starts against a running copy: a link and a working folder that hold
+# "|" arrive whole; a running copy that is stopped makes a later start give
+# up after a few seconds with a line that says so and a non-zero exit.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+prepare_shell
+fake_backend 'exec sleep 300'
+export VANTEL_BRIDGE_TRACE=1
+start_shell first
+wait_for_main_window
+wait_for_text "$WORK/first.out" "Vantel data directory: " 30
+
+odd="$WORK/one|two three"
+mkdir -p "$odd"
+set +e
+(cd "$odd" && timeout 20 "$WORK/bin/vantel" "vantel://install?bundle=a|b") >"$WORK/second.out" 2>"$WORK/second.err"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "the start from a folder with | ended with $code"
+wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=a|b"]' 10
+
+kill -STOP "$first_PID"
+started=$(date +%s%3N)
+set +e
+timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=abc" >"$WORK/third.out" 2>"$WORK/third.err"
+code=$?
+set -e
+elapsed=$(($(date +%s%3N) - started))
+kill -CONT "$first_PID"
+[ "$code" -ne 124 ] || fail "the start against a stopped copy hung"
+[ "$code" -ne 0 ] || fail "the start against a stopped copy ended with 0"
+grep -qF "another copy of the program is running (process $first_PID) but did not answer within 5 s" "$WORK/third.err" ||
+  fail "no line on standard error says why"
+[ "$(backend_count)" -eq 1 ] || fail "the start against a stopped copy started a backend"
+kill -0 "$first_PID" || fail "the first copy has ended"
+echo "a link and a folder with | arrived whole; against a stopped copy a later start ended with $code after ${elapsed} ms"
