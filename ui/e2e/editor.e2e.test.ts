@@ -2,7 +2,7 @@
 // a page opened from its profile, buttons added from the shape palette (dragged
 // and from the toolbar), one moved, copied and pasted, one removed after the
 // confirmation, the next pages reached with Page Down and Ctrl+→, and the
-// layout found as it was left after a reload.
+// layout and a panel's width found as they were left after a reload.
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -170,7 +170,14 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await expect.poll(() => page.locator('[data-placement-id]').count(), SETTLED).toBe(2);
   });
 
-  it('finds the layout as it was left after a reload', async () => {
+  it('finds the layout as it was left after a reload, the widened page settings panel too', async () => {
+    const panel = page.getByRole('complementary', { name: 'Page settings' });
+    const handle = (await page.getByRole('separator', { name: 'Resize page settings panel' }).boundingBox())!;
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(handle.x + handle.width / 2 + 60, handle.y + handle.height / 2, { steps: 6 });
+    await page.mouse.up();
+    expect(await panel.evaluate((el) => (el as HTMLElement).style.width)).toBe('316px');
     const before = await stored();
     const shown = async () =>
       page.locator('[data-placement-id]').evaluateAll((els) => els.map((el) => [el.getAttribute('data-placement-id'), (el as HTMLElement).style.left, (el as HTMLElement).style.top]));
@@ -180,6 +187,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await expect.poll(() => page.locator('[data-placement-id]').count(), SETTLED).toBe(2);
     expect(await shown()).toEqual(drawn);
     expect(await stored()).toEqual(before);
+    expect(await panel.evaluate((el) => (el as HTMLElement).style.width)).toBe('316px');
     await shot('reloaded');
     expect(problems).toEqual([]);
   });
