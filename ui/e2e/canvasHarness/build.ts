@@ -1,5 +1,5 @@
-// Builds a test page (production mode, as the UI ships) into a folder of its
-// own, with the UI's own build configuration.
+// Builds the canvas harness page (production mode, as the UI ships) into a
+// folder of its own, with the UI's own build configuration.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
@@ -10,11 +10,6 @@ const uiDir = fileURLToPath(new URL('../..', import.meta.url));
 export const HARNESS_PATH = '/e2e/canvasHarness/index.html';
 
 export async function buildCanvasHarness(outDir: string, options: { minify?: boolean } = {}): Promise<void> {
-  await buildTestPage(outDir, HARNESS_PATH, options);
-}
-
-/** Builds the test page at `pagePath` (from ui/, as it is served) into `outDir`. */
-export async function buildTestPage(outDir: string, pagePath: string, options: { minify?: boolean } = {}): Promise<void> {
   // Vitest runs with NODE_ENV "test", which would build React's development version.
   const nodeEnv = process.env.NODE_ENV;
   process.env.NODE_ENV = 'production';
@@ -28,7 +23,7 @@ export async function buildTestPage(outDir: string, pagePath: string, options: {
         outDir,
         emptyOutDir: true,
         minify: options.minify ?? true,
-        rollupOptions: { input: path.join(uiDir, pagePath) },
+        rollupOptions: { input: path.join(uiDir, 'e2e/canvasHarness/index.html') },
       },
     });
   } finally {
