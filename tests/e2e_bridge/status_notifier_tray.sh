@@ -39,6 +39,7 @@ wait_for_text "$WORK/host-1.log" "registered org.kde.StatusNotifierItem-$first_P
 ask tooltip
 wait_for_text "$WORK/host-1.log" "tooltip Vantel" 10
 wait_for_text "$WORK/host-1.log" "item vantel-main Vantel /MenuBar activatable" 10
+wait_for_text "$WORK/host-1.log" "icons " 10
 grep -q "^icons [1-9]" "$WORK/host-1.log" || fail "the item has no icon"
 # A host took the item, so no XEmbed icon docks.
 sleep 0.5
