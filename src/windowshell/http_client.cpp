@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,7 +25,9 @@ void init_curl() {
 struct Transfer {
   const HttpRequest& request;
   HttpResponse response;
-  bool responded = false;   // a status line has arrived
+  long last_status = 0;     // of the latest status line
+  bool has_location = false;  // the latest response names a Location
+  bool responded = false;   // the headers of the final response have arrived
   std::uint64_t taken = 0;  // body bytes, decoded
   std::optional<std::string> body_failure;
 };
@@ -56,7 +59,16 @@ size_t on_header(char* data, size_t size, size_t n, void* user) {
   // A new status line (after a redirect) starts a new set of headers.
   if (line.rfind("HTTP/", 0) == 0) {
     resp->content_length.clear();
-    t->responded = true;
+    auto blank = line.find(' ');
+    t->last_status = blank == std::string::npos ? 0 : std::atol(line.c_str() + blank + 1);
+    t->has_location = false;
+  }
+  // The end of a response's headers: its body follows, unless it is an
+  // interim answer or a redirect that the transfer follows to another request.
+  if (line == "\r\n" || line == "\n") {
+    const long s = t->last_status;
+    const bool followed = t->has_location && (s == 301 || s == 302 || s == 303 || s == 307 || s == 308);
+    if (s >= 200 && !followed) t->responded = true;
   }
   size_t colon = line.find(':');
   if (colon != std::string::npos) {
@@ -68,6 +80,8 @@ size_t on_header(char* data, size_t size, size_t n, void* user) {
       value.erase(value.begin(), std::find_if_not(value.begin(), value.end(), blank));
       value.erase(std::find_if_not(value.rbegin(), value.rend(), blank).base(), value.end());
       resp->content_length = value;
+    } else if (name == "location") {
+      t->has_location = true;
     }
   }
   return size * n;
