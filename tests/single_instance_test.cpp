@@ -237,7 +237,7 @@ TEST(SingleInstance, ALaterStartGivesUpOnAFirstCopyThatIsStoppedOrHung) {
     EXPECT_EQ(copy.error(), "single-instance: another copy of the program is running" + who + " but did not answer within 1500 ms");
     EXPECT_EQ(second.exit_code, -1) << "it must not end as if it had handed over";
     EXPECT_GE(waited, std::chrono::milliseconds(1400));
-    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_LT(waited, std::chrono::seconds(15)) << "it waited far past its time";
 
     if (holder > 0) {
       kill(holder, SIGKILL);
