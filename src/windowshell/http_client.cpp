@@ -25,9 +25,9 @@ void init_curl() {
 struct Transfer {
   const HttpRequest& request;
   HttpResponse response;
-  long last_status = 0;     // of the latest status line
-  bool has_location = false;  // the latest response names a Location
-  bool responded = false;   // the headers of the final response have arrived
+  bool responded = false;   // the headers of a response that is not followed elsewhere have arrived
+  long status = 0;          // of the response whose headers arrive
+  bool location = false;
   std::uint64_t taken = 0;  // body bytes, decoded
   std::optional<std::string> body_failure;
 };
@@ -56,32 +56,27 @@ size_t on_header(char* data, size_t size, size_t n, void* user) {
   std::string line(data, size * n);
   auto* t = static_cast<Transfer*>(user);
   HttpResponse* resp = &t->response;
-  // A new status line (after a redirect) starts a new set of headers.
+  // A new status line (after a redirect) starts a new set of headers. A
+  // redirect that is followed is no answer yet: failing to follow it (a
+  // refused scheme, too many hops) is failing to send the request.
   if (line.rfind("HTTP/", 0) == 0) {
     resp->content_length.clear();
-    auto blank = line.find(' ');
-    t->last_status = blank == std::string::npos ? 0 : std::atol(line.c_str() + blank + 1);
-    t->has_location = false;
+    const size_t space = line.find(' ');
+    t->status = space == std::string::npos ? 0 : std::atol(line.c_str() + space + 1);
+    t->location = false;
   }
-  // The end of a response's headers: its body follows, unless it is an
-  // interim answer or a redirect that the transfer follows to another request.
-  if (line == "\r\n" || line == "\n") {
-    const long s = t->last_status;
-    const bool followed = t->has_location && (s == 301 || s == 302 || s == 303 || s == 307 || s == 308);
-    if (s >= 200 && !followed) t->responded = true;
-  }
+  if (line == "\r\n" || line == "\n") t->responded = !(t->status / 100 == 3 && t->location) && t->status / 100 != 1;
   size_t colon = line.find(':');
   if (colon != std::string::npos) {
     std::string name = line.substr(0, colon);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == "location") t->location = true;
     if (name == "content-length") {
       std::string value = line.substr(colon + 1);
       auto blank = [](unsigned char c) { return std::isspace(c); };
       value.erase(value.begin(), std::find_if_not(value.begin(), value.end(), blank));
       value.erase(std::find_if_not(value.rbegin(), value.rend(), blank).base(), value.end());
       resp->content_length = value;
-    } else if (name == "location") {
-      t->has_location = true;
     }
   }
   return size * n;
