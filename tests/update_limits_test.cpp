@@ -130,6 +130,33 @@ TEST_F(UpdateLimits, ASlowDownloadThatKeepsMovingFinishes) {
   EXPECT_EQ(std::string(verified->bytes.begin(), verified->bytes.end()), package);
 }
 
+TEST_F(UpdateLimits, ADownloadThatStopsOrTricklesFails) {
+  const std::string package = elf_package(random_bytes(4000));
+  const std::string in_body = "error reading the response body of url (" + host.server.url("/pkg") +
+                              "): less than 100 bytes a second for 1 s";
+  struct Case {
+    const char* what;
+    nlohmann::json route;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"never answers", {{"stall", "answer"}}, "error sending request for url (" + host.server.url("/pkg") + ")"},
+      {"stops in the middle", {{"stall", "body"}, {"stall_after", 1000}}, in_body},
+      {"sends a byte at a time", {{"chunk", 1}, {"delay", 0.2}}, in_body},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.offer("2.9.0", package);
+    host.server.route_as("/pkg", c.route, &package);
+    auto updater = quick_updater();
+    auto found = updater->check();
+    ASSERT_TRUE(found.ok() && found->has_value());
+    auto r = updater->download_verified(**found);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), c.error);
+  }
+}
+
 TEST_F(UpdateLimits, AManifestIsCappedAfterDecoding) {
   const std::string url = host.server.url("/latest.json");
   const std::string too_large =
