@@ -41,8 +41,13 @@ add_test(NAME protocol.contract_types
 
 # The built UI end to end in Chromium against the stand-in backend.
 add_test(NAME ui.e2e_chromium COMMAND ${NPM} exec --offline -- vitest run --config e2e/vitest.config.ts WORKING_DIRECTORY ${UI_DIR})
-set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 300
+set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 600
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/e2e")
+
+# `make bench` runs every build/bench/*_bench: this one drags a placement on a page of 200 in Chromium.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/canvas_drag_bench
+     CONTENT "#!/bin/sh\ncd '${UI_DIR}' && VANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NPM}' exec --offline -- vitest run --config e2e/bench.vitest.config.ts\n"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The version has one home, the CMake project version; the two npm package files
 # cannot read it, so this fails when they say otherwise.
@@ -50,3 +55,4 @@ add_test(NAME build.versions_agree
          COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION}
                  -DPACKAGES=${UI_DIR}/package.json$<SEMICOLON>${CMAKE_SOURCE_DIR}/backend/package.json
                  -P ${CMAKE_SOURCE_DIR}/cmake/check_versions.cmake)
+

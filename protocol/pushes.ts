@@ -26,7 +26,17 @@ export type PushEvents = ConnectionPushEvents & {
   'integration:all-status': Record<string, IntegrationStatus>;
   'game:state_update': GameStateUpdate;
   'elite:journal_path_missing': { defaultPath?: string | null };
+  /** Names the placement whose button changed state (its placement id). */
+  'button:toggle': { buttonId: string; stateB: boolean };
+  'system:stats': SystemStatsPush;
 };
+
+/** The machine's load, pushed now and then; any part may be missing. */
+export interface SystemStatsPush {
+  cpu?: { load?: number };
+  memory?: { usedPercent?: number };
+  gpu?: { name?: string; load?: number | null }[];
+}
 
 export type PushName = keyof PushEvents;
 export type PushPayload<E extends PushName> = PushEvents[E];

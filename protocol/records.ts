@@ -137,10 +137,24 @@ export interface PinnedOverride {
   size?: Size;
 }
 
+/** How a page's canvas is held: "horizontal" (landscape) or "vertical" (portrait). */
+export type PageOrientation = 'horizontal' | 'vertical';
+
+export interface PageLayout {
+  rows: number;
+  columns: number;
+}
+
 export interface Page {
   id: string;
   profileId: string;
   name?: string;
+  description?: string;
+  color?: HexColor;
+  aspectRatio?: PageOrientation | string;
+  /** Slug of a device preset; "generic" when absent. */
+  aspectPreset?: string;
+  layout?: PageLayout;
   tags?: string[];
   buttons?: Placement[];
   unpinnedButtonIds?: string[];
@@ -158,14 +172,79 @@ export type PinnedButtonRef =
       sourcePlacementPosition?: Position;
     };
 
+/** A named, coloured group of a profile's pages; a page id is in at most one group. */
+export interface PageGroup {
+  id: string;
+  name: string;
+  color: HexColor;
+  pageIds: string[];
+}
+
+/** Switches to the profile while a process runs; "back" returns to the previous one when it ends. */
+export interface ProfileTrigger {
+  type: 'process';
+  processName: string;
+  onExit: 'back' | 'none' | string;
+}
+
+/** Marketplace details kept on a profile to pre-fill a later publication. */
+export interface MarketplaceDraft {
+  priceCents: number;
+  categories: string[];
+  tags: string[];
+  ageRestricted: boolean;
+}
+
+/** Idle minutes before the screensaver starts; null is off. */
+export type IdleTimeoutMinutes = null | 1 | 2 | 5 | 10;
+
 export interface Profile {
   id: string;
   name?: string;
   description?: string;
   /** The profile's page ids in their order. */
   pages?: string[];
+  /** Number of pages, when the backend sends it instead of or beside `pages`. */
+  pageCount?: number;
+  created_at?: string;
+  pageGroups?: PageGroup[];
   pinnedButtons?: PinnedButtonRef[];
+  triggers?: ProfileTrigger[];
+  /** null: the global screensaver setting; true: this profile's own choice; false: none. */
+  screensaverEnabled?: boolean | null;
+  screensaverIdleTimeoutMinutes?: IdleTimeoutMinutes;
+  screensaverAssetId?: string | null;
+  marketplace?: MarketplaceDraft | null;
   [key: string]: unknown;
+}
+
+/** A profile's marketplace images, kept apart from the profile record. */
+export interface DraftAssets {
+  thumbnailDataUrl: string | null;
+  previewDataUrls: string[];
+}
+
+export type ContentType = 'iconpacks' | 'backgrounds' | 'screensavers';
+
+/** One installed content pack. */
+export interface ContentItem {
+  id: string;
+  name: string;
+  author?: string;
+  tags?: string[];
+  /** Files relative to "/content/"; the first is the pack's preview. */
+  assetPaths: string[];
+  /** "local-upload" for a pack the user uploaded. */
+  source?: string;
+  [key: string]: unknown;
+}
+
+/** Installed packs by content type. */
+export type ContentLists = { [T in ContentType]?: ContentItem[] };
+
+export interface ScreensaverConfig {
+  idleTimeoutMinutes: IdleTimeoutMinutes;
+  screensaverAssetId: string | null;
 }
 
 export interface Device {

@@ -4,6 +4,10 @@
 import type {
   Button,
   CommandResult,
+  ContentItem,
+  ContentLists,
+  ContentType,
+  DraftAssets,
   IntegrationStatus,
   Page,
   PinnedOverride,
@@ -11,6 +15,7 @@ import type {
   Position,
   Profile,
   Repo,
+  ScreensaverConfig,
   Size,
 } from './records';
 import type { ConnectionRequestEvents } from './connections';
@@ -106,17 +111,39 @@ export type RequestEvents = ConnectionRequestEvents & {
   'repos:set-active': { payload: { id: string }; ack: Ack<RepoList> };
 
   'system:info': { payload: EmptyPayload; ack: Ack<{ hostname: string; platform: string; arch: string }> };
+  'system:get-mic-state': { payload: EmptyPayload; ack: Ack<{ muted: boolean }> };
   'obs:get-scenes': { payload: EmptyPayload; ack: Ack<{ scenes: unknown[] }> };
   'obs:get-inputs': { payload: EmptyPayload; ack: Ack<{ inputs: unknown[] }> };
   'obs:get-profiles': { payload: EmptyPayload; ack: Ack<{ profiles: unknown[] }> };
   'obs:get-transitions': { payload: EmptyPayload; ack: Ack<{ transitions: unknown[] }> };
   'elite:set_journal_path': { payload: { journalPath: string }; ack: Ack<{ journalPath: string }> };
 
-  // Requests whose acknowledgement may take long; their screens fill in the rest.
-  'content:install-local': {
-    payload: { type: string; filename?: string; fileBase64?: string; [field: string]: unknown };
-    ack: Ack<{ item: Record<string, unknown> }>;
+  // Installed content packs and the global screensaver settings.
+  'content:list': {
+    payload: { type?: ContentType; scope?: string; includeAll?: boolean };
+    ack: Ack<{ data: ContentLists }>;
   };
+  'content:delete': { payload: { type: ContentType; id: string }; ack: Ack };
+  'content:delete-asset': {
+    payload: { type: ContentType; packId: string; assetFilename: string };
+    ack: Ack<{ item: ContentItem }>;
+  };
+  'content:install-local': {
+    payload: InstallLocalPayload;
+    ack: Ack<{ item: ContentItem }> | { success?: false; alreadyInstalled: true; existingName: string; error?: string };
+  };
+  'content:get-background-usage': { payload: { packId: string }; ack: Ack<{ pageCount: number }> };
+  'screensaver:config:get': { payload: EmptyPayload; ack: Ack<{ config: ScreensaverConfig }> };
+  'screensaver:config:update': { payload: ScreensaverConfig; ack: Ack<{ config: ScreensaverConfig }> };
+
+  // A profile's marketplace images (data URLs), kept per profile id.
+  'marketplace:save-draft-assets': {
+    payload: { profileId: string } & DraftAssets;
+    ack: Ack;
+  };
+  'marketplace:get-draft-assets': { payload: { profileId: string }; ack: Ack<DraftAssets> };
+
+  // Requests whose acknowledgement may take long; their screens fill in the rest.
   'marketplace:export-content': {
     payload: { contentType: string; contentId: string };
     ack: Ack<{ bundleBase64: string; filename: string }>;
@@ -150,6 +177,23 @@ export type RequestEvents = ConnectionRequestEvents & {
     ack: Ack<{ applied: number; missed: { processName: string; title: string }[] }>;
   };
 };
+
+/** One file of a content pack: its name and the standard base64 of its bytes. */
+export interface ContentFile {
+  filename: string;
+  fileBase64: string;
+}
+
+export interface InstallLocalPayload {
+  type: ContentType;
+  filename?: string;
+  fileBase64?: string;
+  files?: ContentFile[];
+  displayName?: string;
+  scope?: string;
+  tags?: string[];
+  packId?: string;
+}
 
 export interface RepoList {
   repos: Repo[];

@@ -32,5 +32,9 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
+    // CTest runs this suite beside the shell's end-to-end tests on two cores: a first
+    // render can take seconds there, and a time-out here is not what a test checks.
+    testTimeout: 30000,
+    hookTimeout: 30000,
   },
 });

@@ -1,10 +1,14 @@
-// The plain HTTP side on the Socket.IO port: JSON under "/api". Failures answer with a
+// The plain HTTP side on the Socket.IO port: JSON under "/api" and the installed content
+// files under "/content/". Failures answer with a
 // status outside 200-299 and a body {error}. The origin policy has passed the request
 // before it gets here.
 
 import type { IncomingMessage, ServerResponse } from "node:http";
 import { randomInt } from "node:crypto";
+import fs from "node:fs";
 import os from "node:os";
+import { pipeline } from "node:stream/promises";
+import { ContentLibrary } from "./content_library";
 import { MAX_COMPUTER_NAME_LENGTH, MAX_HTTP_BODY_BYTES, MAX_PAIRING_CODES } from "./limits";
 import { RecordStore } from "./record_store";
 import { networkAddresses } from "./network_addresses";
@@ -74,6 +78,7 @@ export class HttpApi {
   constructor(
     private readonly store: RecordStore,
     private readonly port: number,
+    private readonly library: ContentLibrary,
   ) {}
 
   // origin: the request's allowed Origin, or null when it came without one.
@@ -123,8 +128,26 @@ export class HttpApi {
       const body = await readJson(req);
       return send(res, 200, this.generatePairingCode(body.computerName));
     }
+    if (path.startsWith("/content/")) {
+      if (method !== "GET" && method !== "HEAD") throw new HttpError(405, `${method} is not allowed on ${path}`);
+      return this.sendContentFile(req, res, path.slice("/content/".length));
+    }
     const known = ["/api/network/interfaces", "/api/devices", "/api/pairing/generate"].includes(path) || deviceMatch;
     throw known ? new HttpError(405, `${method} is not allowed on ${path}`) : new HttpError(404, "Not found");
+  }
+
+  private async sendContentFile(req: IncomingMessage, res: ServerResponse, rest: string): Promise<void> {
+    const found = this.library.resolve(rest);
+    if (!found) throw new HttpError(404, "Not found");
+    const { size } = await fs.promises.stat(found.file);
+    res.writeHead(200, {
+      "Content-Type": found.mediaType,
+      "Content-Length": size,
+      "Cache-Control": "no-cache",
+      "X-Content-Type-Options": "nosniff",
+    });
+    if (req.method === "HEAD") return void res.end();
+    await pipeline(fs.createReadStream(found.file), res);
   }
 
   private generatePairingCode(computerName: unknown) {

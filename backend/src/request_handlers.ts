@@ -1,22 +1,37 @@
 // Every request the backend serves, by event name. Building the map does nothing to the
 // store: handlers reach it only when they run.
 
+import { ContentLibrary } from "./content_library";
+import { DraftAssetStore } from "./draft_assets";
 import { RecordStore } from "./record_store";
 import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
 import { commandHandlers } from "./requests/commands";
 import { connectionHandlers } from "./requests/connections";
+import { contentHandlers } from "./requests/content";
 import { eliteHandlers } from "./requests/elite";
 import { allStatuses, integrationHandlers, obsRequest } from "./requests/integrations";
+import { marketplaceHandlers } from "./requests/marketplace";
 import { pageHandlers } from "./requests/pages";
 import { profileHandlers } from "./requests/profiles";
 import { repoHandlers } from "./requests/repos";
 import { systemHandlers } from "./requests/system";
 
-export function requestHandlers(store: RecordStore): RequestHandlers {
+// What the backend keeps in files of their own beside the records.
+export interface BackendFiles {
+  library: ContentLibrary;
+  drafts: DraftAssetStore;
+}
+
+export function backendFiles(dataDir: string): BackendFiles {
+  return { library: new ContentLibrary(dataDir), drafts: new DraftAssetStore(dataDir) };
+}
+
+export function requestHandlers(store: RecordStore, files: BackendFiles = backendFiles("")): RequestHandlers {
   return {
     ...systemHandlers(),
-    ...profileHandlers(store),
+    // A deleted profile's draft images go with it.
+    ...profileHandlers(store, (profileId) => files.drafts.forget(profileId)),
     ...pageHandlers(store),
     ...buttonHandlers(store),
     ...commandHandlers(store),
@@ -24,6 +39,8 @@ export function requestHandlers(store: RecordStore): RequestHandlers {
     ...connectionHandlers(store),
     ...repoHandlers(store),
     ...eliteHandlers(store),
+    ...contentHandlers(files.library),
+    ...marketplaceHandlers(store, files.drafts),
     "integration:get-all-status": () => allStatuses(store),
   };
 }

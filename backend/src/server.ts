@@ -13,8 +13,9 @@ import { HttpApi } from "./http_api";
 import { MAX_MESSAGE_BYTES } from "./limits";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
-import { prefixHandler, requestHandlers } from "./request_handlers";
+import { backendFiles, prefixHandler, requestHandlers } from "./request_handlers";
 import { Broadcast, RequestRouter } from "./request_router";
+import { startSystemStats } from "./system_stats";
 import { openTestControl } from "./test_control";
 
 export const LISTEN_HOST = "127.0.0.1";
@@ -48,7 +49,8 @@ function isSocketIoPath(url: string | undefined): boolean {
 
 export function createBackend(env: BackendEnvironment, store: RecordStore): RunningBackend {
   const policy = new OriginPolicy(env.allowedOrigins);
-  const api = new HttpApi(store, env.port);
+  const files = backendFiles(env.dataDir);
+  const api = new HttpApi(store, env.port, files.library);
 
   const engine = new Engine({
     transports: ["polling", "websocket"],
@@ -82,7 +84,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
   // socket.io's typings cannot follow a generic push name to its payload; Broadcast pairs them.
   const broadcast: Broadcast = (event, payload) =>
     void io.of("/").emit(event, ...([payload] as Parameters<ServerToClientEvents[typeof event]>));
-  const router = new RequestRouter(requestHandlers(store), prefixHandler, broadcast, script);
+  const router = new RequestRouter(requestHandlers(store, files), prefixHandler, broadcast, script);
 
   io.of("/").on("connection", (socket) => {
     // Event names arrive as the client sent them: numbers too.
@@ -95,6 +97,11 @@ export function createBackend(env: BackendEnvironment, store: RecordStore): Runn
   });
 
   if (script) openTestControl(io, store, script);
+  const stopStats = startSystemStats({
+    clientCount: () => io.of("/").sockets.size,
+    send: (stats) => broadcast("system:stats", stats),
+  });
+  httpServer.on("close", stopStats);
   return { http: httpServer, io };
 }
 

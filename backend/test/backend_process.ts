@@ -134,10 +134,12 @@ export function request(socket: Socket, event: string, payload: unknown = {}, ti
   return socket.timeout(timeoutMs).emitWithAck(event, payload);
 }
 
-// Collects every push a client receives, in arrival order.
+// Collects every push a client receives, in arrival order, but the periodic "system:stats".
 export function recordPushes(socket: Socket): Array<{ event: string; payload: any }> {
   const seen: Array<{ event: string; payload: any }> = [];
-  socket.onAny((event: string, payload: unknown) => seen.push({ event, payload }));
+  socket.onAny((event: string, payload: unknown) => {
+    if (event !== "system:stats") seen.push({ event, payload });
+  });
   return seen;
 }
 

@@ -99,9 +99,9 @@ describe('the root', () => {
     renderRoot({}, { route: '/no/such/screen' });
     await pastSplash();
     expect(screen.getByRole('heading', { name: 'Dashboard' })).toBeTruthy();
-    fireEvent.click(screen.getByRole('link', { name: 'Devices' }));
+    fireEvent.click(screen.getByRole('link', { name: 'Icons' }));
     await act(async () => {});
-    expect(screen.getByRole('heading', { name: 'Devices' })).toBeTruthy();
+    expect(screen.getByRole('heading', { name: 'Icons' })).toBeTruthy();
     const content = document.querySelector('[data-route-fade]') as HTMLElement;
     expect(content.style.opacity).toBe('0');
     await advance(70);

@@ -23,21 +23,25 @@ function pending(title: string): ComponentType<ScreenProps> {
 }
 
 const DashboardPage = lazy(() => import('../screens/decks/DashboardPage').then((m) => ({ default: m.DashboardPage })));
+const ProfilesPage = lazy(() => import('../screens/decks/ProfilesPage').then((m) => ({ default: m.ProfilesPage })));
+const ProfileDetailPage = lazy(() => import('../screens/decks/ProfileDetailPage').then((m) => ({ default: m.ProfileDetailPage })));
+const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));
+const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
 const SettingsScreen = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 
 export const ROUTES: readonly AppRoute[] = [
   { path: '/', screen: DashboardPage },
-  { path: '/profiles', screen: pending('Profiles') },
-  { path: '/profiles/:profileId', screen: pending('Profile') },
+  { path: '/profiles', screen: ProfilesPage },
+  { path: '/profiles/:profileId', screen: ProfileDetailPage },
   { path: '/profiles/:profileId/pages/:pageId', screen: pending('Page Editor') },
-  { path: '/devices', screen: pending('Devices') },
+  { path: '/devices', screen: DevicesPage },
   { path: '/icons', screen: pending('Icons') },
   { path: '/backgrounds', screen: pending('Backgrounds') },
   { path: '/screensaver', screen: pending('Screensaver') },
   { path: '/window-presets', screen: pending('Window Presets') },
   { path: '/marketplace', screen: pending('Marketplace') },
   { path: '/guides', screen: pending('Guides') },
-  { path: '/changelog', screen: pending("What's New") },
+  { path: '/changelog', screen: WhatsNewPage },
   { path: '/settings', screen: SettingsScreen },
   { path: '*', screen: DashboardPage },
 ];

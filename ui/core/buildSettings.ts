@@ -24,3 +24,10 @@ export const ACCOUNT_SERVICE_URL = origin(import.meta.env.VITE_ACCOUNT_SERVICE_U
 export const MARKETPLACE_SERVICE_URL = origin(import.meta.env.VITE_MARKETPLACE_SERVICE_URL, 'https://marketplace.vantel.example');
 /** The support address shown on the backend-failure screen. */
 export const SUPPORT_EMAIL = text(import.meta.env.VITE_SUPPORT_EMAIL, 'support@vantel.app');
+/** The companion app's listing in Apple's App Store. */
+export const COMPANION_APP_STORE_URL = text(import.meta.env.VITE_COMPANION_APP_STORE_URL, 'https://apps.apple.com/app/vantel-mobile/id6450000000');
+/** The companion app's listing in Google Play (app id "com.vantel.mobile"). */
+export const COMPANION_PLAY_STORE_URL = text(
+  import.meta.env.VITE_COMPANION_PLAY_STORE_URL,
+  'https://play.google.com/store/apps/details?id=com.vantel.mobile',
+);

@@ -9,6 +9,7 @@ export interface DialogFrameProps {
   panelClassName: string;
   panelStyle?: CSSProperties;
   labelledBy?: string;
+  label?: string;
   role?: 'dialog' | 'alertdialog';
   children: ReactNode;
 }
@@ -20,6 +21,7 @@ export function DialogFrame({
   panelClassName,
   panelStyle,
   labelledBy,
+  label,
   role = 'dialog',
   children,
 }: DialogFrameProps) {
@@ -31,7 +33,7 @@ export function DialogFrame({
         if (e.target === e.currentTarget) onDismiss();
       }}
     >
-      <div role={role} aria-modal="true" aria-labelledby={labelledBy} className={panelClassName} style={panelStyle}>
+      <div role={role} aria-modal="true" aria-labelledby={labelledBy} aria-label={label} className={panelClassName} style={panelStyle}>
         {children}
       </div>
     </div>

@@ -6,11 +6,13 @@ export interface ModalProps {
   isOpen: boolean;
   onClose: () => void;
   title?: ReactNode;
+  /** The dialog's accessible name when it should differ from the title. */
+  label?: string;
   children?: ReactNode;
   width?: string;
 }
 
-export function Modal({ isOpen, onClose, title, children, width = '500px' }: ModalProps) {
+export function Modal({ isOpen, onClose, title, label, children, width = '500px' }: ModalProps) {
   const titleId = useId();
   // The page behind stays put while the dialog is open.
   useEffect(() => {
@@ -28,7 +30,8 @@ export function Modal({ isOpen, onClose, title, children, width = '500px' }: Mod
     <DialogFrame
       onDismiss={onClose}
       backdropClassName="z-50 bg-black/80"
-      labelledBy={titleId}
+      labelledBy={label === undefined ? titleId : undefined}
+      label={label}
       panelClassName="bg-surface-overlay rounded-md shadow-xl border border-edge-subtle animate-fade-in max-w-[calc(100vw-2rem)] max-h-[calc(100vh-2rem)] flex flex-col"
       panelStyle={{ width }}
     >

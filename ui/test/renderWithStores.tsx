@@ -6,6 +6,8 @@ import { MemoryRouter } from 'react-router-dom';
 import { ServicesProvider, SHARED_SERVICES, type AppServices } from '../app/services';
 import { StoresProvider, type AppStores } from '../app/stores';
 import { ButtonService } from '../core/services/ButtonService';
+import { ContentClient } from '../core/services/ContentClient';
+import { MarketplaceClient } from '../core/services/MarketplaceClient';
 import { DeviceService } from '../core/services/DeviceService';
 import { PageService } from '../core/services/PageService';
 import { ProfileService } from '../core/services/ProfileService';
@@ -44,12 +46,22 @@ export function buildStores(channel = new FakeChannel(), storage = new MemorySto
   return { stores, channel, storage };
 }
 
+/** The services that talk to the backend, over the test's scripted channel. */
+export function channelServices(channel: FakeChannel): Partial<AppServices> {
+  return {
+    contentClient: new ContentClient(channel),
+    marketplaceClient: new MarketplaceClient(channel),
+    pageService: new PageService(channel),
+    commands: channel,
+  };
+}
+
 export interface RenderWithStoresOptions {
   /** Stores built beforehand (to script answers or start stores first); fresh ones otherwise. */
   with?: TestStores;
   /** The address the router starts at. */
   route?: string;
-  /** Services the view reaches through useServices; the shared ones otherwise. */
+  /** Services the view reaches through useServices; those over the channel, else the shared ones. */
   services?: Partial<AppServices>;
 }
 
@@ -57,7 +69,7 @@ export function renderWithStores(ui: ReactElement, options: RenderWithStoresOpti
   const built = options.with ?? buildStores();
   const result = render(
     <StoresProvider stores={built.stores}>
-      <ServicesProvider services={{ ...SHARED_SERVICES, ...options.services }}>
+      <ServicesProvider services={{ ...SHARED_SERVICES, ...channelServices(built.channel), ...options.services }}>
         <MemoryRouter initialEntries={[options.route ?? '/']}>{ui}</MemoryRouter>
       </ServicesProvider>
     </StoresProvider>,

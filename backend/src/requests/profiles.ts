@@ -23,7 +23,7 @@ function checkedChanges(changes: Fields): Fields {
   return changes;
 }
 
-export function profileHandlers(store: RecordStore): RequestHandlers {
+export function profileHandlers(store: RecordStore, onDeleted: (profileId: string) => Promise<void> = async () => {}): RequestHandlers {
   return {
     "profile:list": () => ({ success: true, profiles: store.data.profiles }),
 
@@ -84,6 +84,9 @@ export function profileHandlers(store: RecordStore): RequestHandlers {
       for (const page of removed.pages) ctx.push("page:updated", { page });
       for (const profile of removed.profiles) ctx.push("profile:updated", { profile });
       ctx.push("profile:deleted", { profileId });
+      await onDeleted(profileId).catch((err: unknown) =>
+        process.stderr.write(`Files of the deleted profile ${profileId} stay behind: ${(err as Error)?.message ?? err}\n`),
+      );
       return { success: true };
     },
 

@@ -119,7 +119,7 @@ export function dropPageReferences(records: Records, pageIds: ReadonlySet<string
       : profile.pageGroups;
     if (!touched) continue;
     profile.pinnedButtons = pins;
-    profile.pageGroups = groups;
+    profile.pageGroups = groups as typeof profile.pageGroups;
     changed.push(profile);
   }
   return changed;

@@ -5,4 +5,5 @@ export * from './Device';
 export * from './IntegrationStatus';
 export * from './GameStateUpdate';
 export * from './Repo';
+export * from './DevicePreset';
 export * from './Account';

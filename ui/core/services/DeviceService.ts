@@ -1,8 +1,13 @@
 import type { Device, NetworkAddress, PairingInfo } from '../records/Device';
-import { BACKEND_PORT } from '../buildSettings';
 import { restClient, type RestClient } from './RestClient';
 
 type Body = Record<string, unknown> | null | undefined;
+
+export const INCOMPLETE_PAIRING_ANSWER = 'The pairing answer does not say which protocol and port a device should use.';
+
+function isPort(value: unknown): value is number {
+  return typeof value === 'number' && Number.isInteger(value) && value > 0 && value < 65536;
+}
 
 export class DeviceService {
   constructor(private readonly client: RestClient = restClient) {}
@@ -20,14 +25,19 @@ export class DeviceService {
   async generatePairingCode(computerName: string): Promise<PairingInfo> {
     try {
       const body = ((await this.client.post('pairing/generate', { computerName: computerName.trim() })) ?? {}) as Record<string, unknown>;
+      // A device told to use plain "ws" on a guessed port may not reach this
+      // computer at all, or reach it unencrypted: an answer that leaves either
+      // out is refused rather than filled in.
+      const { protocol, port } = body;
+      if (typeof protocol !== 'string' || protocol === '' || !isPort(port)) throw new Error(INCOMPLETE_PAIRING_ANSWER);
       return {
         ...body,
         code: body.code as string,
         expires: body.expires as number,
         ipAddresses: Array.isArray(body.ipAddresses) ? (body.ipAddresses as NetworkAddress[]) : [],
         certFingerprint: (body.certFingerprint as string | null | undefined) ?? null,
-        protocol: (body.protocol as string | undefined) || 'ws',
-        port: typeof body.port === 'number' ? body.port : BACKEND_PORT,
+        protocol,
+        port,
       };
     } catch (err) {
       console.error('Failed to generate pairing code:', err);

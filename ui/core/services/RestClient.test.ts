@@ -92,11 +92,23 @@ describe('RestClient', () => {
 });
 
 describe('DeviceService', () => {
-  it('fills in the pairing defaults and trims the computer name', async () => {
-    routes['POST /api/pairing/generate'] = (_q, res) => json(res, 200, { code: '482913', expires: 1700000000000 });
+  it('fills in the empty pairing fields and trims the computer name', async () => {
+    routes['POST /api/pairing/generate'] = (_q, res) => json(res, 200, { code: '482913', expires: 1700000000000, protocol: 'ws', port: 5000 });
     const info = await new DeviceService(new RestClient(base)).generatePairingCode('  Desk PC  ');
     expect(info).toEqual({ code: '482913', expires: 1700000000000, ipAddresses: [], certFingerprint: null, protocol: 'ws', port: 5000 });
     expect(JSON.parse(seen[0].body)).toEqual({ computerName: 'Desk PC' });
+  });
+
+  it.each([
+    ['without protocol and port', { code: '1', expires: 2 }],
+    ['without a port', { code: '1', expires: 2, protocol: 'wss' }],
+    ['without a protocol', { code: '1', expires: 2, port: 5443 }],
+    ['with a port that is no port', { code: '1', expires: 2, protocol: 'wss', port: '5443' }],
+  ])('refuses a pairing answer %s instead of guessing how to connect', async (_name, answer) => {
+    routes['POST /api/pairing/generate'] = (_q, res) => json(res, 200, answer);
+    await expect(new DeviceService(new RestClient(base)).generatePairingCode('Desk')).rejects.toThrow(
+      'The pairing answer does not say which protocol and port a device should use.',
+    );
   });
 
   it('keeps the pairing fields the backend sends', async () => {

@@ -5,7 +5,7 @@ import { deferred, FakeChannel } from '../../test/fakeChannel';
 import { PageStore } from './PageStore';
 
 const btn = { id: 'b1', name: 'Go' };
-const P1: Page = { id: 'p1', profileId: 'A', name: 'Main', tags: ['game'], buttons: [], layout: 'grid' };
+const P1: Page = { id: 'p1', profileId: 'A', name: 'Main', tags: ['game'], buttons: [], layout: { rows: 4, columns: 6 } };
 const P2: Page = { id: 'p2', profileId: 'A', name: 'Chat', tags: ['chat', 'game'] };
 const Q1: Page = { id: 'q1', profileId: 'B', name: 'Other' };
 

@@ -158,13 +158,19 @@ describe('active profile and back stack', () => {
 });
 
 describe('failures', () => {
-  it('a failed list load leaves an empty list and no error text', async () => {
-    const ch = new FakeChannel().answer('profile:list', { success: false });
+  it.each([
+    ['without a reason', { success: false }, 'Failed to list profiles'],
+    ['with the backend text', { success: false, error: 'Records unreadable' }, 'Records unreadable'],
+  ])('a failed list load %s leaves an empty list and its error text', async (_name, ack, text) => {
+    const ch = new FakeChannel().answer('profile:list', ack);
     const store = new ProfileStore(new ProfileService(ch), ch);
     expect(await store.loadProfiles()).toEqual([]);
     expect(store.getProfiles()).toEqual([]);
-    expect(store.getError()).toBeNull();
+    expect(store.getError()).toBe(text);
     expect(store.getLoading()).toBe(false);
+    ch.answer('profile:list', { success: true, profiles: [{ id: 'a' }] });
+    await store.loadProfiles();
+    expect(store.getError()).toBeNull();
   });
 
   it.each([

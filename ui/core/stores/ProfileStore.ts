@@ -60,11 +60,13 @@ export class ProfileStore extends RecordListStore<Profile> {
     });
   }
 
-  // A failed list load empties the list but sets no error text.
+  // A failed list load empties the list and keeps the failure as the error
+  // text, so a screen can tell it from a user who has no profiles yet.
   loadProfiles(): Promise<Profile[]> {
     return this.run(
       {
         logLine: 'Error loading profiles:',
+        fallback: 'Failed to load profiles',
         loading: true,
         onFailure: () => {
           this.records = [];

@@ -1,0 +1,107 @@
+// Installed content packs, as folders under DATA_DIR/content: <type>/<pack id>/ holds the
+// pack's files, and an optional pack.json its name, author, tags and source. The files
+// are served over HTTP under "/content/<type>/<pack id>/<file>".
+
+import fs from "node:fs";
+import path from "node:path";
+import type { ContentItem, ContentType } from "../../protocol";
+import { isObject } from "./records";
+
+export const CONTENT_TYPES: readonly ContentType[] = ["iconpacks", "backgrounds", "screensavers"];
+const PACK_FILE = "pack.json";
+
+const MEDIA_TYPES: Record<string, string> = {
+  ".png": "image/png",
+  ".jpg": "image/jpeg",
+  ".jpeg": "image/jpeg",
+  ".gif": "image/gif",
+  ".webp": "image/webp",
+  ".svg": "image/svg+xml",
+  ".mp4": "video/mp4",
+  ".webm": "video/webm",
+};
+
+export function isContentType(value: unknown): value is ContentType {
+  return typeof value === "string" && (CONTENT_TYPES as readonly string[]).includes(value);
+}
+
+// One path segment of a pack id or file name: no separators, no "." or "..", no hidden files.
+function isPlainName(name: string): boolean {
+  return name !== "" && !name.startsWith(".") && !/[\\/\0]/.test(name);
+}
+
+function textList(value: unknown): string[] {
+  return Array.isArray(value) ? value.filter((v): v is string => typeof v === "string") : [];
+}
+
+export class ContentLibrary {
+  readonly root: string;
+
+  constructor(dataDir: string) {
+    this.root = path.join(dataDir, "content");
+  }
+
+  // The packs of one type in name order; a type folder that does not exist holds none.
+  list(type: ContentType): ContentItem[] {
+    const dir = path.join(this.root, type);
+    let entries: fs.Dirent[];
+    try {
+      entries = fs.readdirSync(dir, { withFileTypes: true });
+    } catch (err) {
+      if ((err as NodeJS.ErrnoException).code === "ENOENT") return [];
+      throw err;
+    }
+    const packs = entries.filter((e) => e.isDirectory() && isPlainName(e.name)).map((e) => this.pack(type, e.name));
+    return packs.sort((a, b) => a.name.localeCompare(b.name) || a.id.localeCompare(b.id));
+  }
+
+  private pack(type: ContentType, id: string): ContentItem {
+    const dir = path.join(this.root, type, id);
+    const files = fs
+      .readdirSync(dir, { withFileTypes: true })
+      .filter((e) => e.isFile() && isPlainName(e.name) && e.name !== PACK_FILE && path.extname(e.name).toLowerCase() in MEDIA_TYPES)
+      .map((e) => e.name)
+      .sort();
+    let meta: Record<string, unknown> = {};
+    try {
+      const parsed: unknown = JSON.parse(fs.readFileSync(path.join(dir, PACK_FILE), "utf8"));
+      if (isObject(parsed)) meta = parsed;
+    } catch {
+      // No or unreadable pack.json: the folder name serves as the name.
+    }
+    return {
+      id,
+      name: typeof meta.name === "string" && meta.name.trim() !== "" ? meta.name : id,
+      ...(typeof meta.author === "string" ? { author: meta.author } : {}),
+      tags: textList(meta.tags),
+      assetPaths: files.map((f) => `${type}/${id}/${f}`),
+      source: typeof meta.source === "string" ? meta.source : "local-upload",
+    };
+  }
+
+  // The file behind "/content/<rest>", or null when the address names no served file.
+  resolve(rest: string): { file: string; mediaType: string } | null {
+    let parts: string[];
+    try {
+      parts = rest.split("/").map((p) => decodeURIComponent(p));
+    } catch {
+      return null;
+    }
+    if (parts.length !== 3) return null;
+    const [type, packId, name] = parts;
+    if (!isContentType(type) || !isPlainName(packId) || !isPlainName(name) || name === PACK_FILE) return null;
+    const mediaType = MEDIA_TYPES[path.extname(name).toLowerCase()];
+    if (!mediaType) return null;
+    const file = path.join(this.root, type, packId, name);
+    // A link inside the library must not lead out of it.
+    let real: string;
+    try {
+      real = fs.realpathSync(file);
+    } catch {
+      return null;
+    }
+    const root = fs.realpathSync(this.root);
+    if (!real.startsWith(root + path.sep) || !fs.statSync(real).isFile()) return null;
+    return { file: real, mediaType };
+  }
+}

@@ -1,0 +1,257 @@
+// One button's face as the paired device shows it: fill or image, shape,
+// border or glow, shadows, blur, its text, the live faces and the slider.
+import type { CSSProperties, ReactNode } from 'react';
+import { cssUrl, assetUrl } from '../../core/backendUrls';
+import { faceImageRef, shownLook } from '../../core/buttons/buttonState';
+import {
+  clipOutline,
+  clipPathOf,
+  faceBackdropBlur,
+  faceBackground,
+  faceBorder,
+  faceCornerRadius,
+  faceImageBlur,
+  faceOpacity,
+  facePadding,
+  faceShadows,
+  glowLook,
+  hasShapedHitArea,
+  imageLayout,
+  isSliderButton,
+  sliderLook,
+  sliderOrientation,
+  sliderThumbPercent,
+  textAnchor,
+  textLook,
+  type TextLook,
+} from '../../core/buttons/faceStyle';
+import { EMPTY_SYSTEM_STATS, type MicState, type SystemStatsSnapshot } from '../../core/buttons/liveFaces';
+import { renderLabel, sliderValue, type LiveStateMap } from '../../core/buttons/renderLabel';
+import type { Button, ButtonFace as ButtonLook } from '../../core/records/Button';
+import { MicFace, SystemAudioFace, SystemMonitorFace, UrlFace } from './LiveFaces';
+import { useImageLoads } from './useImageLoads';
+
+export const NO_LIVE_STATE: LiveStateMap = Object.freeze({});
+
+export interface ButtonFaceProps {
+  button: Button;
+  stateB: boolean;
+  liveState?: LiveStateMap;
+  stats?: SystemStatsSnapshot | null;
+  micMuted?: MicState;
+  selected?: boolean;
+}
+
+const EDGE: Record<number, CSSProperties['justifyContent']> = { 0: 'flex-start', 50: 'center', 100: 'flex-end' };
+
+function textStyle(text: TextLook): CSSProperties {
+  return {
+    color: text.color,
+    fontFamily: text.fontFamily,
+    ...(text.stroke ? { WebkitTextStroke: `${text.stroke.widthPx}px ${text.stroke.color}`, paintOrder: 'stroke fill' } : {}),
+  };
+}
+
+/** The text: in state B the B record's name or label first, else the live label. */
+function faceText(button: Button, look: ButtonLook, usesB: boolean, liveState: LiveStateMap): string {
+  const fromB = usesB ? look.name || look.label || '' : '';
+  return fromB || renderLabel(button, liveState);
+}
+
+function FaceText({ look, text }: { look: ButtonLook; text: string }) {
+  const anchor = textAnchor(look);
+  const t = textLook(look);
+  const lines: CSSProperties = {
+    ...textStyle(t),
+    textAlign: anchor.align,
+    fontSize: t.fontSizePx ? `${t.fontSizePx}px` : '0.75rem',
+    lineHeight: 1.2,
+    fontWeight: 500,
+    whiteSpace: 'pre-wrap',
+    overflowWrap: 'anywhere',
+  };
+  if (anchor.onEdges) {
+    return (
+      <div
+        className="pointer-events-none absolute inset-0 flex p-[4px]"
+        style={{ justifyContent: EDGE[anchor.h], alignItems: EDGE[anchor.v] }}
+      >
+        <span className="max-w-full" style={lines}>
+          {text}
+        </span>
+      </div>
+    );
+  }
+  return (
+    <span
+      className="pointer-events-none absolute"
+      style={{
+        ...lines,
+        left: `${anchor.h}%`,
+        top: `${anchor.v}%`,
+        transform: `translate(-${anchor.h}%, -${anchor.v}%)`,
+        maxWidth: 'calc(100% - 8px)',
+      }}
+    >
+      {text}
+    </span>
+  );
+}
+
+function SliderFace({ button, look, text, liveState }: { button: Button; look: ButtonLook; text: string; liveState: LiveStateMap }) {
+  const value = sliderValue(button, liveState);
+  const p = sliderThumbPercent(value, button.actionConfig);
+  const vertical = sliderOrientation(button) === 'vertical';
+  const s = sliderLook(button, look);
+  const t = textLook(look);
+  const half = s.thumbPx / 2;
+  const track: CSSProperties = vertical
+    ? { left: 'calc(50% - 3px)', top: '15%', width: 6, height: '70%' }
+    : { left: '15%', top: 'calc(50% - 2.5px)', width: '70%', height: 5 };
+  const thumb: CSSProperties = vertical ? { left: '50%', top: `${100 - p}%` } : { left: `${p}%`, top: '50%' };
+  const valueLabel: CSSProperties = vertical
+    ? { left: `calc(50% + ${half + 2}px)`, top: `${100 - p}%`, transform: 'translateY(-50%)' }
+    : { top: `calc(50% + ${half + 2}px)`, left: `${p}%`, transform: 'translateX(-50%)' };
+  return (
+    <div className="pointer-events-none absolute inset-[6px]">
+      <div className="absolute rounded-[3px]" style={{ ...track, background: s.trackColor }}>
+        <div
+          className="absolute rounded-full"
+          style={{
+            ...thumb,
+            width: s.thumbPx,
+            height: s.thumbPx,
+            transform: 'translate(-50%, -50%)',
+            background: s.thumbColor,
+            boxShadow: '0 1px 4px rgba(0,0,0,0.5)',
+          }}
+        />
+        {value !== null && text !== '' && (
+          <span className="absolute whitespace-nowrap text-[0.5rem]" style={{ ...textStyle(t), ...valueLabel }}>
+            {text}
+          </span>
+        )}
+      </div>
+      {value === null && look.displayName === true && text !== '' && (
+        <span
+          className="absolute left-0 right-0 truncate text-center text-[0.55rem]"
+          style={{ ...textStyle(t), top: vertical ? 'calc(85% + 4px)' : 'calc(50% + 6.5px)' }}
+        >
+          {text}
+        </span>
+      )}
+    </div>
+  );
+}
+
+/** The live face of the button's own action, if it has one. */
+function liveFace(button: Button, look: ButtonLook, stats: SystemStatsSnapshot | null | undefined, micMuted: MicState | undefined): ReactNode {
+  switch (button.action) {
+    case 'system_monitor':
+      return <SystemMonitorFace config={button.actionConfig} stats={stats ?? EMPTY_SYSTEM_STATS} text={textLook(look)} />;
+    case 'mic_mute':
+      return <MicFace muted={micMuted ?? null} />;
+    case 'system_audio':
+      return <SystemAudioFace config={button.actionConfig} text={textLook(look)} />;
+    case 'open_url':
+      return button.displayName ? null : <UrlFace config={button.actionConfig} />;
+    default:
+      return null;
+  }
+}
+
+/** Fills its positioned parent (the placement box). */
+export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, micMuted, selected = false }: ButtonFaceProps) {
+  const { look, usesB } = shownLook(button, stateB);
+  const imageRef = faceImageRef(button, stateB);
+  const imageUrl = imageRef ? assetUrl(imageRef) : '';
+  const imageShown = useImageLoads(imageUrl);
+  const padding = facePadding(look);
+  const inset = `${padding}%`;
+  const radius = faceCornerRadius(look);
+  const clip = clipPathOf(look.shape);
+  const glow = glowLook(look);
+  const outline = clipOutline(look);
+  const slider = isSliderButton(button);
+  const text = faceText(button, look, usesB, liveState);
+  const textFace = !slider && button.action !== 'system_monitor' && button.action !== 'mic_mute';
+  const layout = imageShown ? imageLayout(button) : null;
+  const imageBlur = faceImageBlur(look);
+
+  return (
+    <>
+      {glow && clip && (
+        // A clipped shape glows through drop shadows of a wrapper: on the clipped layer itself they would be cut off.
+        <div
+          aria-hidden
+          className="pointer-events-none absolute"
+          style={{
+            inset: `calc(${inset} - ${glow.widthPx}px)`,
+            filter: `drop-shadow(0 0 6px ${glow.color}) drop-shadow(0 0 12px ${glow.color})`,
+            animation: glow.pulseSeconds === null ? undefined : `glow-pulse ${glow.pulseSeconds}s ease-in-out infinite`,
+          }}
+        >
+          <div className="absolute inset-0" style={{ clipPath: clip, background: glow.color }} />
+        </div>
+      )}
+      {glow && !clip && (
+        <div
+          aria-hidden
+          className={glow.pulseSeconds === null ? 'glow-static-border' : 'glow-pulsing-border'}
+          style={
+            {
+              inset,
+              borderRadius: radius,
+              '--glow-color': glow.color,
+              '--glow-width': `${glow.widthPx}px`,
+              ...(glow.pulseSeconds === null ? {} : { '--pulse-duration': `${glow.pulseSeconds}s` }),
+              boxShadow: 'none',
+              filter: `drop-shadow(0 0 4px ${glow.color}) drop-shadow(0 0 8px ${glow.color})`,
+            } as CSSProperties
+          }
+        />
+      )}
+      {outline && (
+        <div
+          aria-hidden
+          className="pointer-events-none absolute"
+          style={{ inset: `calc(${inset} - ${outline.widthPx}px)`, clipPath: clip, background: outline.color }}
+        />
+      )}
+      <div
+        data-face
+        className="absolute overflow-hidden"
+        style={{
+          inset,
+          borderRadius: radius,
+          clipPath: clip,
+          background: faceBackground(look, imageShown),
+          border: faceBorder(look),
+          boxShadow: faceShadows(look),
+          backdropFilter: faceBackdropBlur(look),
+          pointerEvents: hasShapedHitArea(look.shape) ? 'auto' : undefined,
+        }}
+      >
+        {layout && (
+          <div
+            aria-hidden
+            className="pointer-events-none absolute inset-0 bg-no-repeat"
+            style={{
+              backgroundImage: cssUrl(imageUrl),
+              backgroundSize: layout.size,
+              backgroundPosition: layout.position,
+              opacity: faceOpacity(look) / 100,
+              filter: imageBlur,
+            }}
+          />
+        )}
+        {slider && <SliderFace button={button} look={look} text={text} liveState={liveState} />}
+        {!slider && liveFace(button, look, stats, micMuted)}
+        {textFace && look.displayName === true && text !== '' && <FaceText look={look} text={text} />}
+      </div>
+      {selected && padding > 0 && (
+        <div aria-hidden className="pointer-events-none absolute inset-0" style={{ border: '1px dashed rgba(212, 160, 23, 0.5)' }} />
+      )}
+    </>
+  );
+}

@@ -1,0 +1,43 @@
+import { X } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+import { UiButton } from '../../kit/UiButton';
+import { DEFAULT_GROUP_COLOR } from './pageGroups';
+
+export function GroupForm({ onCreate, onClose }: { onCreate: (group: { name: string; color: string }) => void; onClose: () => void }) {
+  const [name, setName] = useState('');
+  const [color, setColor] = useState(DEFAULT_GROUP_COLOR);
+  const input = useRef<HTMLInputElement>(null);
+  useEffect(() => input.current?.focus(), []);
+  const create = () => {
+    if (name.trim() === '') return;
+    onCreate({ name: name.trim(), color });
+  };
+  return (
+    <form
+      onSubmit={(e) => {
+        e.preventDefault();
+        create();
+      }}
+      className="flex items-center gap-2 rounded-lg border border-edge-subtle bg-surface-raised p-3"
+    >
+      <input type="color" aria-label="Group color" value={color} onChange={(e) => setColor(e.target.value)} className="h-9 w-12 cursor-pointer rounded border border-edge bg-surface-sunken" />
+      <input
+        ref={input}
+        value={name}
+        aria-label="Group name"
+        placeholder="Group name…"
+        onChange={(e) => setName(e.target.value)}
+        onKeyDown={(e) => {
+          if (e.key === 'Escape') onClose();
+        }}
+        className="flex-1 rounded border border-edge bg-surface-sunken px-3 py-2"
+      />
+      <UiButton type="submit" disabled={name.trim() === ''}>
+        Create
+      </UiButton>
+      <button type="button" aria-label="Close group form" onClick={onClose} className="rounded p-2 text-gray-400 hover:bg-surface-hover hover:text-white">
+        <X size={16} />
+      </button>
+    </form>
+  );
+}

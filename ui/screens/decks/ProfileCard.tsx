@@ -1,0 +1,92 @@
+// One profile in the grid: opens on a click, moves when dragged 8 px or more.
+import { useSortable } from '@dnd-kit/sortable';
+import { FolderOpen, Pencil, Trash2 } from 'lucide-react';
+import { useState, type MouseEvent } from 'react';
+import { createPortal } from 'react-dom';
+import type { Profile } from '../../core/records';
+import { ConfirmDialog } from '../../kit/ConfirmDialog';
+import { formatCreatedDate } from './cardDates';
+import { profilePageCount } from './profileFields';
+
+export interface ProfileCardProps {
+  profile: Profile;
+  onClick: (profileId: string) => void;
+  onEdit: (profile: Profile) => void;
+  onDelete: (profileId: string) => void;
+}
+
+function stop(action: () => void) {
+  return (e: MouseEvent) => {
+    e.stopPropagation();
+    action();
+  };
+}
+
+export function ProfileCard({ profile, onClick, onEdit, onDelete }: ProfileCardProps) {
+  const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: profile.id });
+  const [confirming, setConfirming] = useState(false);
+  const created = profile.created_at ? formatCreatedDate(profile.created_at) : null;
+  const moved = transform
+    ? `translate3d(${Math.round(transform.x)}px, ${Math.round(transform.y)}px, 0) scaleX(${transform.scaleX}) scaleY(${transform.scaleY})`
+    : undefined;
+
+  return (
+    <div
+      ref={setNodeRef}
+      style={{ transform: moved, transition, cursor: isDragging ? 'grabbing' : 'grab', zIndex: isDragging ? 10 : undefined, position: 'relative' }}
+      {...attributes}
+      {...listeners}
+      role="link"
+      aria-label={`Open profile ${profile.name ?? ''}`.trim()}
+      data-profile-id={profile.id}
+      onClick={() => onClick(profile.id)}
+      onKeyDown={(e) => {
+        if (e.key === 'Enter') onClick(profile.id);
+      }}
+      className="flex min-h-40 flex-col rounded-lg border border-edge-subtle bg-surface-raised p-4 shadow-lg transition-colors hover:border-amber-400 focus:outline-none focus-visible:ring-2 focus-visible:ring-amber-400"
+    >
+      <div className="flex items-center justify-between gap-2">
+        <FolderOpen size={22} className="shrink-0 text-amber-400" aria-hidden />
+        <div className="flex shrink-0 gap-0.5" onPointerDown={(e) => e.stopPropagation()}>
+          <button type="button" title="Edit profile" aria-label="Edit profile" onClick={stop(() => onEdit(profile))} className="rounded p-1.5 text-gray-400 hover:bg-surface-hover hover:text-white">
+            <Pencil size={16} />
+          </button>
+          <button type="button" title="Delete profile" aria-label="Delete profile" onClick={stop(() => setConfirming(true))} className="rounded p-1.5 text-gray-400 hover:bg-red-500/20 hover:text-red-400">
+            <Trash2 size={16} />
+          </button>
+        </div>
+      </div>
+      <h3 className="mt-2 truncate text-lg font-semibold" title={profile.name}>
+        {profile.name}
+      </h3>
+      {profile.description ? <p className="truncate text-sm text-gray-400">{profile.description}</p> : null}
+      <div className="mt-auto flex flex-wrap items-end justify-between gap-x-3 gap-y-1 border-t border-edge-subtle pt-3 text-xs text-gray-400">
+        <span className="whitespace-nowrap">
+          Pages <span className="font-semibold text-gray-200">{profilePageCount(profile)}</span>
+        </span>
+        {created && (
+          <span className="text-right">
+            Created <span className="text-gray-300">{created}</span>
+          </span>
+        )}
+      </div>
+      {confirming &&
+        createPortal(
+          // Outside the card (which may move), and its clicks never open the profile.
+          <div onClick={(e) => e.stopPropagation()} onPointerDown={(e) => e.stopPropagation()} onKeyDown={(e) => e.stopPropagation()}>
+            <ConfirmDialog
+              isOpen
+              title="Delete Profile"
+              message={`Delete "${profile.name ?? ''}"? This will also delete all its pages.`}
+              onConfirm={() => {
+                setConfirming(false);
+                onDelete(profile.id);
+              }}
+              onCancel={() => setConfirming(false)}
+            />
+          </div>,
+          document.body,
+        )}
+    </div>
+  );
+}

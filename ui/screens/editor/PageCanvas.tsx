@@ -1,0 +1,279 @@
+// The page editor's work area: one page at its device's shape, with its
+// background, grid and placements. It turns gestures into requests to the
+// editor, which owns the selection, the previews and the page data.
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent as ReactMouseEvent } from 'react';
+import { useButtonToggles, useMicState, useSystemStats } from '../../app/liveFeeds';
+import { useStores } from '../../app/stores';
+import { useStore } from '../../app/useStore';
+import { cssUrl } from '../../core/backendUrls';
+import { isSliderButton } from '../../core/buttons/faceStyle';
+import {
+  clampToCanvas,
+  defaultButtonSize,
+  pageLayout,
+  snapToCell,
+  toCanvasPercent,
+  type Guide,
+  type Rect,
+} from '../../core/canvas/geometry';
+import type { Page, PinnedOverride, Placement, Position, Size } from '../../core/records/Page';
+import type { Profile } from '../../core/records/Profile';
+import { CanvasButton, type CanvasButtonHandlers } from '../../kit/canvas/CanvasButton';
+import { ResizeHandles } from '../../kit/canvas/ResizeHandles';
+import { useImageLoads } from '../../kit/canvas/useImageLoads';
+import { CanvasMenu, PinnedMenu, PlacementMenu } from './CanvasMenus';
+import {
+  canvasAspectRatio,
+  canvasWidth,
+  gridBackground,
+  pageBackgroundColor,
+  pageBackgroundImage,
+  pageImageBlur,
+  pageShadow,
+} from './canvasLook';
+import { PinnedOverrideDialog } from './PinnedOverrideDialog';
+import { usePinToggle } from './usePinToggle';
+
+export const PALETTE_DROP_TYPE = 'vantel/palette-drop';
+
+export interface PlacementPreview {
+  position?: Position;
+  size?: Size;
+}
+
+export interface PageCanvasProps {
+  page: Page;
+  profile?: Profile | null;
+  /** The page's placements followed by the profile's pinned ones; the page's own when absent. */
+  placements?: readonly Placement[];
+  selectedIds: ReadonlySet<string>;
+  /** Geometry of gestures in progress, drawn instead of the placement's own. */
+  previews: Readonly<Record<string, PlacementPreview>>;
+  snapToGrid: boolean;
+  showGrid: boolean;
+  hasCopied: boolean;
+  onSelectPlacement(placementId: string, additive: boolean): void;
+  onDeselectAll(): void;
+  onOpenPlacement(placement: Placement): void;
+  onExecutePlacement(placement: Placement): void;
+  onMovePlacement(placementId: string, position: Position, preview: boolean): void;
+  onResizePlacement(placementId: string, geometry: { size: Size; position: Position }, preview: boolean): void;
+  onSetPinnedOverride(pageId: string, sourceButtonId: string, override: PinnedOverride): void;
+  onResetPinnedOverride(pageId: string, sourceButtonId: string): void;
+  onUnpinFromPage(pageId: string, sourceButtonId: string): void;
+  onAddButtonAt(position: Position): void;
+  onCopyPlacement(placement: Placement): void;
+  onPastePlacement(position?: Position): void;
+  onDeletePlacement(placement: Placement): void;
+}
+
+type OpenMenu =
+  | { kind: 'placement' | 'pinned'; placement: Placement; x: number; y: number }
+  | { kind: 'canvas'; point: Position; x: number; y: number };
+
+const NO_PLACEMENTS: readonly Placement[] = [];
+
+// A record read from an old file may lack parts: entries without a button are
+// left out, and a missing position or size reads as a pinned button's would.
+function drawable(list: readonly (Placement | null | undefined)[]): readonly Placement[] {
+  const isObject = (v: unknown) => v !== null && typeof v === 'object';
+  const kept = list.filter((p): p is Placement => isObject(p) && isObject(p!.button));
+  const whole = kept.map((p) =>
+    isObject(p.position) && isObject(p.size) ? p : { ...p, position: p.position ?? { x: 0, y: 0 }, size: p.size ?? { width: 10, height: 10 } },
+  );
+  return whole.length === list.length && whole.every((p, i) => p === list[i]) ? (list as readonly Placement[]) : whole;
+}
+
+function drawn(placement: Placement, preview: PlacementPreview | undefined): Placement {
+  if (!preview) return placement;
+  return { ...placement, position: preview.position ?? placement.position, size: preview.size ?? placement.size };
+}
+
+export function PageCanvas(props: PageCanvasProps) {
+  const { page, profile, selectedIds, previews, snapToGrid, showGrid, hasCopied } = props;
+  const { gameStateStore } = useStores();
+  const canvasRef = useRef<HTMLDivElement>(null);
+  const [guides, setGuides] = useState<Guide[]>([]);
+  const [menu, setMenu] = useState<OpenMenu | null>(null);
+  const [overrideFor, setOverrideFor] = useState<Placement | null>(null);
+
+  const placements = useMemo(() => drawable(props.placements ?? (Array.isArray(page.buttons) ? page.buttons : NO_PLACEMENTS)), [props.placements, page.buttons]);
+  const rows = page.layout?.rows;
+  const columns = page.layout?.columns;
+  const layout = useMemo(() => pageLayout({ rows, columns }), [rows, columns]);
+
+  // Live inputs: one subscription each for the whole canvas.
+  const liveState = useStore(gameStateStore, (s) => s.getAllState());
+  const ids = useMemo(() => placements.map((p) => p.id), [placements]);
+  const toggles = useButtonToggles(ids, page.id);
+  const stats = useSystemStats(placements.some((p) => p.button?.action === 'system_monitor' && !isSliderButton(p.button)));
+  const micMuted = useMicState(placements.length > 0);
+  const pins = usePinToggle(page, profile?.id ?? page.profileId);
+
+  // Children get handlers that never change, reading the latest props when called.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const handlers = useMemo<CanvasButtonHandlers>(
+    () => ({
+      onSelect: (id, additive) => latest.current.onSelectPlacement(id, additive),
+      onOpen: (p) => latest.current.onOpenPlacement(p),
+      onExecute: (p) => latest.current.onExecutePlacement(p),
+      onMove: (p, position, preview) => {
+        const now = latest.current;
+        // A pinned button's geometry is kept per page, as an override.
+        if (!preview && p._isPinned && p._sourceButtonId) now.onSetPinnedOverride(now.page.id, p._sourceButtonId, { position });
+        else now.onMovePlacement(p.id, position, preview);
+      },
+      onGuides: setGuides,
+      onContextMenu: (p, x, y) => setMenu({ kind: p._isPinned ? 'pinned' : 'placement', placement: p, x, y }),
+    }),
+    [],
+  );
+  const onResize = useCallback((p: Placement, rect: Rect, preview: boolean) => {
+    const now = latest.current;
+    if (!preview && p._isPinned && p._sourceButtonId) now.onSetPinnedOverride(now.page.id, p._sourceButtonId, rect);
+    else now.onResizePlacement(p.id, rect, preview);
+  }, []);
+  const closeMenu = useCallback(() => setMenu(null), []);
+
+  const pointAt = (clientX: number, clientY: number): Position => {
+    const p = toCanvasPercent(clientX, clientY, canvasRef.current!.getBoundingClientRect());
+    return snapToGrid ? snapToCell(p.x, p.y, layout.rows, layout.columns) : p;
+  };
+  const addAt = (clientX: number, clientY: number) => {
+    const point = pointAt(clientX, clientY);
+    const size = defaultButtonSize(layout.rows, layout.columns);
+    props.onAddButtonAt(clampToCanvas(point.x, point.y, size.width, size.height));
+  };
+  const onBare = (e: ReactMouseEvent) => e.target === e.currentTarget;
+  const isPaletteDrag = (e: DragEvent) => Array.from(e.dataTransfer.types).includes(PALETTE_DROP_TYPE);
+
+  // Background: the image unless its probe failed, else the colour.
+  const imageUrl = pageBackgroundImage(page);
+  const imageShown = useImageLoads(imageUrl);
+  const blur = pageImageBlur(page);
+  const ratio = canvasAspectRatio(page);
+  const shadow = pageShadow(page);
+
+  return (
+    <div className="flex min-h-0 w-full flex-1 items-center justify-center">
+      <div
+        ref={canvasRef}
+        role="listbox"
+        aria-label="Page canvas"
+        aria-multiselectable
+        data-page-canvas={page.id}
+        className="relative select-none rounded-lg border border-edge"
+        style={{
+          aspectRatio: ratio,
+          width: canvasWidth(ratio),
+          backgroundColor: pageBackgroundColor(page) ?? '#18181b',
+          ...(imageShown && blur === 0 ? { backgroundImage: cssUrl(imageUrl), backgroundSize: 'cover', backgroundPosition: 'center' } : {}),
+        }}
+        onClick={(e) => onBare(e) && props.onDeselectAll()}
+        onDoubleClick={(e) => onBare(e) && addAt(e.clientX, e.clientY)}
+        onContextMenu={(e) => {
+          e.preventDefault();
+          if (onBare(e)) setMenu({ kind: 'canvas', point: pointAt(e.clientX, e.clientY), x: e.clientX, y: e.clientY });
+        }}
+        onDragOver={(e) => {
+          if (!isPaletteDrag(e)) return;
+          e.preventDefault();
+          e.dataTransfer.dropEffect = 'copy';
+        }}
+        onDrop={(e) => {
+          if (!isPaletteDrag(e)) return;
+          e.preventDefault();
+          addAt(e.clientX, e.clientY);
+        }}
+      >
+        {imageShown && blur > 0 && (
+          <div aria-hidden className="pointer-events-none absolute inset-0 overflow-hidden rounded-[inherit]">
+            <div
+              className="absolute inset-0"
+              style={{ backgroundImage: cssUrl(imageUrl), backgroundSize: 'cover', backgroundPosition: 'center', filter: `blur(${blur}px)` }}
+            />
+          </div>
+        )}
+        {showGrid && <div aria-hidden data-canvas-grid className="pointer-events-none absolute inset-0 rounded-[inherit]" style={gridBackground(page)} />}
+        {placements.map((p) => (
+          <CanvasButton
+            key={p.id}
+            placement={drawn(p, previews[p.id])}
+            selected={selectedIds.has(p.id)}
+            snapToGrid={snapToGrid}
+            layout={layout}
+            canvasRef={canvasRef}
+            placements={placements}
+            handlers={handlers}
+            liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
+            toggled={toggles[p.id] === true}
+            stats={p.button?.action === 'system_monitor' ? stats : undefined}
+            micMuted={p.button?.action === 'mic_mute' ? micMuted : undefined}
+          />
+        ))}
+        {guides.map((g) => (
+          <div
+            key={`${g.axis}${g.at}`}
+            aria-hidden
+            data-guide={g.axis}
+            className="pointer-events-none absolute bg-[#ff00aa]"
+            style={g.axis === 'v' ? { left: `${g.at}%`, top: 0, bottom: 0, width: 1 } : { top: `${g.at}%`, left: 0, right: 0, height: 1 }}
+          />
+        ))}
+        {placements.length === 0 && (
+          <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1 text-center">
+            <p className="text-lg font-semibold text-gray-300">No buttons yet</p>
+            <p className="text-sm text-gray-500">Double-click to add a button, or use the Add Button toolbar</p>
+          </div>
+        )}
+        {shadow && <div aria-hidden className="pointer-events-none absolute inset-0 rounded-[inherit]" style={{ boxShadow: shadow }} />}
+        {placements
+          .filter((p) => selectedIds.has(p.id))
+          .map((p) => (
+            <ResizeHandles key={p.id} placement={drawn(p, previews[p.id])} snapToGrid={snapToGrid} layout={layout} canvasRef={canvasRef} onResize={onResize} />
+          ))}
+      </div>
+
+      {menu?.kind === 'placement' && (
+        <PlacementMenu
+          x={menu.x}
+          y={menu.y}
+          hasCopied={hasCopied}
+          pinned={pins.pinnedState(menu.placement)}
+          onCopy={() => props.onCopyPlacement(menu.placement)}
+          onPaste={() => props.onPastePlacement()}
+          onDelete={() => props.onDeletePlacement(menu.placement)}
+          onTogglePin={() => {
+            void pins.toggle(menu.placement).then(() => setMenu((open) => (open === menu ? null : open)));
+          }}
+          onClose={closeMenu}
+        />
+      )}
+      {menu?.kind === 'pinned' && (
+        <PinnedMenu
+          x={menu.x}
+          y={menu.y}
+          page={page}
+          placement={menu.placement}
+          onOverride={() => setOverrideFor(menu.placement)}
+          onReset={() => props.onResetPinnedOverride(page.id, menu.placement._sourceButtonId!)}
+          onUnpin={() => props.onUnpinFromPage(page.id, menu.placement._sourceButtonId!)}
+          onClose={closeMenu}
+        />
+      )}
+      {menu?.kind === 'canvas' && <CanvasMenu x={menu.x} y={menu.y} hasCopied={hasCopied} onPaste={() => props.onPastePlacement(menu.point)} onClose={closeMenu} />}
+      {overrideFor && (
+        <PinnedOverrideDialog
+          key={overrideFor.id}
+          placement={overrideFor}
+          existing={overrideFor._sourceButtonId ? page.pinnedOverrides?.[overrideFor._sourceButtonId] : undefined}
+          onSave={(override) => overrideFor._sourceButtonId && props.onSetPinnedOverride(page.id, overrideFor._sourceButtonId, override)}
+          onClose={() => setOverrideFor(null)}
+        />
+      )}
+    </div>
+  );
+}
