@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libdbusmenu-glib-dev
   libasio-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev
   libbrotli-dev libzip-dev libsecret-1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -21,8 +21,14 @@ class FakeWindow : public ws::Window {
     return step("set_icon");
   }
   bool is_visible() const override { return true; }
+  ws::WindowInfo info() const override { return window_info; }
+  ws::Status toggle_maximize() override {
+    window_info.maximized = !window_info.maximized;
+    return step("toggle_maximize");
+  }
 
   ws::Image icon;
+  ws::WindowInfo window_info;
   bool fail_every_step = false;
 
  private:

@@ -8,7 +8,9 @@
 
 #include "config/main_window_permissions.h"
 #include "fake_event_loop.h"
+#include "fake_desktop.h"
 #include "windowshell/app.h"
+#include "windowshell/platform.h"
 #include "windowshell/deep_link_facility.h"
 #include "windowshell/file_access_facility.h"
 #include "windowshell/opener.h"
@@ -244,7 +246,7 @@ struct Calls {
   std::unique_ptr<ws::App> app;
   std::vector<std::string> commands_taken;
 
-  Calls() {
+  explicit Calls(ws::PermissionSet permissions = vantel::config::main_window_permissions()) {
     ws::AppBuilder b;
     b.facility(std::make_unique<ws::FileAccessFacility>(ws::PathVariables{home.home.string(), home.data.string()}));
     b.facility(std::make_unique<ws::DeepLinkFacility>([] { return std::vector<std::string>{"vantel"}; }));
@@ -256,7 +258,9 @@ struct Calls {
     });
     ws::AppContext ctx;
     ctx.version = *ws::parse_semver("2.8.3");
-    ctx.permissions = std::make_shared<ws::PermissionSet>(vantel::config::main_window_permissions());
+    ctx.product_name = "Vantel";
+    ctx.identifier = "com.vantel.app";
+    ctx.permissions = std::make_shared<ws::PermissionSet>(std::move(permissions));
     app = std::move(*b.build(ctx, std::make_unique<FakeEventLoop>()));
   }
 
@@ -301,8 +305,9 @@ TEST(Permissions, CallsAreRoutedAfterTheCheck) {
        "Command plugin:fs|write_file not allowed by ACL"},
       {"facility command from a remote page", "plugin:app|version", {}, {"main", "https://evil.example/"}, false,
        "Command plugin:app|version not allowed by ACL"},
-      {"permitted but not carried out", "plugin:window|title", {}, kMain, false,
-       "Command plugin:window|title is permitted but not supported by this shell"},
+      {"permitted but left out", "plugin:menu|new", {}, kMain, false,
+       "Command plugin:menu|new is not available in this shell: the shell builds its one menu, the tray's, itself; "
+       "window main has no menu bar"},
       {"local path refused by the opener", "plugin:shell|open", {{"path", "/etc"}}, kMain, false,
        "Not allowed to open \"/etc\": only mailto:, tel:, http and https addresses can be opened"},
       {"missing argument", "plugin:fs|read_file", {}, kMain, false, "missing text argument \"path\""},
@@ -339,4 +344,170 @@ TEST(Permissions, OpenerPattern) {
                                          {"ftp://example.com/", false},
                                          {"HTTPS://EXAMPLE.COM", false}})
     EXPECT_EQ(ws::open_admitted(c.target), c.admitted) << c.target;
+}
+
+TEST(Permissions, EveryPermittedKeyHasAHandlerOrAReasonWhyNot) {
+  std::vector<std::string> neither, both;
+  for (const auto& [key, entries] : set().allowed) {
+    const bool served = ws::is_served(key), listed = ws::unserved_reason(key).has_value();
+    if (!served && !listed) neither.push_back(key);
+    if (served && listed) both.push_back(key);
+  }
+  EXPECT_TRUE(neither.empty()) << "permitted, without a handler and without a reason: " << testing::PrintToString(neither);
+  EXPECT_TRUE(both.empty()) << "served and listed as left out: " << testing::PrintToString(both);
+  // Every reason stands for a permitted key, so the list cannot outgrow the permission set.
+  for (const auto& u : ws::unserved_commands()) {
+    bool used = false;
+    for (const auto& [key, entries] : set().allowed) used = used || ws::unserved_reason(key) == u.reason;
+    EXPECT_TRUE(used) << u.keys;
+    EXPECT_FALSE(u.reason.empty()) << u.keys;
+  }
+  // The commands the UI calls are served.
+  for (const char* key : {"plugin:shell|open", "plugin:app|version", "plugin:dialog|open", "plugin:fs|read_file",
+                          "plugin:event|listen", "plugin:event|unlisten"})
+    EXPECT_TRUE(ws::is_served(key)) << key;
+}
+
+TEST(Permissions, ApplicationEventAndWindowCommands) {
+  Calls calls;
+  std::vector<std::string> log;
+  auto main = std::make_shared<testing_support::FakeWindow>("main", &log);
+  ws::WindowInfo& info = main->window_info;
+  info.title = "Vantel";
+  info.inner_width = 2560, info.inner_height = 1600, info.inner_x = 100, info.inner_y = 80;
+  info.outer_width = 2560, info.outer_height = 1660, info.outer_x = 100, info.outer_y = 20;
+  info.scale_factor = 2;
+  info.visible = true;
+  info.theme = "dark";
+  info.monitors = {{"left", 0, 0, 1920, 1080, 0, 32, 1920, 1048, 1}, {"right", 1920, 0, 3840, 2160, 1920, 0, 3840, 2160, 2}};
+  info.current_monitor = 1, info.primary_monitor = 0;
+  info.cursor_x = 2000, info.cursor_y = 10;
+  calls.app->windows().add(main);
+  std::vector<std::pair<std::string, nlohmann::json>> main_events, other_events;
+  calls.app->add_event_sink([&](const std::string& e, const nlohmann::json& p) { main_events.emplace_back(e, p); },
+                            "main");
+  calls.app->add_event_sink([&](const std::string& e, const nlohmann::json& p) { other_events.emplace_back(e, p); },
+                            "other");
+
+  const nlohmann::json right = {{"name", "right"},
+                                {"size", {{"width", 3840}, {"height", 2160}}},
+                                {"position", {{"x", 1920}, {"y", 0}}},
+                                {"workArea", {{"size", {{"width", 3840}, {"height", 2160}}}, {"position", {{"x", 1920}, {"y", 0}}}}},
+                                {"scaleFactor", 2.0}};
+  struct Case {
+    std::string command;
+    nlohmann::json args;
+    bool ok;
+    nlohmann::json payload;
+  };
+  const std::string kind = ws::platform::words().installer_kind;
+  const std::vector<Case> cases = {
+      {"plugin:app|name", {}, true, "Vantel"},
+      {"plugin:app|identifier", {}, true, "com.vantel.app"},
+      {"plugin:app|shell_version", {}, true, ws::kWindowShellVersion},
+      {"plugin:app|bundle_type", {}, true, kind.empty() ? nlohmann::json(nullptr) : nlohmann::json(kind)},
+      {"plugin:app|supports_multiple_windows", {}, true, true},
+      {"plugin:window|title", {}, true, "Vantel"},
+      {"plugin:window|title", {{"label", "main"}}, true, "Vantel"},
+      {"plugin:window|title", {{"label", "settings"}}, false, "window not found: settings"},
+      {"plugin:window|inner_size", {}, true, {{"width", 2560}, {"height", 1600}}},
+      {"plugin:window|outer_position", {}, true, {{"x", 100}, {"y", 20}}},
+      {"plugin:window|scale_factor", {}, true, 2.0},
+      {"plugin:window|is_visible", {}, true, true},
+      {"plugin:window|is_maximized", {}, true, false},
+      {"plugin:window|theme", {}, true, "dark"},
+      {"plugin:window|current_monitor", {}, true, right},
+      {"plugin:window|primary_monitor", {}, true, nlohmann::json::parse(R"({"name":"left","position":{"x":0,"y":0},
+        "scaleFactor":1.0,"size":{"height":1080,"width":1920},"workArea":{"position":{"x":0,"y":32},
+        "size":{"height":1048,"width":1920}}})")},
+      {"plugin:window|monitor_from_point", {{"x", 2000}, {"y", 5}}, true, right},
+      {"plugin:window|monitor_from_point", {{"x", -5}, {"y", 5}}, true, nullptr},
+      {"plugin:window|monitor_from_point", {}, false, "missing number arguments \"x\" and \"y\""},
+      {"plugin:window|cursor_position", {}, true, {{"x", 2000}, {"y", 10}}},
+      {"plugin:window|get_all_windows", {}, true, {"main"}},
+      {"plugin:window|internal_toggle_maximize", {}, true, nullptr},
+      {"plugin:window|is_maximized", {}, true, true},
+      {"plugin:window|scene_identifier", {}, false, "Command plugin:window|scene_identifier is not available in this shell: it answers on iOS only"},
+      {"plugin:event|emit", {{"event", "deck-changed"}, {"payload", {{"id", 7}}}}, true, nullptr},
+      {"plugin:event|emit_to", {{"target", "main"}, {"event", "to-main"}, {"payload", 1}}, true, nullptr},
+      {"plugin:event|emit_to", {{"target", {{"kind", "Window"}, {"label", "other"}}}, {"event", "to-other"}}, true, nullptr},
+      {"plugin:event|emit", {{"event", "bad name!"}}, false, "invalid event name: bad name!"},
+      {"plugin:event|emit_to", {{"event", "x"}}, false, "missing event target (a window label)"},
+  };
+  for (const auto& c : cases) {
+    auto a = calls.call(c.command, c.args);
+    EXPECT_EQ(a.ok, c.ok) << c.command << " " << c.args << ": " << a.payload;
+    EXPECT_EQ(a.payload, c.payload) << c.command << " " << c.args;
+  }
+  EXPECT_EQ(log, std::vector<std::string>{"main.toggle_maximize"});
+  calls.app->run([](ws::App& app, ws::RunEvent& ev) {
+    if (std::holds_alternative<ws::ReadyEvent>(ev)) app.request_exit(0);
+  });
+  using Seen = std::vector<std::pair<std::string, nlohmann::json>>;
+  EXPECT_EQ(main_events, (Seen{{"deck-changed", {{"id", 7}}}, {"to-main", 1}}));
+  EXPECT_EQ(other_events, (Seen{{"deck-changed", {{"id", 7}}}, {"to-other", nullptr}}));
+}
+
+TEST(Permissions, FileReadCommandsKeepToTheScopesOfTheirEntries) {
+  // With the program's own set, only the two reads carry a scope: the other
+  // read commands are carried out but admit no path.
+  {
+    Calls calls;
+    const std::string home = calls.home.home.string();
+    for (const char* command : {"plugin:fs|exists", "plugin:fs|read_dir", "plugin:fs|read_text_file_lines"}) {
+      auto a = calls.call(command, {{"path", home}});
+      EXPECT_EQ(a.payload, "forbidden path: " + home) << command;
+    }
+    auto lines = calls.call("plugin:fs|read_text_file_lines", {{"path", home + "/picked.png"}});
+    EXPECT_FALSE(lines.ok);
+  }
+  // The same commands with the home scope on their entries.
+  ws::PermissionSet scoped = vantel::config::main_window_permissions();
+  for (const char* key : {"plugin:fs|exists", "plugin:fs|read_dir", "plugin:fs|read_text_file_lines"})
+    scoped.allowed[key].front().scope = 1;
+  Calls calls(scoped);
+  const std::string home = calls.home.home.string();
+  std::ofstream(calls.home.home / "notes.txt") << "one\r\ntwo\n\nlast";
+  fs::create_directories(calls.home.home / "sub");
+  struct Case {
+    std::string command;
+    std::string path;
+    bool ok;
+    nlohmann::json payload;
+  };
+  const std::vector<Case> cases = {
+      {"plugin:fs|exists", home + "/picked.png", true, true},
+      {"plugin:fs|exists", home + "/missing.png", true, false},
+      {"plugin:fs|exists", home + "/picked.png/below", true, false},
+      {"plugin:fs|exists", home + "/link-out.txt", false, "forbidden path: " + home + "/link-out.txt"},
+      {"plugin:fs|exists", "/etc/passwd", false, "forbidden path: /etc/passwd"},
+      {"plugin:fs|exists", "/etc/missing", false, "forbidden path: /etc/missing"},
+      {"plugin:fs|read_dir", home + "/dir-out", false, "forbidden path: " + home + "/dir-out"},
+      {"plugin:fs|read_dir", home + "/picked.png", false,
+       "failed to read folder at path: " + home + "/picked.png: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    auto a = calls.call(c.command, {{"path", c.path}});
+    EXPECT_EQ(a.ok, c.ok) << c.command << " " << c.path << ": " << a.payload;
+    EXPECT_EQ(a.payload, c.payload) << c.command << " " << c.path;
+  }
+  auto listing = calls.call("plugin:fs|read_dir", {{"path", home}});
+  ASSERT_TRUE(listing.ok) << listing.payload;
+  std::map<std::string, nlohmann::json> by_name;
+  for (const auto& e : listing.payload) by_name[e["name"]] = e;
+  EXPECT_EQ(by_name.size(), 7u) << listing.payload;  // .local, dir-out, link-in.png, link-out.txt, notes.txt, picked.png, sub
+  EXPECT_EQ(by_name["sub"], (nlohmann::json{{"name", "sub"}, {"isDirectory", true}, {"isFile", false}, {"isSymlink", false}}));
+  EXPECT_EQ(by_name["link-in.png"]["isFile"], true);
+  EXPECT_EQ(by_name["link-in.png"]["isSymlink"], true);
+
+  auto rid = calls.call("plugin:fs|read_text_file_lines", {{"path", home + "/notes.txt"}});
+  ASSERT_TRUE(rid.ok) << rid.payload;
+  std::vector<nlohmann::json> lines;
+  for (int i = 0; i < 6; ++i) lines.push_back(calls.call("plugin:fs|read_text_file_lines_next", {{"rid", rid.payload}}).payload);
+  const std::string gone = "no open file with resource id " + rid.payload.dump();
+  EXPECT_EQ(lines, (std::vector<nlohmann::json>{"one", "two", "", "last", nullptr, gone}));
+  auto early = calls.call("plugin:fs|read_text_file_lines", {{"path", home + "/notes.txt"}});
+  EXPECT_TRUE(calls.call("plugin:resources|close", {{"rid", early.payload}}).ok);
+  EXPECT_FALSE(calls.call("plugin:fs|read_text_file_lines_next", {{"rid", early.payload}}).ok);
+  EXPECT_EQ(calls.call("plugin:resources|close", {{"rid", "x"}}).payload, "missing number argument \"rid\"");
 }

@@ -28,6 +28,8 @@ struct FakeWindow : ws::Window {
   ws::Status set_focus() override { return step("focus"); }
   ws::Status set_icon(const ws::Image&) override { return {}; }
   bool is_visible() const override { return true; }
+  ws::WindowInfo info() const override { return {}; }
+  ws::Status toggle_maximize() override { return step("toggle_maximize"); }
 };
 
 struct FakeChild : ws::CommandChild {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "fake_event_loop.h"
@@ -111,10 +112,14 @@ TEST_F(StartShellDeathTest, FailingFacilityOrSetupHookExitsWith101) {
       testing::ExitedWithCode(101), "Failed to setup app: no window");
 }
 
-TEST(StartShell, ProgramWithoutADisplayExitsWith101) {
+TEST(StartShell, AFirstCopyWithoutADisplayExitsWith101) {
   const char* bin = std::getenv("VANTEL_BIN");
   ASSERT_NE(bin, nullptr);
-  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + bin + "/vantel 2>&1";
+  // A runtime folder of its own: a copy already running elsewhere would take the hand-over.
+  char tmpl[] = "/tmp/vantel-nodisplay-XXXXXX";
+  const std::string run = mkdtemp(tmpl);
+  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=") + run + " HOME=" + run + " " +
+                    bin + "/vantel 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
@@ -123,4 +128,42 @@ TEST(StartShell, ProgramWithoutADisplayExitsWith101) {
   int status = pclose(p);
   EXPECT_EQ(WEXITSTATUS(status), 101) << out;
   EXPECT_THAT(out, testing::HasSubstr("error while building the application: cannot open display"));
+  std::filesystem::remove_all(run);
+}
+
+TEST(StartShell, TheDisplayIsOpenedOnceEveryFacilityIsReady) {
+  struct Loop : FakeEventLoop {
+    std::vector<std::string>* log;
+    ws::Status result;
+    ws::Status open_window_system() override {
+      log->push_back("display");
+      return result;
+    }
+  };
+  struct Recording : ws::Facility {
+    std::string label;
+    std::vector<std::string>* log;
+    std::string name() const override { return label; }
+    ws::Status initialize(ws::App&) override {
+      log->push_back(label);
+      return {};
+    }
+  };
+  for (bool opens : {true, false}) {
+    std::vector<std::string> log;
+    ws::AppBuilder b;
+    for (const char* f : {"single-instance", "deep-link"}) {
+      auto r = std::make_unique<Recording>();
+      r->label = f;
+      r->log = &log;
+      b.facility(std::move(r));
+    }
+    auto loop = std::make_unique<Loop>();
+    loop->log = &log;
+    if (!opens) loop->result = ws::error("cannot open display: DISPLAY is not set");
+    auto app = b.build(minimal_context(), std::move(loop));
+    EXPECT_THAT(log, ElementsAre("single-instance", "deep-link", "display"));
+    EXPECT_EQ(app.ok(), opens);
+    if (!opens) EXPECT_EQ(app.error(), "cannot open display: DISPLAY is not set");
+  }
 }

@@ -12,7 +12,24 @@ namespace {
 class UpdateCheck : public testing::Test {
  protected:
   UpdateHost host;
+
+  // An updater with the words of the Windows build.
+  std::unique_ptr<ws::Updater> windows_updater() {
+    auto s = host.settings();
+    s.os = "windows";
+    s.arch = "x86_64";
+    s.installer_kind = "nsis";
+    return std::move(*ws::Updater::build(s));
+  }
 };
+
+// A copy of `package` that says it was built for another machine.
+std::string for_other_machine(std::string package) {
+  const bool arm = package[18] == 183;  // AArch64
+  package[18] = static_cast<char>(arm ? 62 : 183);
+  package[19] = 0;
+  return package;
+}
 
 }  // namespace
 
@@ -67,7 +84,7 @@ TEST_F(UpdateCheck, AnswersOfTheHost) {
   };
   for (const auto& c : cases) {
     host.server.route("/latest.json", c.status, c.body);
-    auto r = host.updater()->check();
+    auto r = windows_updater()->check();
     if (c.error) {
       ASSERT_FALSE(r.ok()) << c.what;
       EXPECT_EQ(r.error(), c.error) << c.what;
@@ -82,6 +99,34 @@ TEST_F(UpdateCheck, AnswersOfTheHost) {
     EXPECT_EQ((*r)->version, c.version) << c.what;
     EXPECT_EQ((*r)->download_url, host.server.url(c.url_path)) << c.what;
   }
+}
+
+TEST_F(UpdateCheck, ThisBuildAsksForItsOwnPlatform) {
+  const auto& words = ws::platform::words();
+  EXPECT_EQ(words.os, "linux");
+  EXPECT_EQ(words.arch, std::string(sizeof(void*) == 8 ? "x86_64" : "i686")) << "a build for another machine";
+  const std::string own = "linux-" + words.arch, windows = host.server.url("/windows"), linux = host.server.url("/linux");
+  host.server.route("/latest.json", 200,
+                    nlohmann::json{{"version", "2.9.0"},
+                                   {"platforms",
+                                    {{"windows-x86_64", {{"url", windows}, {"signature", "s"}}},
+                                     {"windows-x86_64-nsis", {{"url", windows}, {"signature", "s"}}},
+                                     {own, {{"url", linux}, {"signature", "s"}}}}}}
+                        .dump());
+  auto r = host.updater()->check();
+  ASSERT_TRUE(r.ok() && r->has_value()) << (r ? "no update" : r.error());
+  EXPECT_EQ((*r)->download_url, linux);
+
+  // Windows packages alone are none of this build's; with no kind recorded only the plain key is tried.
+  ASSERT_TRUE(words.installer_kind.empty()) << "a packaged build also tries " << own << "-" << words.installer_kind;
+  host.server.route("/latest.json", 200,
+                    nlohmann::json{{"version", "2.9.0"},
+                                   {"platforms", {{"windows-x86_64", {{"url", windows}, {"signature", "s"}}}}}}
+                        .dump());
+  EXPECT_EQ(host.updater()->check().error(),
+            "None of the fallback platforms `[\"" + own + "\"]` were found in the response `platforms` object");
+  EXPECT_EQ(host.updater()->resolve_endpoint("https://h/{{target}}/{{arch}}/{{bundle_type}}"),
+            "https://h/linux/" + words.arch + "/unknown");
 }
 
 TEST_F(UpdateCheck, RequestCarriesAcceptAndUserAgent) {
@@ -148,6 +193,9 @@ TEST_F(UpdateCheck, EndpointsMustBeSetAndHttps) {
 
 TEST_F(UpdateCheck, PlaceholdersAreFilledIn) {
   auto s = host.settings("2.8.3+7");
+  s.os = "windows";
+  s.arch = "x86_64";
+  s.installer_kind = "nsis";
   auto u = std::move(*ws::Updater::build(s));
   EXPECT_EQ(u->resolve_endpoint("https://h/{{target}}/{{arch}}/{{current_version}}/{{bundle_type}}"),
             "https://h/windows/x86_64/2.8.3%2B7/nsis");
@@ -190,6 +238,20 @@ TEST_F(UpdateCheck, OnlyAVerifiedElfPackageReplacesTheProgram) {
        "Invalid encoding in minisign data"},
       {"not an executable", [&] { host.offer("2.9.0", "#!/bin/sh\necho hi\n"); }, "invalid updater binary format"},
       {"a Windows installer", [&] { host.offer("2.9.0", "MZ\x90\x00 windows"); }, "invalid updater binary format"},
+      {"a program for another machine", [&] { host.offer("2.9.0", for_other_machine(elf_package("a"))); },
+       sizeof(void*) == 8 && elf_package("")[18] == 62
+           ? "the new program is built for AArch64, 64-bit, little-endian, this machine runs x86-64, 64-bit, "
+             "little-endian"
+           : "the new program is built for x86-64, 64-bit, little-endian, this machine runs AArch64, 64-bit, "
+             "little-endian"},
+      {"a redirect to plain http",
+       [&] {
+         host.offer("2.9.0", elf_package("a"));
+         host.server.route_as("/pkg", {{"status", 302},
+                                       {"headers", {{"Location", "http://127.0.0.1:" +
+                                                                     std::to_string(host.server.port()) + "/plain"}}}});
+       },
+       "error sending request for url (" + host.server.url("/pkg") + ")"},
   };
   for (const auto& c : failures) {
     c.serve();
@@ -211,6 +273,21 @@ TEST_F(UpdateCheck, OnlyAVerifiedElfPackageReplacesTheProgram) {
     ASSERT_TRUE(found.ok() && found->has_value());
     EXPECT_EQ(updater->download_and_install(**found).error(), "Invalid encoding in minisign data");
     EXPECT_EQ(host.app_folder(), before) << "malformed key: the program's folder changed";
+  }
+
+  // A plain-http download is refused before anything is asked of the host.
+  {
+    host.offer("2.9.0", elf_package("a"));
+    auto updater = host.updater();
+    auto found = updater->check();
+    ASSERT_TRUE(found.ok() && found->has_value());
+    const std::string plain = "http://127.0.0.1:" + std::to_string(host.server.port()) + "/pkg";
+    (*found)->download_url = plain;
+    const auto asked = host.server.requests().size();
+    EXPECT_EQ(updater->download_and_install(**found).error(),
+              "The update's download URL must use a secure protocol like `https`: " + plain);
+    EXPECT_EQ(host.server.requests().size(), asked);
+    EXPECT_EQ(host.app_folder(), before);
   }
 
   host.offer("2.9.0", elf_package("good"));

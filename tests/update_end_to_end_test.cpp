@@ -135,6 +135,21 @@ TEST_F(UpdateEndToEnd, ABadSignatureLeavesTheProgramFileUntouched) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(host.dir.path() / "app"), {}), 1);
 }
 
+TEST_F(UpdateEndToEnd, AProgramForAnotherMachineLeavesTheShellAndItsBackendRunning) {
+  std::string foreign = new_program;
+  foreign[18] = static_cast<char>(foreign[18] == 62 ? 183 : 62);  // x86-64 <-> AArch64
+  foreign[19] = 0;
+  host.offer("2.9.0", foreign);
+  auto outcome = run_shell_copy(host);
+  EXPECT_EQ(outcome.exit_code, 3) << outcome.err;
+  auto answer = nlohmann::json::parse(read_file(host.dir / "answer"));
+  EXPECT_EQ(answer["ok"], false);
+  EXPECT_THAT(answer["payload"].get<std::string>(), testing::StartsWith("the new program is built for "));
+  EXPECT_TRUE(read_file(host.program) == old_program) << "the program file changed";
+  EXPECT_FALSE(std::filesystem::exists(host.dir / "backend-killed"));
+  EXPECT_FALSE(std::filesystem::exists(host.dir / "started"));
+}
+
 // Not a test of its own: the shell's part, run by the tests above in a copy
 // of this program.
 TEST(UpdateEndToEndShell, ShellRole) {

@@ -314,3 +314,29 @@ TEST(UpdatePackage, ProgramFileIsReplacedWhole) {
   ASSERT_FALSE(missing.ok());
   EXPECT_THAT(missing.error(), testing::HasSubstr("could not create a file beside"));
 }
+
+TEST(UpdatePackage, OnlyAProgramThatCanStartHereIsRestarted) {
+  TempDir dir;
+  EXPECT_TRUE(ws::platform::check_startable("/proc/self/exe").ok());
+  std::string header(64, '\0');
+  std::ifstream("/proc/self/exe", std::ios::binary).read(header.data(), 64);
+  auto startable = [&](const std::string& name, std::string bytes, mode_t mode) {
+    std::string path = dir / name;
+    write_file(path, bytes);
+    chmod(path.c_str(), mode);
+    return ws::platform::check_startable(path);
+  };
+  auto not_executable = startable("plain", header, 0644);
+  ASSERT_FALSE(not_executable.ok());
+  EXPECT_THAT(not_executable.error(), testing::HasSubstr("cannot be started: Permission denied"));
+  std::string foreign = header;
+  foreign[18] = static_cast<char>(foreign[18] == 62 ? 183 : 62);
+  foreign[19] = 0;
+  EXPECT_THAT(startable("foreign", foreign, 0755).error(), testing::StartsWith("the new program is built for "));
+  std::string library = header;
+  library[16] = 1;  // a relocatable object, no program
+  library[17] = 0;
+  EXPECT_EQ(startable("object", library, 0755).error(), "the new program is not an executable");
+  EXPECT_EQ(startable("script", "#!/bin/sh\n", 0755).error(), "invalid updater binary format");
+  EXPECT_THAT(ws::platform::check_startable(dir / "missing").error(), testing::HasSubstr("is not a file"));
+}

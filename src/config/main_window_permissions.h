@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "windowshell/permissions.h"
+#include "windowshell/ui_call.h"
 
 namespace vantel::config {
 
@@ -13,7 +14,7 @@ inline const std::vector<std::string> kCredentialCommands = {
     "plugin:credentials|get", "plugin:credentials|set", "plugin:credentials|delete"};
 
 // Key of the command that answers the window shell's own version.
-inline constexpr const char* kShellVersionCommand = "plugin:app|shell_version";
+inline constexpr const char* kShellVersionCommand = ws::kShellVersionKey;
 
 ws::PermissionSet main_window_permissions();
 

@@ -14,8 +14,10 @@ nlohmann::json announcement(const ws::AvailableUpdate& u) {
   return {{"version", u.version}, {"notes", u.notes.value_or("")}};
 }
 
-// Stops the backend the way quitting does, then starts the (replaced) program file.
+// Stops the backend the way quitting does, then starts the (replaced) program
+// file. A program that cannot start leaves the backend running.
 ws::Status restart_shell(ws::App& app, const std::string& program) {
+  if (auto s = ws::platform::check_startable(program); !s) return s;
   if (auto* backend = app.state().try_get<BackendChild>()) {
     std::shared_ptr<ws::CommandChild> child;
     {

@@ -67,20 +67,27 @@ void App::invoke(Invocation inv) {
   if (!taken && inv.responder) inv.responder->reject("Command " + inv.command + " not found");
 }
 
-void App::emit(const std::string& event, const nlohmann::json& payload) {
-  loop_->post([this, event, payload] {
-    std::vector<EventSink> sinks;
+void App::deliver(std::optional<std::string> window, const std::string& event, const nlohmann::json& payload) {
+  loop_->post([this, window, event, payload] {
+    std::vector<LabelledSink> sinks;
     {
       std::lock_guard lock(sinks_mutex_);
       sinks = sinks_;
     }
-    for (auto& s : sinks) s(event, payload);
+    for (auto& s : sinks)
+      if (!window || s.window == *window) s.sink(event, payload);
   });
 }
 
-void App::add_event_sink(EventSink sink) {
+void App::emit(const std::string& event, const nlohmann::json& payload) { deliver(std::nullopt, event, payload); }
+
+void App::emit_to(const std::string& window, const std::string& event, const nlohmann::json& payload) {
+  deliver(window, event, payload);
+}
+
+void App::add_event_sink(EventSink sink, std::string window) {
   std::lock_guard lock(sinks_mutex_);
-  sinks_.push_back(std::move(sink));
+  sinks_.push_back({std::move(window), std::move(sink)});
 }
 
 AppBuilder& AppBuilder::facility(std::unique_ptr<Facility> f) {
@@ -118,6 +125,8 @@ Result<std::unique_ptr<App>> AppBuilder::build(AppContext context, std::unique_p
     if (!st) return error(ref.name() + ": " + st.error());
   }
   facilities_.clear();
+  // Only now the display: a later start has handed over and ended without one.
+  if (Status st = app->loop_->open_window_system(); !st) return error(st.error());
   return app;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,10 @@ class App {
 
   // Delivers a shell event to every registered sink (the web views), on the loop thread.
   void emit(const std::string& event, const nlohmann::json& payload);
-  void add_event_sink(EventSink sink);
+  // The same, to the sinks of the window labelled `window` only.
+  void emit_to(const std::string& window, const std::string& event, const nlohmann::json& payload);
+  // `window`: the label of the window whose pages the sink serves, if any.
+  void add_event_sink(EventSink sink, std::string window = "");
 
  private:
   friend class AppBuilder;
@@ -82,7 +86,12 @@ class App {
   SetupHook setup_;
   RunEventHandler run_handler_;
   std::mutex sinks_mutex_;
-  std::vector<EventSink> sinks_;
+  struct LabelledSink {
+    std::string window;
+    EventSink sink;
+  };
+  void deliver(std::optional<std::string> window, const std::string& event, const nlohmann::json& payload);
+  std::vector<LabelledSink> sinks_;
   int exit_code_ = 0;
   bool exiting_ = false;
 };
@@ -108,7 +117,8 @@ class AppBuilder {
   bool has_command_handler() const { return static_cast<bool>(command_handler_); }
   bool has_setup() const { return static_cast<bool>(setup_); }
 
-  // Initialises the facilities in registration order; the first error fails the build.
+  // Initialises the facilities in registration order, then opens the loop's
+  // window system; the first error fails the build.
   Result<std::unique_ptr<App>> build(AppContext context, std::unique_ptr<EventLoop> loop);
 
  private:

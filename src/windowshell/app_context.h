@@ -12,6 +12,9 @@
 
 namespace ws {
 
+// The window shell's own version, apart from the program's.
+inline constexpr const char* kWindowShellVersion = "1.0.0";
+
 struct Image {
   int width = 0;
   int height = 0;

@@ -13,6 +13,9 @@ class EventLoop {
  public:
   virtual ~EventLoop() = default;
 
+  // Connects to the window system (opens the display). Work can be posted
+  // before; `run` needs it done. Fails when there is no display to open.
+  virtual Status open_window_system() { return {}; }
   // Runs on the calling thread (the main thread) until `quit`; calls
   // `on_ready` once when the loop is running.
   virtual void run(std::function<void()> on_ready) = 0;

@@ -24,3 +24,45 @@ Result<std::string> FileAccessFacility::read_text_file(const std::string& path,
 }
 
 }  // namespace ws
+
+namespace ws {
+
+namespace {
+// Readers a page may hold open at once: each keeps a whole file in memory.
+constexpr std::size_t kMaxOpenLines = 16;
+}  // namespace
+
+Result<std::uint64_t> FileAccessFacility::open_lines(const std::string& path, const std::vector<PathScope>& scopes) {
+  auto text = read_text_file(path, scopes);
+  if (!text) return error(text.error());
+  std::lock_guard lock(lines_mutex_);
+  if (lines_.size() >= kMaxOpenLines) return error("too many files open for reading by lines");
+  const std::uint64_t id = next_lines_id_++;
+  lines_[id] = Lines{std::move(*text), 0};
+  return id;
+}
+
+Result<std::optional<std::string>> FileAccessFacility::next_line(std::uint64_t id) {
+  std::lock_guard lock(lines_mutex_);
+  auto it = lines_.find(id);
+  if (it == lines_.end()) return error("no open file with resource id " + std::to_string(id));
+  Lines& l = it->second;
+  if (l.at >= l.text.size()) {
+    lines_.erase(it);
+    return std::optional<std::string>{};
+  }
+  std::size_t end = l.text.find('\n', l.at);
+  if (end == std::string::npos) end = l.text.size();
+  std::string line = l.text.substr(l.at, end - l.at);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  l.at = end + 1;
+  return std::optional<std::string>(std::move(line));
+}
+
+Status FileAccessFacility::close_resource(std::uint64_t id) {
+  std::lock_guard lock(lines_mutex_);
+  if (lines_.erase(id) == 0) return error("no open file with resource id " + std::to_string(id));
+  return {};
+}
+
+}  // namespace ws

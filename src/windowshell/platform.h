@@ -19,17 +19,17 @@
 
 namespace ws::platform {
 
-// The main-thread event loop. Fails when the window system cannot start
-// (no display to open).
+// The main-thread event loop, not yet connected to the window system (its
+// open_window_system() opens the display).
 Result<std::unique_ptr<EventLoop>> make_event_loop();
 // Windows with a web view, menus and the tray icon, on that loop.
 Desktop& desktop();
 
 // The words of this build in the updater's platform keys and placeholders.
 struct Words {
-  std::string os;              // "windows"
-  std::string arch;            // "x86_64"
-  std::string installer_kind;  // recorded at packaging; empty when none
+  std::string os;              // "windows", "linux"
+  std::string arch;            // of the build target: "x86_64", "aarch64"...
+  std::string installer_kind;  // recorded at packaging ("nsis", "deb"...); empty when none
 };
 const Words& words();
 
@@ -48,6 +48,9 @@ std::string current_directory();
 void prepare_process();
 // Runs `fn` on a new thread with `stack_size` bytes of stack and waits for it.
 Status run_with_stack(std::size_t stack_size, std::function<void()> fn);
+// Whether `program` can be started in place of this process: a file this
+// user may run, built for this machine. The reason when not.
+Status check_startable(const std::string& program);
 // Starts `program` with `args` (program name first) in place of this
 // process. Returns only on failure.
 Status restart(const std::string& program, const std::vector<std::string>& args);

@@ -3,31 +3,37 @@
 #include <asio/post.hpp>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "app.h"
-#include "base64.h"
 #include "credentials.h"
 #include "deep_link_facility.h"
 #include "dialog_facility.h"
 #include "file_access_facility.h"
 #include "opener.h"
+#include "platform.h"
+#include "ui_commands.h"
 #include "permissions.h"
 #include "window.h"
 
 namespace ws {
-namespace {
 
-using Scopes = std::vector<PathScope>;
-using Handler = std::function<void(App&, UiCall&, const Scopes&)>;
-
-Responder& answer(UiCall& call) { return *call.inv.responder; }
-
-// A text argument, or the reason it is missing.
 Result<std::string> text_arg(const nlohmann::json& args, const char* name) {
   if (!args.is_object() || !args.contains(name) || !args[name].is_string())
     return error(std::string("missing text argument \"") + name + "\"");
   return args[name].get<std::string>();
 }
+
+Result<std::uint64_t> count_arg(const nlohmann::json& args, const char* name) {
+  if (!args.is_object() || !args.contains(name) || !args[name].is_number_unsigned())
+    return error(std::string("missing number argument \"") + name + "\"");
+  return args[name].get<std::uint64_t>();
+}
+
+namespace {
+
+using Scopes = std::vector<PathScope>;
+using Handler = UiCommand;
 
 template <class F>
 void off_main(App& app, F work) {
@@ -41,25 +47,6 @@ T* need(App& app, UiCall& call) {
   return f;
 }
 
-void read_file(App& app, UiCall& call, const Scopes& scopes, bool text) {
-  auto* fs = need<FileAccessFacility>(app, call);
-  if (!fs) return;
-  auto path = text_arg(call.inv.args, "path");
-  if (!path) return answer(call).reject(path.error());
-  auto responder = call.inv.responder;
-  off_main(app, [fs, scopes, text, p = *path, responder] {
-    if (text) {
-      auto r = fs->read_text_file(p, scopes);
-      if (!r) return responder->reject(r.error());
-      return responder->resolve(*r);
-    }
-    auto r = fs->read_file(p, scopes);
-    if (!r) return responder->reject(r.error());
-    // Bytes travel as base64; the page's side turns them back into a Uint8Array.
-    responder->resolve({{"$bytes", encode_base64(*r)}});
-  });
-}
-
 template <class Work>
 void credentials(App& app, UiCall& call, Work work) {
   auto* store = need<CredentialsFacility>(app, call);
@@ -71,10 +58,74 @@ void credentials(App& app, UiCall& call, Work work) {
   });
 }
 
-const std::map<std::string, Handler>& handlers() {
-  static const std::map<std::string, Handler> table = {
+// A dialog's answer, whenever the user gives it.
+DialogFacility::Done answer_with(UiCall& call) {
+  return [responder = call.inv.responder](Result<nlohmann::json> r) {
+    if (!r) return responder->reject(r.error());
+    responder->resolve(*r);
+  };
+}
+
+// Where an event from a page goes: {target: "<label>"} or {target: {label}}.
+Result<std::string> event_target(const nlohmann::json& args) {
+  if (args.is_object() && args.contains("target")) {
+    const auto& t = args["target"];
+    if (t.is_string()) return t.get<std::string>();
+    if (t.is_object() && t.contains("label") && t["label"].is_string()) return t["label"].get<std::string>();
+  }
+  return error("missing event target (a window label)");
+}
+
+void emit_from_page(App& app, UiCall& call, bool targeted) {
+  auto event = text_arg(call.inv.args, "event");
+  if (!event) return answer(call).reject(event.error());
+  if (!is_event_name(*event)) return answer(call).reject("invalid event name: " + *event);
+  const nlohmann::json payload = call.inv.args.contains("payload") ? call.inv.args["payload"] : nlohmann::json(nullptr);
+  if (!targeted) {
+    app.emit(*event, payload);
+  } else {
+    auto target = event_target(call.inv.args);
+    if (!target) return answer(call).reject(target.error());
+    app.emit_to(*target, *event, payload);
+  }
+  answer(call).resolve(nullptr);
+}
+
+// Facility commands the shell leaves out, and why: an exact key, or a whole
+// facility ("plugin:menu|*").
+const std::vector<UnservedCommands> kUnserved = {
+    {"plugin:app|register_listener", "the shell raises no application events for pages to listen to"},
+    {"plugin:app|remove_listener", "the shell raises no application events for pages to listen to"},
+    {"plugin:fs|mkdir", "it writes to disk, and its entry carries no path scope, so no folder would be admitted"},
+    {"plugin:fs|scope-app-index", "it names a path scope, not a command"},
+    {"plugin:fs|scope-app-recursive", "it names a path scope, not a command"},
+    {"plugin:image|*", "images only feed menus and tray icons built by pages, and pages build none here"},
+    {"plugin:menu|*", "the shell builds its one menu, the tray's, itself; window main has no menu bar"},
+    {"plugin:path|*", "the UI handles the paths it is given as text and asks the shell for no folders"},
+    {"plugin:tray|*", "the shell owns its one tray icon; pages neither make nor change tray icons"},
+    {"plugin:updater|*",
+     "updates go through the program's own check_update and install_update, which keep the backend and the "
+     "restart in order"},
+    {"plugin:webview|*", "the one web view fills window main, whose place and size the window commands give"},
+    {"plugin:window|activity_name", "it answers on Android only"},
+    {"plugin:window|scene_identifier", "it answers on iOS only"},
+};
+
+UiCommandTable build_table() {
+  UiCommandTable table = {
       {"plugin:app|version",
        [](App& app, UiCall& call, const Scopes&) { answer(call).resolve(app.context().version.to_string()); }},
+      {"plugin:app|name", [](App& app, UiCall& call, const Scopes&) { answer(call).resolve(app.context().product_name); }},
+      {"plugin:app|identifier",
+       [](App& app, UiCall& call, const Scopes&) { answer(call).resolve(app.context().identifier); }},
+      {kShellVersionKey, [](App&, UiCall& call, const Scopes&) { answer(call).resolve(kWindowShellVersion); }},
+      {"plugin:app|bundle_type",
+       [](App&, UiCall& call, const Scopes&) {
+         const std::string& kind = platform::words().installer_kind;
+         answer(call).resolve(kind.empty() ? nlohmann::json(nullptr) : nlohmann::json(kind));
+       }},
+      // The window shell can make more than one window, even though the program makes one.
+      {"plugin:app|supports_multiple_windows", [](App&, UiCall& call, const Scopes&) { answer(call).resolve(true); }},
       {"plugin:deep-link|get_current",
        [](App& app, UiCall& call, const Scopes&) {
          auto* links = need<DeepLinkFacility>(app, call);
@@ -100,6 +151,8 @@ const std::map<std::string, Handler>& handlers() {
          if (!call.events) return answer(call).reject("this page cannot receive events");
          answer(call).resolve(call.events->listen(*event));
        }},
+      {"plugin:event|emit", [](App& app, UiCall& call, const Scopes&) { emit_from_page(app, call, false); }},
+      {"plugin:event|emit_to", [](App& app, UiCall& call, const Scopes&) { emit_from_page(app, call, true); }},
       {"plugin:event|unlisten",
        [](App&, UiCall& call, const Scopes&) {
          const auto& args = call.inv.args;
@@ -126,13 +179,24 @@ const std::map<std::string, Handler>& handlers() {
          if (!dialogs) return;
          auto options = parse_open_dialog_options(call.inv.args);
          if (!options) return answer(call).reject(options.error());
-         dialogs->open(*options, call.parent_window, [responder = call.inv.responder](Result<nlohmann::json> r) {
-           if (!r) return responder->reject(r.error());
-           responder->resolve(*r);
-         });
+         dialogs->open(*options, call.parent_window, answer_with(call));
        }},
-      {"plugin:fs|read_file", [](App& app, UiCall& call, const Scopes& s) { read_file(app, call, s, false); }},
-      {"plugin:fs|read_text_file", [](App& app, UiCall& call, const Scopes& s) { read_file(app, call, s, true); }},
+      {"plugin:dialog|save",
+       [](App& app, UiCall& call, const Scopes&) {
+         auto* dialogs = need<DialogFacility>(app, call);
+         if (!dialogs) return;
+         auto options = parse_save_dialog_options(call.inv.args);
+         if (!options) return answer(call).reject(options.error());
+         dialogs->save(*options, call.parent_window, answer_with(call));
+       }},
+      {"plugin:dialog|message",
+       [](App& app, UiCall& call, const Scopes&) {
+         auto* dialogs = need<DialogFacility>(app, call);
+         if (!dialogs) return;
+         auto options = parse_message_dialog_options(call.inv.args);
+         if (!options) return answer(call).reject(options.error());
+         dialogs->message(*options, call.parent_window, answer_with(call));
+       }},
       {"plugin:credentials|get",
        [](App& app, UiCall& call, const Scopes&) {
          credentials(app, call, [](CredentialsFacility& store, const std::string& key, const nlohmann::json&, Responder& r) {
@@ -160,10 +224,32 @@ const std::map<std::string, Handler>& handlers() {
          });
        }},
   };
+  add_window_commands(table);
+  add_file_commands(table);
   return table;
 }
 
+const UiCommandTable& handlers() {
+  static const UiCommandTable table = build_table();
+  return table;
+}
+
+bool matches(const std::string& pattern, const std::string& key) {
+  if (pattern.size() >= 2 && pattern.ends_with("|*")) return key.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+  return pattern == key;
+}
+
 }  // namespace
+
+bool is_served(const std::string& key) { return handlers().count(key) != 0; }
+
+std::optional<std::string> unserved_reason(const std::string& key) {
+  for (const auto& u : kUnserved)
+    if (matches(u.keys, key)) return u.reason;
+  return std::nullopt;
+}
+
+const std::vector<UnservedCommands>& unserved_commands() { return kUnserved; }
 
 bool is_event_name(const std::string& name) {
   if (name.empty()) return false;
@@ -190,8 +276,11 @@ void handle_ui_call(App& app, UiCall call) {
 
   const auto& table = handlers();
   auto it = table.find(command);
-  if (it == table.end())
-    return call.inv.responder->reject("Command " + command + " is permitted but not supported by this shell");
+  if (it == table.end()) {
+    auto why = unserved_reason(command);
+    return call.inv.responder->reject("Command " + command + " is not available in this shell" +
+                                      (why ? ": " + *why : std::string()));
+  }
   it->second(app, call, *scopes);
 }
 

@@ -3,7 +3,9 @@
 // ("plugin:<facility>|<command>") through the permission set to their facility.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "invocation.h"
 
@@ -28,6 +30,21 @@ struct UiCall {
 
 // Runs on the main thread; long work goes to the task runtime and answers from there.
 void handle_ui_call(App& app, UiCall call);
+
+// The key of the command that answers the window shell's own version.
+inline constexpr const char* kShellVersionKey = "plugin:app|shell_version";
+
+// Whether the shell carries out the facility command `key`.
+bool is_served(const std::string& key);
+// Facility commands the shell leaves out on purpose: an exact key or a whole
+// facility ("plugin:menu|*"), with the reason a refused call is given.
+struct UnservedCommands {
+  std::string keys;
+  std::string reason;
+};
+const std::vector<UnservedCommands>& unserved_commands();
+// Why `key` is left out; none for a key the shell serves or does not know.
+std::optional<std::string> unserved_reason(const std::string& key);
 
 // Event names a page may listen to: letters, digits, "-", "/", ":" and "_".
 bool is_event_name(const std::string& name);

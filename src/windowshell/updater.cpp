@@ -112,9 +112,13 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
 }
 
 Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update) {
+  // The package comes over HTTPS only, like the manifest that names it: its
+  // redirects included.
+  if (request_url_scheme(update.download_url) != "https")
+    return error("The update's download URL must use a secure protocol like `https`: " + update.download_url);
   auto file = platform::make_private_file();
   if (!file) return error(file.error());
-  HttpRequest request{update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, true};
+  HttpRequest request{update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, false};
   request.stall = settings_.stall;
   request.body_sink = [&file](std::span<const std::uint8_t> bytes) { return (*file)->append(bytes); };
   auto resp = http_get(request);

@@ -58,6 +58,7 @@ int main() {
     ws::WindowOptions options;
     options.label = "main";
     options.url = "settings";  // a route of the UI, answered with the page shell
+    options.title = "Probe";
     options.width = 400;
     options.height = 300;
     auto window = ws::platform::desktop().create_window(app, options);
@@ -104,8 +105,24 @@ int main() {
       // step is checked on the next tick.
       auto main = app.windows().get("main");
       switch (step++) {
-        case 0:
+        case 0: {
           std::cout << "title: " << title << std::endl;
+          // What pages may read of the window, from GTK and the display.
+          const ws::WindowInfo info = main->info();
+          const bool geometry = info.title == "Probe" && info.inner_width == 400 * info.scale_factor &&
+                                info.inner_height == 300 * info.scale_factor && info.visible && !info.minimized &&
+                                info.outer_width >= info.inner_width;
+          const bool screen = !info.monitors.empty() && info.current_monitor >= 0 &&
+                              info.monitors[info.current_monitor].width == 1920 &&
+                              info.monitors[info.current_monitor].height == 1080;
+          if (!geometry || !screen) {
+            std::cout << "window information: title " << info.title << ", " << info.inner_width << "x"
+                      << info.inner_height << ", visible " << info.visible << ", monitors " << info.monitors.size()
+                      << std::endl;
+            ws::exit_process(1);
+          }
+          std::cout << "the window reports its title, size and monitor" << std::endl;
+        }
           gtk_window_close(toplevel);  // as the title-bar button does
           return G_SOURCE_CONTINUE;
         case 1:

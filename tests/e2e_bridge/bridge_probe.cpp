@@ -46,6 +46,10 @@ const outcome = (p) => p.then((v) => ({ ok: true, v }), (e) => ({ ok: false, e }
   results.openFile = await outcome(bridge.invoke("plugin:shell|open", { path: "file:///etc/passwd" }));
   results.cancelled = await outcome(bridge.invoke("plugin:dialog|open", { options: { title: "cancel me" } }));
   results.picked = await outcome(bridge.invoke("plugin:dialog|open", { options: { directory: true, title: "accept me", defaultPath: "@DIR@" } }));
+  results.saved = await outcome(bridge.invoke("plugin:dialog|save", { options: { title: "save me", defaultPath: "@DIR@/export.json" } }));
+  results.asked = await outcome(bridge.invoke("plugin:dialog|message", { message: "Remove it?", title: "ask me", kind: "warning", buttons: "YesNo" }));
+  results.dismissed = await outcome(bridge.invoke("plugin:dialog|message", { message: "Go on?", title: "dismiss me", buttons: "OkCancel" }));
+  results.badMessage = await outcome(bridge.invoke("plugin:dialog|message", { message: "x", buttons: "Maybe" }));
   window.addEventListener("message", (e) => { results.frame = e.data; });
   const frame = document.createElement("iframe");
   frame.src = "other://elsewhere/frame.html";
@@ -121,7 +125,7 @@ int main() {
 
   std::string index = kIndex;
   index.replace(index.find("@FILE@"), 6, g_file);
-  index.replace(index.find("@DIR@"), 5, dir);
+  for (auto at = index.find("@DIR@"); at != std::string::npos; at = index.find("@DIR@")) index.replace(at, 5, dir);
   g_pages = {{"app://localhost/index.html", index},
              {"other://elsewhere/frame.html", kFrame},
              {"other://elsewhere/remote.html", kRemote}};
@@ -185,6 +189,13 @@ int main() {
     for (GList* it = tops; it; it = it->next) {
       if (!GTK_IS_FILE_CHOOSER_DIALOG(it->data) || !gtk_widget_get_visible(GTK_WIDGET(it->data))) continue;
       std::string title = gtk_window_get_title(GTK_WINDOW(it->data)) ? gtk_window_get_title(GTK_WINDOW(it->data)) : "";
+      if (title == "save me") {
+        gchar* shown = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(it->data));
+        bool ready = shown && dir + "/export.json" == shown;
+        g_free(shown);
+        if (ready) gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_ACCEPT);
+        continue;
+      }
       if (title != "accept me") {
         gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_CANCEL);
         continue;
@@ -194,6 +205,13 @@ int main() {
       bool ready = shown && dir == shown;
       g_free(shown);
       if (ready) gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_ACCEPT);
+    }
+    // Message boxes: "Yes" for the question, closed without a button otherwise.
+    for (GList* it = tops; it; it = it->next) {
+      if (!GTK_IS_MESSAGE_DIALOG(it->data) || !gtk_widget_get_visible(GTK_WIDGET(it->data))) continue;
+      std::string title = gtk_window_get_title(GTK_WINDOW(it->data)) ? gtk_window_get_title(GTK_WINDOW(it->data)) : "";
+      gtk_dialog_response(GTK_DIALOG(it->data), title == "ask me" ? 1 : GTK_RESPONSE_DELETE_EVENT);
+      break;
     }
     g_list_free(tops);
     if (phase == 0 && !report.is_null()) {
@@ -243,6 +261,11 @@ int main() {
   if (report["fileBytes"] != nlohmann::json::array({0, 1, 255})) return fail("read_file bytes");
   if (report["cancelled"] != nlohmann::json({{"ok", true}, {"v", nullptr}})) return fail("cancelled picker");
   if (report["picked"] != nlohmann::json({{"ok", true}, {"v", dir}})) return fail("picked folder");
+  if (report["saved"] != nlohmann::json({{"ok", true}, {"v", dir + "/export.json"}})) return fail("save dialog");
+  if (report["asked"] != nlohmann::json({{"ok", true}, {"v", "Yes"}})) return fail("the question's answer");
+  if (report["dismissed"] != nlohmann::json({{"ok", true}, {"v", "Cancel"}})) return fail("a dismissed confirmation");
+  if (report["badMessage"] != nlohmann::json({{"ok", false}, {"e", "unknown message buttons: Maybe"}}))
+    return fail("a message with unknown buttons");
   if (report["opened"] != nlohmann::json({{"ok", true}, {"v", nullptr}})) return fail("opening a URL");
   if (opened_text != "1\nhttps://example.com/a;touch${IFS}x $(id)\n") return fail("the opener got: " + opened_text);
   if (report["openFile"]["ok"] != false) return fail("a file URL was opened");

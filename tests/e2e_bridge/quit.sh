@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Tray "Quit" ends the shell with exit code 0 and no backend is left behind.
+# The XEmbed tray icon, where no StatusNotifierWatcher runs: a left click
+# brings main back, and "Quit" ends the shell with exit code 0 and no backend
+# is left behind.
 source "$(dirname "$0")/lib.sh"
 
 start_display
@@ -11,7 +13,7 @@ for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
 backend=$(head -1 "$WORK/backend.pids")
 kill -0 "$backend" || fail "no backend running"
 
-# The indicator docks in the test tray as a status icon window of its own.
+# The icon docks in the test tray as a window of its own.
 wait_for_text "$WORK/tray.log" "docked" 10
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
@@ -22,6 +24,14 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$icon" ] && is_mapped "$icon" || fail "no tray icon to click"
+# A left click brings main back (and opens the menu, which Escape closes).
+xdotool mousemove --window "$icon" 8 8 click 1
+wait_mapped "$MAIN_ID" yes
+sleep 0.3
+xdotool key Escape
+sleep 0.2
+"$X_CLOSE" "$MAIN_ID"
+wait_mapped "$MAIN_ID" no
 xdotool mousemove --window "$icon" 8 8 click 3
 sleep 0.5
 # The menu: "Show Vantel", a separator, "Quit": Up from nothing selects the last item.

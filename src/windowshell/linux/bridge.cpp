@@ -227,7 +227,7 @@ void attach_bridge(App& app, WebKitWebView* view, const std::string& window_labe
       if (name == event)
         b->run_script("window.__VANTEL_BRIDGE_INBOX__ && window.__VANTEL_BRIDGE_INBOX__.event(" + std::to_string(id) +
                       "," + to_script(payload) + ");");
-  });
+  }, window_label);
 }
 
 }  // namespace ws

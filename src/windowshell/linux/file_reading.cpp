@@ -1,11 +1,13 @@
 // Reading the files the UI picked, on POSIX: the path is resolved with
 // every link before the scope check, and what was opened is checked again.
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -25,7 +27,8 @@ std::string FileAccessFacility::real_path(const std::string& path) {
   return realpath(path.c_str(), buf) ? std::string(buf) : path;
 }
 
-Result<std::string> FileAccessFacility::resolve(const std::string& input, const std::vector<PathScope>& scopes) const {
+Result<FileAccessFacility::Located> FileAccessFacility::locate(const std::string& input,
+                                                               const std::vector<PathScope>& scopes) const {
   if (input.empty()) return error("path is empty");
   if (input.find('\0') != std::string::npos) return error(forbidden(input));
   std::string path = input;
@@ -40,12 +43,59 @@ Result<std::string> FileAccessFacility::resolve(const std::string& input, const 
     // Whether something exists outside the scopes is nobody's business.
     if (!path_in_scopes(scopes, lexical, vars_) && !path_in_scopes(scopes, lexical, real_vars))
       return error(forbidden(input));
-    return error("failed to open file at path: " + input + ": " + std::strerror(err));
+    return Located{"", err};
   }
   std::string resolved = buf;
   if (!path_in_scopes(scopes, resolved, real_vars) && !path_in_scopes(scopes, resolved, vars_))
     return error(forbidden(input));
-  return resolved;
+  return Located{resolved, 0};
+}
+
+Result<std::string> FileAccessFacility::resolve(const std::string& input, const std::vector<PathScope>& scopes) const {
+  auto found = locate(input, scopes);
+  if (!found) return error(found.error());
+  if (found->path.empty()) return error("failed to open file at path: " + input + ": " + std::strerror(found->error));
+  return found->path;
+}
+
+Result<bool> FileAccessFacility::exists(const std::string& input, const std::vector<PathScope>& scopes) const {
+  auto found = locate(input, scopes);
+  if (!found) return error(found.error());
+  if (!found->path.empty()) return true;
+  if (found->error == ENOENT || found->error == ENOTDIR) return false;
+  return error("failed to look up path: " + input + ": " + std::strerror(found->error));
+}
+
+Result<std::vector<FileAccessFacility::DirEntry>> FileAccessFacility::read_dir(
+    const std::string& input, const std::vector<PathScope>& scopes) const {
+  auto resolved = resolve(input, scopes);
+  if (!resolved) return error(resolved.error());
+  int fd = open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOFOLLOW);
+  if (fd < 0) return error("failed to read folder at path: " + input + ": " + std::strerror(errno));
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return error("failed to read folder at path: " + input + ": " + std::strerror(errno));
+  }
+  std::vector<DirEntry> entries;
+  while (dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry;
+    entry.name = name;
+    struct stat st;
+    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      entry.is_symlink = S_ISLNK(st.st_mode);
+      // A link counts as what it points to, as long as that is there.
+      if (entry.is_symlink && fstatat(dirfd(dir), e->d_name, &st, 0) != 0) st.st_mode = 0;
+      entry.is_directory = S_ISDIR(st.st_mode);
+      entry.is_file = S_ISREG(st.st_mode);
+    }
+    entries.push_back(std::move(entry));
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
 }
 
 Result<std::vector<std::uint8_t>> FileAccessFacility::read_file(const std::string& input,

@@ -1,5 +1,5 @@
 // The desktop on GTK: windows with a WebKitGTK web view, the asset scheme,
-// and the tray through libayatana-appindicator.
+// and the tray (a StatusNotifierItem, or an XEmbed icon where no host takes one).
 #pragma once
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

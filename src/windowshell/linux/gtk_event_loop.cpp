@@ -13,6 +13,12 @@ class GtkEventLoop : public EventLoop {
  public:
   GtkEventLoop() : thread_(std::this_thread::get_id()) {}
 
+  Status open_window_system() override {
+    if (gtk_init_check(nullptr, nullptr)) return {};
+    const char* display = g_getenv("DISPLAY");
+    return error(std::string("cannot open display: ") + (display ? display : "DISPLAY is not set"));
+  }
+
   void run(std::function<void()> on_ready) override {
     thread_ = std::this_thread::get_id();
     post(std::move(on_ready));
@@ -46,12 +52,6 @@ class GtkEventLoop : public EventLoop {
 
 }  // namespace
 
-Result<std::unique_ptr<EventLoop>> create_gtk_event_loop() {
-  if (!gtk_init_check(nullptr, nullptr)) {
-    const char* display = g_getenv("DISPLAY");
-    return error(std::string("cannot open display: ") + (display ? display : "DISPLAY is not set"));
-  }
-  return std::unique_ptr<EventLoop>(new GtkEventLoop());
-}
+Result<std::unique_ptr<EventLoop>> create_gtk_event_loop() { return std::unique_ptr<EventLoop>(new GtkEventLoop()); }
 
 }  // namespace ws

@@ -6,7 +6,7 @@
 
 namespace ws {
 
-// Fails when GTK cannot start, for instance with no display to open.
+// GTK's loop; the display is opened by open_window_system().
 Result<std::unique_ptr<EventLoop>> create_gtk_event_loop();
 
 }  // namespace ws

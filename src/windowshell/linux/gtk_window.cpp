@@ -54,6 +54,84 @@ class GtkShellWindow : public Window {
   }
   bool is_visible() const override { return window_ && gtk_widget_get_visible(window_); }
 
+  WindowInfo info() const override {
+    WindowInfo w;
+    if (!window_) return w;
+    GtkWindow* win = GTK_WINDOW(window_);
+    const int scale = gtk_widget_get_scale_factor(window_);
+    w.scale_factor = scale;
+    if (const char* title = gtk_window_get_title(win)) w.title = title;
+    int width = 0, height = 0;
+    gtk_window_get_size(win, &width, &height);
+    w.inner_width = width * scale;
+    w.inner_height = height * scale;
+    w.outer_width = w.inner_width;
+    w.outer_height = w.inner_height;
+    GdkWindow* gdk = gtk_widget_get_window(window_);
+    if (gdk) {
+      int x = 0, y = 0;
+      gdk_window_get_origin(gdk, &x, &y);
+      w.inner_x = x * scale;
+      w.inner_y = y * scale;
+      GdkRectangle frame{};
+      gdk_window_get_frame_extents(gdk, &frame);
+      w.outer_x = frame.x * scale;
+      w.outer_y = frame.y * scale;
+      w.outer_width = frame.width * scale;
+      w.outer_height = frame.height * scale;
+      const GdkWindowState state = gdk_window_get_state(gdk);
+      w.minimized = state & GDK_WINDOW_STATE_ICONIFIED;
+      w.fullscreen = state & GDK_WINDOW_STATE_FULLSCREEN;
+      w.always_on_top = state & GDK_WINDOW_STATE_ABOVE;
+    }
+    w.visible = gtk_widget_get_visible(window_);
+    w.focused = gtk_window_is_active(win);
+    w.maximized = gtk_window_is_maximized(win);
+    w.decorated = gtk_window_get_decorated(win);
+    w.resizable = gtk_window_get_resizable(win);
+    w.maximizable = w.resizable;
+    w.minimizable = gtk_window_get_type_hint(win) == GDK_WINDOW_TYPE_HINT_NORMAL;
+    w.closable = gtk_window_get_deletable(win);
+    w.enabled = gtk_widget_get_sensitive(window_);
+    w.theme = dark_theme() ? "dark" : "light";
+
+    GdkDisplay* display = gtk_widget_get_display(window_);
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    GdkMonitor* current = gdk ? gdk_display_get_monitor_at_window(display, gdk) : nullptr;
+    for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+      GdkMonitor* m = gdk_display_get_monitor(display, i);
+      const int f = gdk_monitor_get_scale_factor(m);
+      GdkRectangle area{}, work{};
+      gdk_monitor_get_geometry(m, &area);
+      gdk_monitor_get_workarea(m, &work);
+      MonitorInfo info;
+      const char* model = gdk_monitor_get_model(m);
+      info.name = model ? model : "monitor " + std::to_string(i + 1);
+      info.x = area.x * f, info.y = area.y * f, info.width = area.width * f, info.height = area.height * f;
+      info.work_x = work.x * f, info.work_y = work.y * f, info.work_width = work.width * f, info.work_height = work.height * f;
+      info.scale_factor = f;
+      if (m == primary) w.primary_monitor = i;
+      if (m == current) w.current_monitor = i;
+      w.monitors.push_back(std::move(info));
+    }
+    if (GdkSeat* seat = gdk_display_get_default_seat(display))
+      if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) {
+        int x = 0, y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        w.cursor_x = x * scale;
+        w.cursor_y = y * scale;
+      }
+    return w;
+  }
+
+  Status toggle_maximize() override {
+    if (!window_) return gone();
+    if (!gtk_window_get_resizable(GTK_WINDOW(window_))) return {};
+    if (gtk_window_is_maximized(GTK_WINDOW(window_))) gtk_window_unmaximize(GTK_WINDOW(window_));
+    else gtk_window_maximize(GTK_WINDOW(window_));
+    return {};
+  }
+
   WebKitWebView* view() const { return view_; }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -75,6 +153,17 @@ class GtkShellWindow : public Window {
 
  private:
   static Status gone() { return error("the window has been closed"); }
+
+  static bool dark_theme() {
+    GtkSettings* settings = gtk_settings_get_default();
+    if (!settings) return false;
+    gboolean prefer_dark = FALSE;
+    gchar* theme = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name", &theme, nullptr);
+    const bool dark = prefer_dark || (theme && g_str_has_suffix(theme, "-dark"));
+    g_free(theme);
+    return dark;
+  }
 
   App& app_;
   std::string label_;

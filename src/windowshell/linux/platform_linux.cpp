@@ -26,9 +26,30 @@ Result<std::unique_ptr<EventLoop>> make_event_loop() { return create_gtk_event_l
 
 Desktop& desktop() { return gtk_desktop(); }
 
+namespace {
+
+// The architecture this program was built for, in the updater's words.
+constexpr const char* build_arch() {
+#if defined(__x86_64__)
+  return "x86_64";
+#elif defined(__aarch64__)
+  return "aarch64";
+#elif defined(__i386__)
+  return "i686";
+#elif defined(__arm__)
+  return "armv7";
+#elif defined(__riscv) && __riscv_xlen == 64
+  return "riscv64";
+#else
+  return "unknown";
+#endif
+}
+
+}  // namespace
+
 const Words& words() {
-  // Releases are published under the Windows keys so far; this build asks for those.
-  static const Words w{"windows", "x86_64", "nsis"};
+  // The installer kind is recorded when the program is packaged (INSTALLER_KIND); empty for a plain build.
+  static const Words w{"linux", build_arch(), VANTEL_INSTALLER_KIND};
   return w;
 }
 

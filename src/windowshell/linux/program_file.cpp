@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "../platform.h"
+#include "../elf_header.h"
 #include "../update_install.h"
 
 namespace ws {
@@ -59,13 +61,48 @@ Status replace_program_file(const std::string& program, std::span<const std::uin
   return {};
 }
 
+namespace {
+
+std::optional<ElfIdentity> identity_of_file(const std::string& path) {
+  std::uint8_t header[64];
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  ssize_t n = ::read(fd, header, sizeof header);
+  ::close(fd);
+  if (n <= 0) return std::nullopt;
+  return read_elf_identity({header, static_cast<std::size_t>(n)});
+}
+
+// The new program must run where this one runs, or the restart would leave
+// nothing running.
+Status check_runs_here(const std::optional<ElfIdentity>& program) {
+  if (!program) return error("invalid updater binary format");
+  auto running = identity_of_file("/proc/self/exe");
+  if (!running) return error("could not read the running program's file");
+  return runs_like(*program, *running);
+}
+
+}  // namespace
+
 namespace platform {
 
 Status install_update_package(std::span<const std::uint8_t> package, const std::string& program) {
   // This program runs as one executable here: the package is its next version.
   if (classify_package(package) != PackageKind::Elf) return error("invalid updater binary format");
+  if (auto s = check_runs_here(read_elf_identity(package)); !s) return s;
   if (program.empty()) return error("could not find the running program's file");
   return replace_program_file(program, package);
+}
+
+Status check_startable(const std::string& program) {
+  struct stat st{};
+  if (::stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return error("the new program " + program + " is not a file");
+  // access() also says no on a file system mounted without execution.
+  if (::access(program.c_str(), X_OK) != 0)
+    return error("the new program " + program + " cannot be started: " + std::strerror(errno));
+  if (auto s = check_runs_here(identity_of_file(program)); !s) return s;
+  return {};
 }
 
 }  // namespace platform

@@ -1,7 +1,15 @@
-#include <libayatana-appindicator/app-indicator.h>
+// The tray icon on Linux. Where a StatusNotifierWatcher runs (the desktop's
+// tray host), the icon is a StatusNotifierItem spoken over D-Bus with its menu
+// exported by libdbusmenu: the host shows the tooltip, reports a left click
+// as Activate and opens the menu itself. Where none runs, and whenever it
+// goes away, an XEmbed tray icon (GtkStatusIcon) stands in, which reports
+// clicks too.
+#include <libdbusmenu-glib/client.h>
+#include <libdbusmenu-glib/menuitem.h>
+#include <libdbusmenu-glib/server.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "../app.h"
@@ -9,6 +17,41 @@
 
 namespace ws {
 namespace {
+
+constexpr const char* kItemPath = "/StatusNotifierItem";
+constexpr const char* kMenuPath = "/MenuBar";
+constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
+constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
+
+constexpr const char* kItemXml = R"XML(<node>
+  <interface name="org.kde.StatusNotifierItem">
+    <property name="Category" type="s" access="read"/>
+    <property name="Id" type="s" access="read"/>
+    <property name="Title" type="s" access="read"/>
+    <property name="Status" type="s" access="read"/>
+    <property name="WindowId" type="i" access="read"/>
+    <property name="IconName" type="s" access="read"/>
+    <property name="IconPixmap" type="a(iiay)" access="read"/>
+    <property name="OverlayIconName" type="s" access="read"/>
+    <property name="OverlayIconPixmap" type="a(iiay)" access="read"/>
+    <property name="AttentionIconName" type="s" access="read"/>
+    <property name="AttentionIconPixmap" type="a(iiay)" access="read"/>
+    <property name="AttentionMovieName" type="s" access="read"/>
+    <property name="ToolTip" type="(sa(iiay)ss)" access="read"/>
+    <property name="ItemIsMenu" type="b" access="read"/>
+    <property name="Menu" type="o" access="read"/>
+    <method name="ContextMenu"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="Activate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="SecondaryActivate"><arg name="x" type="i" direction="in"/><arg name="y" type="i" direction="in"/></method>
+    <method name="Scroll"><arg name="delta" type="i" direction="in"/><arg name="orientation" type="s" direction="in"/></method>
+    <signal name="NewTitle"/>
+    <signal name="NewIcon"/>
+    <signal name="NewAttentionIcon"/>
+    <signal name="NewOverlayIcon"/>
+    <signal name="NewToolTip"/>
+    <signal name="NewStatus"><arg name="status" type="s"/></signal>
+  </interface>
+</node>)XML";
 
 class GtkTrayMenu : public Menu {
  public:
@@ -24,40 +67,224 @@ class GtkTrayMenu : public Menu {
   GtkWidget* menu_;
 };
 
-// Lives until the process ends, as the indicator does.
+// Lives until the process ends, as the icon does.
 struct Tray {
   App* app;
   TrayOptions options;
-  AppIndicator* indicator = nullptr;
+  GtkTrayMenu* menu;
+  GDBusConnection* bus = nullptr;
+  std::string bus_name;
+  GVariant* pixmaps = nullptr;  // the icon in the sizes hosts ask for
+  bool registered = false;      // with a watcher, which shows the item
+  GtkStatusIcon* fallback = nullptr;
+
+  void icon_event(TrayIconEvent::Kind kind, TrayIconEvent::Button button, TrayIconEvent::ButtonState state,
+                  double x, double y) {
+    TrayIconEvent e;
+    e.kind = kind;
+    e.button = button;
+    e.state = state;
+    e.position = {x, y};
+    if (fallback) {
+      GdkRectangle area{};
+      G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+      if (gtk_status_icon_get_geometry(fallback, nullptr, &area, nullptr))
+        e.icon_rect = {double(area.x), double(area.y), double(area.width), double(area.height)};
+      G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    if (options.on_icon_event) options.on_icon_event(*app, e);
+  }
+  void menu_event(const std::string& id) {
+    if (options.on_menu_event) options.on_menu_event(*app, MenuEvent{id});
+  }
+  void popup_menu(const GdkEvent* trigger) {
+    gtk_menu_popup_at_pointer(GTK_MENU(menu->widget()), trigger);
+  }
 };
 
-struct ItemBinding {
-  Tray* tray;
-  std::string id;
-};
+// The icon as StatusNotifierItem pixmaps: ARGB32 in network byte order.
+GVariant* icon_pixmaps(const Image& icon) {
+  GVariantBuilder list;
+  g_variant_builder_init(&list, G_VARIANT_TYPE("a(iiay)"));
+  if (GdkPixbuf* full = pixbuf_from_image(icon)) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      GdkPixbuf* scaled = gdk_pixbuf_scale_simple(full, size, size, GDK_INTERP_BILINEAR);
+      if (!scaled) continue;
+      const int stride = gdk_pixbuf_get_rowstride(scaled), channels = gdk_pixbuf_get_n_channels(scaled);
+      const guchar* px = gdk_pixbuf_read_pixels(scaled);
+      std::vector<guchar> argb;
+      argb.reserve(static_cast<std::size_t>(size) * size * 4);
+      for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+          const guchar* p = px + y * stride + x * channels;
+          argb.insert(argb.end(), {channels == 4 ? p[3] : guchar(255), p[0], p[1], p[2]});
+        }
+      GVariant* bytes = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, argb.data(), argb.size(), 1);
+      g_variant_builder_add(&list, "(ii@ay)", size, size, bytes);
+      g_object_unref(scaled);
+    }
+    g_object_unref(full);
+  }
+  return g_variant_ref_sink(g_variant_builder_end(&list));
+}
 
-// Indicators take their picture from a file: the icon is written once per id
-// under the user's runtime folder, replaced atomically.
-Result<std::string> write_icon_file(const std::string& id, const Image& icon, std::string& folder) {
-  GdkPixbuf* pixbuf = pixbuf_from_image(icon);
-  if (!pixbuf) return error("the tray icon is not a valid RGBA image");
-  folder = std::string(g_get_user_runtime_dir()) + "/vantel-tray";
-  g_mkdir_with_parents(folder.c_str(), 0700);
-  const std::string path = folder + "/" + id + ".png";
-  const std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
+GVariant* no_pixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0); }
+
+GVariant* item_property(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError**,
+                        gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  const std::string p = name;
+  const std::string& tip = tray->options.tooltip;
+  if (p == "Category") return g_variant_new_string("ApplicationStatus");
+  if (p == "Id") return g_variant_new_string(tray->options.id.c_str());
+  if (p == "Title") return g_variant_new_string(tip.c_str());
+  if (p == "Status") return g_variant_new_string("Active");
+  if (p == "WindowId") return g_variant_new_int32(0);
+  if (p == "IconPixmap") return g_variant_ref(tray->pixmaps);
+  if (p == "OverlayIconPixmap" || p == "AttentionIconPixmap") return no_pixmaps();
+  if (p == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", no_pixmaps(), tip.c_str(), "");
+  if (p == "ItemIsMenu") return g_variant_new_boolean(FALSE);
+  if (p == "Menu") return g_variant_new_object_path(kMenuPath);
+  return g_variant_new_string("");  // the icon, overlay and attention names and the movie: none
+}
+
+void item_method(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method, GVariant* params,
+                 GDBusMethodInvocation* invocation, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  const std::string m = method;
+  g_dbus_method_invocation_return_value(invocation, nullptr);
+  using E = TrayIconEvent;
+  if (m == "Scroll") return;
+  gint32 x = 0, y = 0;
+  g_variant_get(params, "(ii)", &x, &y);
+  // A host reports a click once it is over: the button's release.
+  if (m == "Activate") tray->icon_event(E::Kind::Click, E::Button::Left, E::ButtonState::Up, x, y);
+  if (m == "SecondaryActivate") tray->icon_event(E::Kind::Click, E::Button::Middle, E::ButtonState::Up, x, y);
+  if (m == "ContextMenu") {
+    tray->icon_event(E::Kind::Click, E::Button::Right, E::ButtonState::Up, x, y);
+    tray->popup_menu(nullptr);
+  }
+}
+
+const GDBusInterfaceVTable kItemVTable = {item_method, item_property, nullptr, {}};
+
+// The XEmbed icon reports presses and releases itself; both releases open the menu.
+gboolean on_fallback_button(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  using E = TrayIconEvent;
+  E::Button button = event->button == 1 ? E::Button::Left : event->button == 3 ? E::Button::Right : E::Button::Middle;
+  if (event->button > 3) return FALSE;
+  if (event->type == GDK_2BUTTON_PRESS || event->type == GDK_3BUTTON_PRESS) {
+    tray->icon_event(E::Kind::DoubleClick, button, E::ButtonState::Down, event->x_root, event->y_root);
+    return TRUE;
+  }
+  const bool up = event->type == GDK_BUTTON_RELEASE;
+  tray->icon_event(E::Kind::Click, button, up ? E::ButtonState::Up : E::ButtonState::Down, event->x_root,
+                   event->y_root);
+  if (up && button != E::Button::Middle) tray->popup_menu(reinterpret_cast<GdkEvent*>(event));
+  return TRUE;
+}
+
+void show_fallback(Tray* tray, bool visible) {
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  if (visible && !tray->fallback) {
+    GdkPixbuf* pixbuf = pixbuf_from_image(tray->options.icon);
+    tray->fallback = gtk_status_icon_new_from_pixbuf(pixbuf);
+    if (pixbuf) g_object_unref(pixbuf);
+    gtk_status_icon_set_name(tray->fallback, tray->options.id.c_str());
+    gtk_status_icon_set_title(tray->fallback, tray->options.tooltip.c_str());
+    gtk_status_icon_set_tooltip_text(tray->fallback, tray->options.tooltip.c_str());
+    g_signal_connect(tray->fallback, "button-press-event", G_CALLBACK(on_fallback_button), tray);
+    g_signal_connect(tray->fallback, "button-release-event", G_CALLBACK(on_fallback_button), tray);
+  }
+  if (tray->fallback) gtk_status_icon_set_visible(tray->fallback, visible);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+void on_registered(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
   GError* err = nullptr;
-  bool ok = gdk_pixbuf_save(pixbuf, tmp.c_str(), "png", &err, nullptr);
-  g_object_unref(pixbuf);
-  if (!ok) {
-    std::string text = err ? err->message : "unknown error";
+  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &err);
+  if (reply) g_variant_unref(reply);
+  tray->registered = reply != nullptr;
+  if (err) {
+    g_printerr("tray: the status notifier watcher refused the icon: %s\n", err->message);
     g_clear_error(&err);
-    return error("cannot write the tray icon: " + text);
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return error("cannot write the tray icon " + path);
+  show_fallback(tray, !tray->registered);
+}
+
+void on_watcher_appeared(GDBusConnection* bus, const gchar*, const gchar*, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  g_dbus_connection_call(bus, kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
+                         g_variant_new("(s)", tray->bus_name.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                         on_registered, tray);
+}
+
+void on_watcher_vanished(GDBusConnection*, const gchar*, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  tray->registered = false;
+  show_fallback(tray, true);
+}
+
+void on_name_acquired(GDBusConnection* bus, const gchar*, gpointer data) {
+  g_bus_watch_name_on_connection(bus, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE, on_watcher_appeared,
+                                 on_watcher_vanished, data, nullptr);
+}
+
+void on_name_lost(GDBusConnection*, const gchar*, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  tray->registered = false;
+  show_fallback(tray, true);
+}
+
+// The menu for hosts, with the same items and ids as the GTK menu.
+void export_menu(Tray* tray) {
+  DbusmenuServer* server = dbusmenu_server_new(kMenuPath);
+  DbusmenuMenuitem* root = dbusmenu_menuitem_new();
+  for (const auto& item : tray->menu->items()) {
+    DbusmenuMenuitem* entry = dbusmenu_menuitem_new();
+    if (item.separator) {
+      dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_TYPE, DBUSMENU_CLIENT_TYPES_SEPARATOR);
+    } else {
+      dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_LABEL, item.text.c_str());
+      g_object_set_data_full(G_OBJECT(entry), "item-id", g_strdup(item.id.c_str()), g_free);
+      g_signal_connect(entry, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
+                       G_CALLBACK(+[](DbusmenuMenuitem* mi, guint, gpointer data) {
+                         auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(mi), "item-id"));
+                         if (id) static_cast<Tray*>(data)->menu_event(id);
+                       }),
+                       tray);
+    }
+    dbusmenu_menuitem_child_append(root, entry);
+    g_object_unref(entry);
   }
-  return path;
+  dbusmenu_server_set_root(server, root);
+  g_object_unref(root);
+}
+
+// False when there is no session bus to speak on.
+bool start_status_notifier(Tray* tray) {
+  GError* err = nullptr;
+  tray->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &err);
+  if (!tray->bus) {
+    g_clear_error(&err);
+    return false;
+  }
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kItemXml, nullptr);
+  guint object = g_dbus_connection_register_object(tray->bus, kItemPath, node->interfaces[0], &kItemVTable, tray,
+                                                   nullptr, &err);
+  g_dbus_node_info_unref(node);
+  if (object == 0) {
+    g_clear_error(&err);
+    return false;
+  }
+  export_menu(tray);
+  static int count = 0;
+  tray->bus_name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+  g_bus_own_name_on_connection(tray->bus, tray->bus_name.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, on_name_acquired,
+                               on_name_lost, tray, nullptr);
+  return true;
 }
 
 }  // namespace
@@ -83,36 +310,26 @@ GtkWidget* gtk_menu_widget(const Menu& menu) {
 Status create_gtk_tray(App& app, TrayOptions options) {
   auto* menu = dynamic_cast<GtkTrayMenu*>(options.menu.get());
   if (!menu) return error("the tray needs a menu built by this desktop");
-  std::string folder;
-  auto icon_path = write_icon_file(options.id, options.icon, folder);
-  if (!icon_path) return error(icon_path.error());
+  GdkPixbuf* picture = pixbuf_from_image(options.icon);
+  if (!picture) return error("the tray icon is not a valid RGBA image");
+  g_object_unref(picture);
 
-  auto* tray = new Tray{&app, std::move(options)};
-  tray->indicator =
-      app_indicator_new_with_path(tray->options.id.c_str(), tray->options.id.c_str(),
-                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder.c_str());
-  if (!tray->indicator) {
-    delete tray;
-    return error("the tray icon could not be created");
-  }
-  // Indicators have no tooltip of their own; hosts show the title instead.
-  app_indicator_set_title(tray->indicator, tray->options.tooltip.c_str());
+  auto* tray = new Tray{&app, std::move(options), menu};
+  tray->pixmaps = icon_pixmaps(tray->options.icon);
   GList* children = gtk_container_get_children(GTK_CONTAINER(menu->widget()));
   for (GList* c = children; c; c = c->next) {
     auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(c->data), "item-id"));
     if (!id) continue;
-    auto* binding = new ItemBinding{tray, id};
-    g_signal_connect_data(
-        c->data, "activate",
-        G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-          auto* b = static_cast<ItemBinding*>(data);
-          if (b->tray->options.on_menu_event) b->tray->options.on_menu_event(*b->tray->app, MenuEvent{b->id});
-        }),
-        binding, [](gpointer data, GClosure*) { delete static_cast<ItemBinding*>(data); }, GConnectFlags(0));
+    g_signal_connect(c->data, "activate", G_CALLBACK(+[](GtkMenuItem* item, gpointer data) {
+                       auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "item-id"));
+                       static_cast<Tray*>(data)->menu_event(id);
+                     }),
+                     tray);
   }
   g_list_free(children);
-  app_indicator_set_menu(tray->indicator, GTK_MENU(menu->widget()));
-  app_indicator_set_status(tray->indicator, APP_INDICATOR_STATUS_ACTIVE);
+  // Without a session bus only the XEmbed icon can show; with one, the
+  // watcher's coming and going decides.
+  if (!start_status_notifier(tray)) show_fallback(tray, true);
   return {};
 }
 

@@ -155,6 +155,14 @@ Result<std::string> make_temp_folder(const std::string& parent) {
   return error("failed to create temporary directory");
 }
 
+Status check_startable(const std::string& program) {
+  // Installers start the new program here; this only says whether the file is there.
+  DWORD attributes = GetFileAttributesW(win32::wide(program).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return error("the new program " + program + " is not a file");
+  return {};
+}
+
 Status install_update_package(std::span<const std::uint8_t> package, const std::string&) {
   wchar_t temp[MAX_PATH + 1];
   DWORD n = GetTempPathW(MAX_PATH + 1, temp);

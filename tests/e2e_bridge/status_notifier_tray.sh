@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The tray icon as a StatusNotifierItem on a private session bus, seen by a
+# tray host written for the test: the tooltip, a left click (Activate) that
+# brings back the hidden window main, the exported menu and its "Quit". When
+# the host goes away the XEmbed icon stands in; when one comes back the item
+# registers again.
+SNI_HOST=${4:?usage: $0 <vantel> <x_close> <x_tray> <sni_host>}
+source "$(dirname "$0")/lib.sh"
+
+start_display
+start_tray
+prepare_bridge_shell
+
+# A session bus of this test's own.
+mkfifo "$WORK/bus"
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" 2>"$WORK/dbus.err" &
+PIDS+=($!)
+read -r -t 10 address <"$WORK/bus" || fail "no session bus"
+export DBUS_SESSION_BUS_ADDRESS=$address
+
+# start_host N: a host whose commands come from fd 4N... through the fifo host-N.in.
+start_host() {
+  mkfifo "$WORK/host-$1.in"
+  "$SNI_HOST" <"$WORK/host-$1.in" >"$WORK/host-$1.log" 2>&1 &
+  HOST_PID=$!
+  PIDS+=($HOST_PID)
+  exec 4>"$WORK/host-$1.in"
+  wait_for_text "$WORK/host-$1.log" "ready" 10
+}
+ask() { echo "$1" >&4; }
+
+start_host 1
+start_shell first
+wait_for_main
+for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
+backend=$(head -1 "$WORK/backend.pids")
+wait_for_text "$WORK/host-1.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
+
+ask tooltip
+wait_for_text "$WORK/host-1.log" "tooltip Vantel" 10
+wait_for_text "$WORK/host-1.log" "item vantel-main Vantel /MenuBar activatable" 10
+wait_for_text "$WORK/host-1.log" "icons " 10
+grep -q "^icons [1-9]" "$WORK/host-1.log" || fail "the item has no icon"
+# A host took the item, so no XEmbed icon docks.
+sleep 0.5
+grep -q docked "$WORK/tray.log" && fail "an XEmbed icon docked although a host shows the item"
+
+# A left click on the item of the hidden window brings main back.
+"$X_CLOSE" "$MAIN_ID"
+wait_mapped "$MAIN_ID" no
+ask activate
+wait_for_text "$WORK/host-1.log" "activated" 10
+wait_mapped "$MAIN_ID" yes
+
+ask menu
+wait_for_text "$WORK/host-1.log" "menu Show Vantel|-|Quit" 10
+"$X_CLOSE" "$MAIN_ID"
+wait_mapped "$MAIN_ID" no
+ask "click Show Vantel"
+wait_mapped "$MAIN_ID" yes
+
+# The host goes away: the XEmbed icon stands in. A new host takes the item again.
+exec 4>&-
+kill "$HOST_PID"
+wait_for_text "$WORK/tray.log" "docked" 10
+start_host 2
+wait_for_text "$WORK/host-2.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
+
+ask "click Quit"
+wait_for_text "$WORK/host-2.log" "clicked Quit" 10
+for _ in $(seq 100); do kill -0 "$first_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$first_PID" 2>/dev/null && fail "the shell is still running after Quit"
+set +e
+wait "$first_PID"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "the shell ended with $code"
+for _ in $(seq 20); do kill -0 "$backend" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$backend" 2>/dev/null && fail "the backend $backend is still running"
+echo "the host read the tooltip, brought main back with Activate and quit through the exported menu"
