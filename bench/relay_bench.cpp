@@ -3,12 +3,15 @@
 // beside `sed 's/^/[backend] /'` on the same input. Both write to /dev/null.
 // Runs them in pairs, one after the other, and prints the medians of wall
 // time and CPU time (this process's threads and its children, `cat` or
-// `sed` included) with their ratios; it asserts nothing.
+// `sed` included) with their ratios. Then one child that writes 300 MB
+// without a line break: the figure to watch is the memory the relay needed
+// for it. It asserts nothing.
 //
 //   relay_bench [pairs]     (default 5, after one warm-up pair)
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lib/supervisor.h"
@@ -87,8 +91,56 @@ Sample relay_once(const std::string& file, ws::Console& console) {
     asio::io_context io;
     asio::co_spawn(io, vantel::relay_until_end(relay, child->events), asio::detached);
     io.run();
-    child->child.reset();  // reaps `cat`, so that its time is counted
+    // `cat`'s time counts once it is reaped, by the last holder of its handle.
+    child->child.reset();
+    siginfo_t info{};
+    for (int i = 0; i < 1000 && waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
+}
+
+// A field of /proc/self/status, in KiB.
+long status_kib(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  return -1;
+}
+
+// Counts the prefixed lines it is given, and drops them.
+class CountingConsole : public ws::Console {
+ public:
+  void out(std::string_view text) override { count(text); }
+  void err(std::string_view text) override { count(text); }
+  std::size_t lines = 0;
+
+ private:
+  void count(std::string_view text) {
+    for (auto at = text.find("[backend] "); at != std::string_view::npos; at = text.find("[backend] ", at + 1)) ++lines;
+  }
+};
+
+// 300 MB without a line break arrive as pieces of at most 1 MiB; the peak
+// memory of the process grows by a few of them, not by the output.
+void unbroken_output() {
+  constexpr std::size_t kBytes = 300 * 1000 * 1000;
+  CountingConsole console;
+  // The peak starts again from what the process holds now.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = status_kib("VmRSS");
+  auto child = ws::spawn_child(
+      ws::Command{"/bin/sh", {"-c", "head -c " + std::to_string(kBytes) + " /dev/zero | tr '\\0' x"}, {}});
+  if (!child) {
+    std::fprintf(stderr, "relay_bench: %s\n", child.error().c_str());
+    return;
+  }
+  vantel::BackendRelay relay(console);
+  asio::io_context io;
+  asio::co_spawn(io, vantel::relay_until_end(relay, child->events), asio::detached);
+  io.run();
+  std::printf("  300 MB without a line break: %zu pieces, peak memory grew by %.1f MiB\n", console.lines,
+              static_cast<double>(status_kib("VmHWM") - before) / 1024.0);
 }
 
 Sample sed_once(const std::string& file) {
@@ -136,5 +188,6 @@ int main(int argc, char** argv) {
   std::printf("  sed    %7.1f MB/s   CPU %.3f s\n", mb / median(sed_wall), median(sed_cpu));
   std::printf("  throughput: relay / sed %.2f (goal >= 0.8)\n", median(wall_ratio));
   std::printf("  CPU:        relay / sed %.2f (goal <= 2)\n", median(cpu_ratio));
+  unbroken_output();
   return 0;
 }
