@@ -98,10 +98,16 @@ int accent_pixels() {
 // Whether a window of at least 800 x 600 is mapped on the root window: the
 // display has no window manager, so top-level windows are its children.
 bool big_window_mapped() {
-  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  GdkDisplay* gdk = gdk_display_get_default();
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+  // A window may go between listing and asking: its error is not ours.
+  gdk_x11_display_error_trap_push(gdk);
   Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return false;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) {
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    return false;
+  }
   bool mapped = false;
   for (unsigned i = 0; i < count && !mapped; ++i) {
     XWindowAttributes a{};
@@ -109,6 +115,7 @@ bool big_window_mapped() {
              a.height >= 600;
   }
   if (children) XFree(children);
+  gdk_x11_display_error_trap_pop_ignored(gdk);
   return mapped;
 }
 
