@@ -76,6 +76,10 @@ export type RequestEvents = ConnectionRequestEvents & {
     payload: { pageId: string; button: Partial<Button>; position?: Position; size?: Size };
     ack: Ack<{ page: Page }>;
   };
+  /**
+   * `placementId` may also be the editor's "pinned-<button id>" of a pinned button:
+   * its change lands in the page's override, and removing it unpins it from this page.
+   */
   'page:updateButton': {
     payload: { pageId: string; placementId: string } & Partial<Pick<Placement, 'button' | 'position' | 'size'>>;
     ack: Ack<{ page: Page }>;

@@ -211,6 +211,26 @@ describe("placements", () => {
     const reset = await request(alice, "page:resetPinnedOverride", { pageId: page.id, buttonId: id });
     assert.deepEqual(reset.page.pinnedOverrides, {});
   });
+
+  test("a pinned button's editor id moves it on one page and takes it off that page only", async () => {
+    const profile = await newProfile();
+    const [main, other] = [await newPage(profile.id, "Main"), await newPage(profile.id, "Other")];
+    const id = (await request(alice, "button:create", { profileId: profile.id, name: "Pinned" })).button.id;
+    await request(alice, "profile:update", { profileId: profile.id, pinnedButtons: [id] });
+    const moved = await request(alice, "page:updateButton", { pageId: main.id, placementId: `pinned-${id}`, position: { x: 30, y: 40 } });
+    assert.equal(moved.success, true, moved.error);
+    assert.deepEqual(moved.page.pinnedOverrides[id], { position: { x: 30, y: 40 } });
+    assert.deepEqual(moved.page.buttons, []);
+    const removed = await request(alice, "page:removeButton", { pageId: main.id, placementId: `pinned-${id}` });
+    assert.deepEqual(removed.page.unpinnedButtonIds, [id]);
+    assert.deepEqual((await request(alice, "page:get", { pageId: other.id })).page.unpinnedButtonIds, []);
+
+    // Gone from the page, or never pinned: no such placement.
+    for (const placementId of [`pinned-${id}`, "pinned-nothing"]) {
+      const ack = await request(alice, "page:removeButton", { pageId: main.id, placementId });
+      assert.deepEqual([ack.success, ack.error], [false, "Button not found on page"]);
+    }
+  });
 });
 
 describe("requests that need the outside world", () => {

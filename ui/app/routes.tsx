@@ -25,6 +25,7 @@ function pending(title: string): ComponentType<ScreenProps> {
 const DashboardPage = lazy(() => import('../screens/decks/DashboardPage').then((m) => ({ default: m.DashboardPage })));
 const ProfilesPage = lazy(() => import('../screens/decks/ProfilesPage').then((m) => ({ default: m.ProfilesPage })));
 const ProfileDetailPage = lazy(() => import('../screens/decks/ProfileDetailPage').then((m) => ({ default: m.ProfileDetailPage })));
+const PageEditorRoute = lazy(() => import('./PageEditorRoute').then((m) => ({ default: m.PageEditorRoute })));
 const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
 const SettingsScreen = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
@@ -33,7 +34,7 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/', screen: DashboardPage },
   { path: '/profiles', screen: ProfilesPage },
   { path: '/profiles/:profileId', screen: ProfileDetailPage },
-  { path: '/profiles/:profileId/pages/:pageId', screen: pending('Page Editor') },
+  { path: '/profiles/:profileId/pages/:pageId', screen: PageEditorRoute },
   { path: '/devices', screen: DevicesPage },
   { path: '/icons', screen: pending('Icons') },
   { path: '/backgrounds', screen: pending('Backgrounds') },

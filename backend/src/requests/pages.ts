@@ -3,7 +3,7 @@
 import { RequestContext, RequestHandlers, RequestError, geometry, newId, requireList, requireText, without } from "../request_kit";
 import { Button, Fields, Page, Placement, Records, isObject } from "../records";
 import { RecordStore } from "../record_store";
-import { findPage, findProfile, pagesInOrder, settlePageOrder } from "./lookups";
+import { findPage, findProfile, pagesInOrder, pinnedId, settlePageOrder } from "./lookups";
 import { checkPageReferences, dropPageReferences, findOwnButton } from "./references";
 
 const POSITION = ["x", "y"] as const;
@@ -37,6 +37,27 @@ function findPlacement(page: Page, placementId: string): Placement {
   const placement = page.buttons.find((p) => p.id === placementId);
   if (!placement) throw new RequestError("Button not found on page");
   return placement;
+}
+
+const PINNED_PREFIX = "pinned-";
+
+// The editor shows a profile's pinned buttons on every page as "pinned-<button id>"
+// placements. Such an id, when no placement of the page has it, names the pinned
+// button as this page shows it: the library id, or null when it is no such id.
+function pinnedOnPage(records: Records, page: Page, placementId: string): string | null {
+  if (!placementId.startsWith(PINNED_PREFIX) || page.buttons.some((p) => p.id === placementId)) return null;
+  const buttonId = placementId.slice(PINNED_PREFIX.length);
+  const profile = findProfile(records, page.profileId);
+  const pinned = profile.pinnedButtons.some((ref) => pinnedId(ref) === buttonId);
+  if (!pinned || page.unpinnedButtonIds.includes(buttonId)) throw new RequestError("Button not found on page");
+  return buttonId;
+}
+
+// Parts of an override that are given replace those stored; the button part is merged.
+function setOverride(page: Page, buttonId: string, next: Fields): void {
+  const old = Object.hasOwn(page.pinnedOverrides, buttonId) ? page.pinnedOverrides[buttonId] : {};
+  const button = next.button ? { ...(isObject(old.button) ? old.button : {}), ...(next.button as Fields) } : old.button;
+  page.pinnedOverrides[buttonId] = { ...old, ...next, ...(button ? { button } : {}) };
 }
 
 // A button that is not in the library yet (no id, or an id the library does not know)
@@ -150,7 +171,16 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
     "page:updateButton": (payload, ctx) => {
       const placementId = requireText(payload, "placementId", "Placement id");
       if (payload.button !== undefined && !isObject(payload.button)) throw new RequestError("button must be an object");
-      return changePage(payload, ctx, (page) => {
+      return changePage(payload, ctx, (page, records) => {
+        // A pinned button's geometry or look, changed on this page only: its override here.
+        const pinned = pinnedOnPage(records, page, placementId);
+        if (pinned) {
+          const next: Fields = {};
+          if (payload.position !== undefined) next.position = geometry(payload.position, POSITION, "position", { x: 0, y: 0 });
+          if (payload.size !== undefined) next.size = geometry(payload.size, SIZE, "size", { width: 10, height: 10 });
+          if (isObject(payload.button)) next.button = without(payload.button, "id");
+          return setOverride(page, pinned, next);
+        }
         const placement = findPlacement(page, placementId);
         if (isObject(payload.button)) {
           if (payload.button.id !== undefined && payload.button.id !== placement.button.id) {
@@ -165,7 +195,10 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
 
     "page:removeButton": (payload, ctx) => {
       const placementId = requireText(payload, "placementId", "Placement id");
-      return changePage(payload, ctx, (page) => {
+      return changePage(payload, ctx, (page, records) => {
+        // A pinned button leaves this page only: it stays pinned on the others.
+        const pinned = pinnedOnPage(records, page, placementId);
+        if (pinned) return void page.unpinnedButtonIds.push(pinned);
         findPlacement(page, placementId);
         page.buttons = page.buttons.filter((p) => p.id !== placementId);
       });
@@ -180,7 +213,6 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
       });
     },
 
-    // Parts of an override that are sent replace those stored; the button part is merged.
     "page:setPinnedOverride": (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
       const partial = payload.partialButton;
@@ -194,9 +226,7 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
       }
       return changePage(payload, ctx, (page, records) => {
         findOwnButton(records, page.profileId, buttonId);
-        const old = Object.hasOwn(page.pinnedOverrides, buttonId) ? page.pinnedOverrides[buttonId] : {};
-        const button = next.button ? { ...(isObject(old.button) ? old.button : {}), ...(next.button as Fields) } : old.button;
-        page.pinnedOverrides[buttonId] = { ...old, ...next, ...(button ? { button } : {}) };
+        setOverride(page, buttonId, next);
       });
     },
 

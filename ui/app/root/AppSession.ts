@@ -19,6 +19,7 @@ import type { SettingsStore } from '../../core/stores/SettingsStore';
 import { StoreBase } from '../../core/stores/StoreBase';
 import { listingFromLinks } from './installLink';
 import { isNewerVersion } from './isNewerVersion';
+import { browserStorage } from '../../core/browserStorage';
 
 export const WATCHDOG_MS = 10000;
 export const PENDING_UPDATE_KEY = 'vantel_pending_update';
@@ -126,14 +127,6 @@ function asSidecarStatus(value: unknown): SidecarStatus | null {
     maxAttempts: typeof v.maxAttempts === 'number' ? v.maxAttempts : 0,
     logs: Array.isArray(v.logs) ? v.logs.map(String) : [],
   };
-}
-
-function browserStorage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
 }
 
 export class AppSession extends StoreBase {

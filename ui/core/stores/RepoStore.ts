@@ -4,6 +4,7 @@ import { ackError, defaultChannel, type CommandAck, type CommandChannel } from '
 
 type RepoRequest = 'repos:list' | 'repos:add' | 'repos:remove' | 'repos:set-active';
 import { StoreBase } from './StoreBase';
+import { browserStorage } from '../browserStorage';
 
 export const REPOS_KEY = 'repoStore_repos';
 export const ACTIVE_REPO_KEY = 'repoStore_activeRepoId';
@@ -103,14 +104,6 @@ export class RepoStore extends StoreBase {
     } catch {
       // Unreadable mirror: keep the id as it is.
     }
-  }
-}
-
-function browserStorage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
   }
 }
 

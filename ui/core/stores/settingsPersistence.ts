@@ -13,6 +13,7 @@ import {
   type CredentialKey,
   type SettingKey,
 } from './settingsSchema';
+import { browserStorage } from '../browserStorage';
 
 export const STORAGE_PREFIX = 'setting_';
 
@@ -44,14 +45,6 @@ interface CredentialState {
   plainItem: boolean;
   /** Writes for this key run one after another. */
   queue: Promise<void>;
-}
-
-function browserStorage(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
 }
 
 function message(err: unknown): string {

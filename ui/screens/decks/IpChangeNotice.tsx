@@ -1,5 +1,6 @@
 import { Info, X } from 'lucide-react';
 import { useState } from 'react';
+import { browserStorage } from '../../core/browserStorage';
 
 export const IP_NOTICE_KEY = 'vantel.devices.ipChangeBannerDismissed';
 
@@ -11,15 +12,7 @@ function dismissed(storage: Storage | null): boolean {
   }
 }
 
-function storageOrNull(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
-
-export function IpChangeNotice({ storage = storageOrNull() }: { storage?: Storage | null }) {
+export function IpChangeNotice({ storage = browserStorage() }: { storage?: Storage | null }) {
   const [hidden, setHidden] = useState(() => dismissed(storage));
   if (hidden) return null;
   const dismiss = () => {

@@ -29,14 +29,7 @@ import {
   type DropTarget,
 } from './pageGroups';
 import { CARD_GRID } from './cardGrid';
-
-function localStorageOrNull(): Storage | null {
-  try {
-    return globalThis.localStorage ?? null;
-  } catch {
-    return null;
-  }
-}
+import { browserStorage } from '../../core/browserStorage';
 
 export interface ProfileDetailPageProps extends ScreenProps {
   storage?: Storage | null;
@@ -48,7 +41,7 @@ export function ProfileDetailPage(props: ProfileDetailPageProps) {
   return <ProfilePages key={profileId} profileId={profileId} {...props} />;
 }
 
-function ProfilePages({ profileId, connectionStatus, storage = localStorageOrNull() }: ProfileDetailPageProps & { profileId: string }) {
+function ProfilePages({ profileId, connectionStatus, storage = browserStorage() }: ProfileDetailPageProps & { profileId: string }) {
   const { profileStore, pageStore, buttonStore } = useStores();
   const { pageService } = useServices();
   const navigate = useNavigate();

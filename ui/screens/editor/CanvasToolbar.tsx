@@ -24,7 +24,7 @@ function Toggle({ on, title, onClick, children }: { on: boolean; title: string; 
       title={title}
       aria-pressed={on}
       onClick={onClick}
-      className={`flex items-center gap-1.5 rounded-sm px-2.5 py-1 text-sm transition-colors ${
+      className={`flex shrink-0 items-center gap-1.5 rounded-sm px-2.5 py-1 text-sm transition-colors ${
         on ? 'bg-amber-500/20 text-amber-400 ring-1 ring-amber-500/60' : 'text-gray-400 hover:bg-surface-hover hover:text-white'
       }`}
     >
@@ -35,7 +35,7 @@ function Toggle({ on, title, onClick, children }: { on: boolean; title: string; 
 
 export function CanvasToolbar({ page, snapToGrid, showGrid, selectedCount, onToggleSnap, onToggleGrid, onRemoveSelected, onAddButton }: CanvasToolbarProps) {
   return (
-    <div className="flex items-center gap-2 rounded-md border border-edge-subtle bg-surface-raised px-2 py-1.5">
+    <div className="flex flex-wrap items-center gap-2 rounded-md border border-edge-subtle bg-surface-raised px-2 py-1.5">
       <Toggle on={snapToGrid} title="Snap to grid" onClick={onToggleSnap}>
         <Magnet size={14} aria-hidden /> Snap
       </Toggle>
@@ -43,12 +43,14 @@ export function CanvasToolbar({ page, snapToGrid, showGrid, selectedCount, onTog
         <Grid3x3 size={14} aria-hidden /> Grid
       </Toggle>
       <div role="separator" aria-orientation="vertical" className="mx-1 h-5 border-l border-edge-subtle" />
-      <span className="truncate text-xs text-gray-400">{canvasInfo(page)}</span>
-      <div className="ml-auto flex items-center gap-2">
+      <span className="min-w-0 flex-1 truncate text-xs text-gray-400" title={canvasInfo(page)}>
+        {canvasInfo(page)}
+      </span>
+      <div className="ml-auto flex shrink-0 items-center gap-2">
         {selectedCount > 0 && (
           <UiButton
             variant="danger"
-            className="flex items-center gap-1.5 !px-3 !py-1 text-sm"
+            className="flex items-center gap-1.5 whitespace-nowrap !px-3 !py-1 text-sm"
             aria-label={selectedCount > 1 ? `Remove ${selectedCount} buttons` : 'Remove button'}
             onClick={onRemoveSelected}
           >
@@ -56,7 +58,7 @@ export function CanvasToolbar({ page, snapToGrid, showGrid, selectedCount, onTog
             Remove{selectedCount > 1 ? ` (${selectedCount})` : ''}
           </UiButton>
         )}
-        <UiButton className="flex items-center gap-1.5 !px-3 !py-1 text-sm" onClick={onAddButton}>
+        <UiButton className="flex items-center gap-1.5 whitespace-nowrap !px-3 !py-1 text-sm" onClick={onAddButton}>
           <Plus size={14} aria-hidden />
           Add Button
         </UiButton>

@@ -1,0 +1,64 @@
+import { describe, expect, it } from 'vitest';
+import { editorKeyAction, pageKeyAction, type KeyPress } from './editorKeys';
+
+const element = (tagName: string, isContentEditable = false) => ({ tagName, isContentEditable }) as unknown as EventTarget;
+const on = {
+  body: element('BODY'),
+  input: element('INPUT'),
+  textarea: element('TEXTAREA'),
+  select: element('SELECT'),
+  editable: element('DIV', true),
+  button: element('BUTTON'),
+};
+type Target = keyof typeof on;
+const press = (key: string, target: Target, mods: Partial<KeyPress> = {}): KeyPress => ({ key, ctrlKey: false, metaKey: false, target: on[target], ...mods });
+const ctrl = { ctrlKey: true };
+const meta = { metaKey: true };
+
+describe('the editor keys', () => {
+  it.each<[string, KeyPress, ReturnType<typeof editorKeyAction>]>([
+    ['Escape clears the selection', press('Escape', 'body'), 'clearSelection'],
+    ['Delete asks to remove', press('Delete', 'button'), 'removeSelection'],
+    ['Backspace asks to remove', press('Backspace', 'body'), 'removeSelection'],
+    ['Delete in the page name field is typing', press('Delete', 'input'), null],
+    ['Backspace in a text area is typing', press('Backspace', 'textarea'), null],
+    ['Escape in a choice list is the list', press('Escape', 'select'), null],
+    ['Delete in a choice list is the list', press('Delete', 'select'), null],
+    ['Delete in editable content removes', press('Delete', 'editable'), 'removeSelection'],
+    ['Ctrl+A selects all', press('a', 'body', ctrl), 'selectAll'],
+    ['Meta+A selects all', press('a', 'body', meta), 'selectAll'],
+    ['Ctrl+Shift+A selects all', press('A', 'body', ctrl), 'selectAll'],
+    ['Ctrl+C copies', press('c', 'body', ctrl), 'copy'],
+    ['Ctrl+V pastes', press('v', 'button', ctrl), 'paste'],
+    ['Ctrl+A in a field selects its text', press('a', 'input', ctrl), null],
+    ['Ctrl+C in a text area copies its text', press('c', 'textarea', ctrl), null],
+    ['Ctrl+V in editable content pastes there', press('v', 'editable', ctrl), null],
+    ['Ctrl+A in a choice list still selects all', press('a', 'select', ctrl), 'selectAll'],
+    ['A plain "a" does nothing', press('a', 'body'), null],
+    ['Ctrl+X does nothing', press('x', 'body', ctrl), null],
+  ])('%s', (_case, key, action) => {
+    expect(editorKeyAction(key, true)).toBe(action);
+  });
+
+  it('removes and copies only with something selected; pastes and selects all regardless', () => {
+    expect(['Delete', 'Backspace'].map((k) => editorKeyAction(press(k, 'body'), false))).toEqual([null, null]);
+    expect(editorKeyAction(press('c', 'body', ctrl), false)).toBeNull();
+    expect(editorKeyAction(press('v', 'body', ctrl), false)).toBe('paste');
+    expect(editorKeyAction(press('Escape', 'body'), false)).toBe('clearSelection');
+  });
+
+  it.each<[string, KeyPress, ReturnType<typeof pageKeyAction>]>([
+    ['Page Up', press('PageUp', 'body'), 'previous'],
+    ['Page Down', press('PageDown', 'button'), 'next'],
+    ['Ctrl+Left', press('ArrowLeft', 'body', ctrl), 'previous'],
+    ['Ctrl+Right', press('ArrowRight', 'body', ctrl), 'next'],
+    ['Left alone', press('ArrowLeft', 'body'), null],
+    ['Meta+Right', press('ArrowRight', 'body', meta), null],
+    ['Page Down in a field', press('PageDown', 'input'), null],
+    ['Ctrl+Left in a text area', press('ArrowLeft', 'textarea', ctrl), null],
+    ['Page Up in a choice list', press('PageUp', 'select'), null],
+    ['Page Down in editable content', press('PageDown', 'editable'), 'next'],
+  ])('page key: %s', (_case, key, action) => {
+    expect(pageKeyAction(key)).toBe(action);
+  });
+});
