@@ -5,11 +5,16 @@
 //     timed from its start until the page's title shows on screen;
 //   - the shell: from its start until the splash's title shows on screen, and
 //     until the UI's link is connected to the backend (the backend says so).
-// Both are watched from outside through the X server's pixels, the same way.
+// Both are watched from outside the same way: through the X server's pixels
+// (painted) and its window tree (mapped). A probe loaded into both
+// (startup_probe.so) tells how long the main thread stayed busy after the
+// page load started, before it was back in its event loop.
 // Prints the medians and their ratios; it asserts nothing.
 //
 //   startup_bench [runs]     (default 5, after one warm-up run of each)
 #include <fcntl.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <poll.h>
 #include <signal.h>
@@ -90,9 +95,35 @@ int accent_pixels() {
   return count;
 }
 
+// Whether a window of at least 800 x 600 is mapped on the root window: the
+// display has no window manager, so top-level windows are its children.
+bool big_window_mapped() {
+  GdkDisplay* gdk = gdk_display_get_default();
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+  // A window may go between listing and asking: its error is not ours.
+  gdk_x11_display_error_trap_push(gdk);
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) {
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    return false;
+  }
+  bool mapped = false;
+  for (unsigned i = 0; i < count && !mapped; ++i) {
+    XWindowAttributes a{};
+    mapped = XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width >= 800 &&
+             a.height >= 600;
+  }
+  if (children) XFree(children);
+  gdk_x11_display_error_trap_pop_ignored(gdk);
+  return mapped;
+}
+
 struct Run {
+  std::optional<double> mapped_ms;
   std::optional<double> painted_ms;
   std::optional<double> linked_ms;
+  std::optional<double> held_ms;  // as the probe reports it
 };
 
 // Starts `argv` in a process group of its own with `env` added, watches the
@@ -130,21 +161,26 @@ Run measure(const std::vector<std::string>& argv, const std::vector<std::string>
   fcntl(out[0], F_SETFL, O_NONBLOCK);
   Run run;
   std::string lines;
-  while (ms_since(t0) < 30000 && (!run.painted_ms || (want_link && !run.linked_ms))) {
+  while (ms_since(t0) < 30000 && (!run.painted_ms || !run.held_ms || (want_link && !run.linked_ms))) {
     pollfd p{out[0], POLLIN, 0};
     if (poll(&p, 1, 2) > 0) {
       char buf[4096];
       ssize_t n = read(out[0], buf, sizeof buf);
       if (n > 0) lines.append(buf, static_cast<size_t>(n));
       if (!run.linked_ms && lines.find("[backend] bench: ui link connected") != std::string::npos) run.linked_ms = ms_since(t0);
+      const std::string probe = "probe: main thread held ";
+      if (auto at = lines.find(probe); !run.held_ms && at != std::string::npos && lines.find('\n', at) != std::string::npos)
+        run.held_ms = std::strtod(lines.c_str() + at + probe.size(), nullptr);
     }
+    if (!run.mapped_ms && big_window_mapped()) run.mapped_ms = ms_since(t0);
     if (!run.painted_ms && accent_pixels() > 300) run.painted_ms = ms_since(t0);
   }
   kill(-pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   close(out[0]);
   // The next run starts on an empty screen.
-  for (int i = 0; i < 200 && accent_pixels() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && (accent_pixels() > 0 || big_window_mapped()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   return run;
 }
@@ -187,13 +223,13 @@ pid_t start_display() {
 }
 
 // Fresh per-user folders for one run, so no run sees another's lock or data.
-std::vector<std::string> run_env(const fs::path& scratch, int n) {
+std::vector<std::string> run_env(const fs::path& scratch, int n, const fs::path& probe) {
   fs::path home = scratch / ("run" + std::to_string(n));
   fs::create_directories(home / "data");
   fs::create_directories(home / "run");
   chmod((home / "run").c_str(), 0700);
   return {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-          "XDG_RUNTIME_DIR=" + (home / "run").string(), "NO_AT_BRIDGE=1"};
+          "XDG_RUNTIME_DIR=" + (home / "run").string(), "NO_AT_BRIDGE=1", "LD_PRELOAD=" + probe.string()};
 }
 
 void print_line(const char* what, std::optional<double> ms, std::optional<double> base, const char* goal) {
@@ -226,6 +262,11 @@ int main(int argc, char** argv) {
   const fs::path built = fs::path(self).parent_path().parent_path() / "bin";
   const fs::path shell = std::getenv("VANTEL_BENCH_SHELL") ? fs::path(std::getenv("VANTEL_BENCH_SHELL")) : built / "vantel";
   const fs::path launcher = shell.parent_path() / "vantel-backend";
+  const fs::path probe = fs::path(self).parent_path() / "startup_probe.so";
+  if (!fs::exists(probe)) {
+    std::fprintf(stderr, "startup_bench: %s is missing; build first\n", probe.c_str());
+    return 1;
+  }
   if (!fs::exists(shell) || !fs::exists(launcher)) {
     std::fprintf(stderr, "startup_bench: %s or its backend launcher is missing; build first\n", shell.c_str());
     return 1;
@@ -263,22 +304,38 @@ int main(int argc, char** argv) {
   }
   fs::permissions(scratch / "bin" / "vantel-backend", fs::perms::owner_all);
 
-  std::vector<double> bare, splash, linked;
+  std::vector<double> bare_painted, bare_mapped, bare_held, painted, mapped, held, linked;
+  std::vector<double> painted_ratio, mapped_ratio, held_ratio;
   int n = 0;
+  auto keep = [](std::vector<double>& into, const std::optional<double>& v) {
+    if (v) into.push_back(*v);
+  };
   for (int i = 0; i <= runs; ++i) {
-    Run b = measure({self, "--bare-window"}, run_env(scratch, n++), false);
-    Run s = measure({(scratch / "bin" / "vantel").string()}, run_env(scratch, n++), true);
+    Run b = measure({self, "--bare-window"}, run_env(scratch, n++, probe), false);
+    Run s = measure({(scratch / "bin" / "vantel").string()}, run_env(scratch, n++, probe), true);
     if (i == 0) continue;  // warm-up
-    if (b.painted_ms) bare.push_back(*b.painted_ms);
-    if (s.painted_ms) splash.push_back(*s.painted_ms);
-    if (s.linked_ms) linked.push_back(*s.linked_ms);
+    keep(bare_painted, b.painted_ms), keep(bare_mapped, b.mapped_ms), keep(bare_held, b.held_ms);
+    keep(painted, s.painted_ms), keep(mapped, s.mapped_ms), keep(held, s.held_ms), keep(linked, s.linked_ms);
+    // Ratios of each pair, taken one after the other.
+    if (b.painted_ms && s.painted_ms) painted_ratio.push_back(*s.painted_ms / *b.painted_ms);
+    if (b.mapped_ms && s.mapped_ms) mapped_ratio.push_back(*s.mapped_ms / *b.mapped_ms);
+    if (b.held_ms && s.held_ms && *b.held_ms > 0) held_ratio.push_back(*s.held_ms / *b.held_ms);
   }
 
-  const auto base = median(bare);
   std::printf("startup_bench: medians of %d runs each (after one warm-up), on Xvfb\n", runs);
-  print_line("bare GTK + WebKitGTK window, custom-scheme page painted", base, std::nullopt, "");
-  print_line("shell start to splash painted", median(splash), base, "1.25");
-  print_line("shell start to link connected to the backend", median(linked), base, "1.5");
+  print_line("bare window: mapped", median(bare_mapped), std::nullopt, "");
+  print_line("bare window: custom-scheme page painted", median(bare_painted), std::nullopt, "");
+  print_line("bare window: main thread held after the page load started", median(bare_held), std::nullopt, "");
+  print_line("shell: window main mapped", median(mapped), median(bare_mapped), "1.2");
+  print_line("shell: splash painted", median(painted), median(bare_painted), "1.1");
+  print_line("shell: main thread held after the page load started", median(held), median(bare_held), "1.5");
+  print_line("shell: link connected to the backend", median(linked), median(bare_painted), "1.5");
+  auto print_ratio = [](const char* what, const std::vector<double>& r, const char* goal) {
+    if (auto m = median(r)) std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s)\n", what, *m, goal);
+  };
+  print_ratio("mapped:", mapped_ratio, "1.2");
+  print_ratio("painted:", painted_ratio, "1.1");
+  print_ratio("main thread held:", held_ratio, "1.5");
 
   fs::remove_all(scratch);
   kill(xvfb, SIGTERM);

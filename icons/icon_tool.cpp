@@ -1,7 +1,7 @@
 // Draws the application icon and writes every icon file from it, or turns
-// the raw 512 x 512 RGBA pixels into a source file for the shell to embed.
+// the 512 x 512 RGBA PNG into a source file for the shell to embed.
 //   icon_tool generate <folder>
-//   icon_tool embed <icon.rgba> <out.cpp>
+//   icon_tool embed <icon.png> <out.cpp>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
@@ -154,7 +154,7 @@ int generate(const std::string& dir) {
   std::vector<std::uint8_t> px = draw();
   GdkPixbuf* pb = gdk_pixbuf_new_from_data(px.data(), GDK_COLORSPACE_RGB, TRUE, 8, kSize, kSize, kSize * 4,
                                            nullptr, nullptr);
-  bool ok = write_file(dir + "/icon.rgba", px.data(), px.size()) && save_png(pb, 32, dir + "/32x32.png") &&
+  bool ok = save_png(pb, 32, dir + "/32x32.png") &&
             save_png(pb, 128, dir + "/128x128.png") && save_png(pb, 256, dir + "/128x128@2x.png") &&
             save_png(pb, 512, dir + "/icon.png");
   if (ok) {
@@ -166,23 +166,31 @@ int generate(const std::string& dir) {
   return ok ? 0 : 1;
 }
 
+// The PNG as it is, once it is known to decode to the 512 x 512 RGBA image.
 int embed(const std::string& in, const std::string& out) {
   std::ifstream f(in, std::ios::binary);
-  std::vector<unsigned char> px((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (px.size() != static_cast<size_t>(kSize) * kSize * 4) {
-    std::cerr << in << ": expected " << kSize * kSize * 4 << " bytes, found " << px.size() << "\n";
+  std::vector<unsigned char> png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  GError* err = nullptr;
+  GdkPixbuf* pb = gdk_pixbuf_new_from_file(in.c_str(), &err);
+  const bool fits = pb && gdk_pixbuf_get_width(pb) == kSize && gdk_pixbuf_get_height(pb) == kSize &&
+                    gdk_pixbuf_get_n_channels(pb) == 4 && gdk_pixbuf_get_bits_per_sample(pb) == 8;
+  if (pb) g_object_unref(pb);
+  if (!fits) {
+    std::cerr << in << ": expected a " << kSize << " x " << kSize << " RGBA PNG" << (err ? ": " : "")
+              << (err ? err->message : "") << "\n";
+    g_clear_error(&err);
     return 1;
   }
-  std::string text = "// Generated from icons/icon.rgba.\n#include <cstdint>\nextern const std::uint8_t kAppIconRgba[" +
-                     std::to_string(px.size()) + "];\nconst std::uint8_t kAppIconRgba[" + std::to_string(px.size()) +
-                     "] = {\n";
+  std::string text = "// Generated from icons/icon.png.\n#include <cstddef>\n#include <cstdint>\n"
+                     "extern const std::uint8_t kAppIconPng[];\nextern const std::size_t kAppIconPngSize;\n"
+                     "const std::uint8_t kAppIconPng[] = {\n";
   char buf[8];
-  for (size_t i = 0; i < px.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%u,", px[i]);
+  for (size_t i = 0; i < png.size(); ++i) {
+    std::snprintf(buf, sizeof buf, "%u,", png[i]);
     text += buf;
     if (i % 32 == 31) text += '\n';
   }
-  text += "};\n";
+  text += "};\nconst std::size_t kAppIconPngSize = sizeof kAppIconPng;\n";
   return write_file(out, text.data(), text.size()) ? 0 : 1;
 }
 
@@ -192,6 +200,6 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "generate" && argc == 3) return generate(argv[2]);
   if (mode == "embed" && argc == 4) return embed(argv[2], argv[3]);
-  std::cerr << "usage: icon_tool generate <folder> | icon_tool embed <icon.rgba> <out.cpp>\n";
+  std::cerr << "usage: icon_tool generate <folder> | icon_tool embed <icon.png> <out.cpp>\n";
   return 2;
 }

@@ -279,3 +279,47 @@ TEST(ChildProcess, KillEndsTheChildWithWhatItStarted) {
   EXPECT_EQ(s.terminated[0].signal, SIGKILL);
   EXPECT_TRUE(testing_support::ends_within(started, std::chrono::seconds(5)));
 }
+
+// A chatty child: every line arrives whole and in order, however the reads
+// cut them, and a long last line without a break comes after them in one piece.
+TEST(ChildProcess, AMillionShortLinesAndALongLastLineArriveLineForLine) {
+  constexpr std::size_t kLines = 1000000, kLastLine = 64 * 1024;
+  auto child = start(sh("seq 1000000; seq 3 | sed 's/^/err /' >&2; head -c 65536 /dev/zero | tr '\\0' y"));
+  std::size_t lines = 0;
+  std::string first_wrong;
+  std::vector<std::string> after, err;
+  std::vector<std::string> order;  // kinds of the events after the last line
+  asio::io_context io;
+  asio::co_spawn(
+      io,
+      [&]() -> asio::awaitable<void> {
+        while (true) {
+          ws::ChildEvent ev = co_await child.events.next();
+          if (auto* l = std::get_if<ws::OutputLine>(&ev)) {
+            if (lines < kLines) {
+              if (first_wrong.empty() && l->bytes != std::to_string(lines + 1) + "\n")
+                first_wrong = "line " + std::to_string(lines + 1) + ": " + l->bytes.substr(0, 40);
+              ++lines;
+            } else {
+              after.push_back(l->bytes);
+              order.push_back("line");
+            }
+          } else if (auto* l = std::get_if<ws::ErrorOutputLine>(&ev)) {
+            err.push_back(l->bytes);
+          } else if (std::holds_alternative<ws::Terminated>(ev)) {
+            order.push_back("terminated");
+          } else if (std::holds_alternative<ws::EndOfStream>(ev)) {
+            order.push_back("end");
+            co_return;
+          }
+        }
+      },
+      asio::detached);
+  io.run();
+  EXPECT_EQ(lines, kLines);
+  EXPECT_EQ(first_wrong, "");
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0], std::string(kLastLine, 'y'));
+  EXPECT_THAT(err, ElementsAre("err 1\n", "err 2\n", "err 3\n"));
+  EXPECT_THAT(order, ElementsAre("line", "terminated", "end"));
+}

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <map>
 
 #include "child_programs.h"
@@ -138,11 +140,11 @@ TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
   EXPECT_EQ(std::tie(w.width, w.height, w.min_width, w.min_height), std::make_tuple(1280, 800, 800, 600));
   EXPECT_EQ(desktop.window->icon.width, 512);
   EXPECT_EQ(desktop.window->icon.height, 512);
-  EXPECT_EQ(desktop.window->icon.rgba.size(), 1048576u);
+  EXPECT_EQ(desktop.window->icon.png.data(), app_icon().png.data()) << "the embedded icon, not a copy";
 
   const ws::TrayOptions& tray = desktop.tray;
   EXPECT_EQ(tray.tooltip, "Vantel");
-  EXPECT_EQ(tray.icon.rgba, desktop.window->icon.rgba);
+  EXPECT_EQ(tray.icon.png.data(), desktop.window->icon.png.data());
   ASSERT_TRUE(tray.menu);
   const auto& items = tray.menu->items();
   ASSERT_EQ(items.size(), 3u);
@@ -163,6 +165,33 @@ TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
   auto* line = std::get_if<ws::OutputLine>(&events.front());
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->bytes, data_dir.string() + "|5000|5443\n");
+}
+
+// The hook gives the loop a turn after window main: the icon, the tray and
+// the backend follow, and a failure among them still ends the program.
+TEST_F(SetupApp, TheRestFollowsTheWindowOnTheLoopsNextTurn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::function<void()> rest;
+  env.after_window = [&](ws::App&, std::function<void()> r) { rest = std::move(r); };
+  testing::internal::CaptureStdout();
+  auto st = setup_app_with(*app, env);
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(st) << st.error();
+  EXPECT_THAT(desktop.log, ElementsAre("create_window main"));
+  EXPECT_EQ(backend_child(), nullptr);
+  ASSERT_TRUE(rest);
+  rest();
+  EXPECT_THAT(desktop.log, ElementsAre("create_window main", "main.set_icon", "create_menu",
+                                       "create_tray vantel-main", "locate backend"));
+  EXPECT_THAT(started, ElementsAre("supervisor", "update check"));
+  EXPECT_NE(backend_child(), nullptr);
+
+  desktop.fail = "tray";
+  app->windows().remove("main");
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(setup_app_with(*app, env));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EXIT(rest(), testing::ExitedWithCode(101), "Failed to setup app: no tray for you");
 }
 
 TEST_F(SetupApp, WindowAndTrayFailuresAreReturnedBeforeTheBackendStarts) {
@@ -209,8 +238,19 @@ TEST_F(SetupApp, UnrecoverableStepsEndTheProgramWith101) {
 
 TEST(AppIcon, IsTheEmbedded512By512RgbaImage) {
   ws::Image icon = app_icon();
-  ASSERT_EQ(icon.rgba.size(), 512u * 512u * 4u);
+  EXPECT_EQ(std::tie(icon.width, icon.height), std::make_tuple(512, 512));
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  ASSERT_TRUE(gdk_pixbuf_loader_write(loader, icon.png.data(), icon.png.size(), nullptr));
+  ASSERT_TRUE(gdk_pixbuf_loader_close(loader, nullptr));
+  GdkPixbuf* decoded = gdk_pixbuf_loader_get_pixbuf(loader);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(decoded), 512);
+  EXPECT_EQ(gdk_pixbuf_get_height(decoded), 512);
+  ASSERT_EQ(gdk_pixbuf_get_n_channels(decoded), 4);
   // Transparent corners, an opaque middle: the picture really is in there.
-  EXPECT_EQ(icon.rgba[3], 0);
-  EXPECT_EQ(icon.rgba[(256 * 512 + 256) * 4 + 3], 255);
+  const guchar* px = gdk_pixbuf_read_pixels(decoded);
+  const int stride = gdk_pixbuf_get_rowstride(decoded);
+  EXPECT_EQ(px[3], 0);
+  EXPECT_EQ(px[256 * stride + 256 * 4 + 3], 255);
+  g_object_unref(loader);
 }

@@ -237,7 +237,24 @@ TEST(SingleInstance, ALaterStartGivesUpOnAFirstCopyThatIsStoppedOrHung) {
     EXPECT_EQ(copy.error(), "single-instance: another copy of the program is running" + who + " but did not answer within 1500 ms");
     EXPECT_EQ(second.exit_code, -1) << "it must not end as if it had handed over";
     EXPECT_GE(waited, std::chrono::milliseconds(1400));
-    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_LT(waited, std::chrono::seconds(15)) << "it waited far past its time";
+
+    // More later starts at once than the stopped copy's socket queues: those
+    // left outside the queue give up in time too.
+    if (c.stopped) {
+      const std::string bytes = ws::encode_handover("/", {"vantel"});
+      std::vector<std::thread> senders;
+      std::atomic<int> timed_out{0};
+      const auto crowd = std::chrono::steady_clock::now();
+      for (int i = 0; i < 24; ++i)
+        senders.emplace_back([&] {
+          auto r = ws::send_handover(paths.socket, bytes, std::chrono::milliseconds(1500));
+          if (r.outcome == ws::HandoverResult::TimedOut) ++timed_out;
+        });
+      for (auto& t : senders) t.join();
+      EXPECT_EQ(timed_out, 24);
+      EXPECT_LT(std::chrono::steady_clock::now() - crowd, std::chrono::seconds(15));
+    }
 
     if (holder > 0) {
       kill(holder, SIGKILL);

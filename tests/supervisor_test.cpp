@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <asio/co_spawn.hpp>
+#include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -118,6 +120,40 @@ TEST(Supervisor, CopiesOutputWithThePrefixAndTheLinesOwnTerminators) {
   EXPECT_EQ(run.console.out_text(),
             "[backend] ready\r\n[backend] no newline[backend] ready\r\n[backend] no newline"
             "[backend] ready\r\n[backend] no newline");
+}
+
+// Byte for byte, however many lines come at once: each with the prefix, and a
+// long last line without a break as it was written.
+TEST(Supervisor, CopiesAMillionLinesAndALongLastLineByteForByte) {
+  SupervisorRun run(
+      "[ -e \"$0.ran\" ] && exit 0; touch \"$0.ran\"\n"
+      "seq 1000000; head -c 65536 /dev/zero | tr '\\0' y");
+  run.run();
+  std::string expected;
+  expected.reserve(18 * 1000 * 1000);
+  for (int i = 1; i <= 1000000; ++i) expected += "[backend] " + std::to_string(i) + "\n";
+  expected += "[backend] " + std::string(64 * 1024, 'y');
+  const std::string out = run.console.out_text();
+  EXPECT_EQ(out.size(), expected.size());
+  EXPECT_TRUE(out == expected) << "first difference at byte "
+                               << std::mismatch(out.begin(), out.end(), expected.begin(), expected.end()).first -
+                                      out.begin();
+}
+
+// Lines go out while the backend is quiet, not when more of them come or it ends.
+TEST(Supervisor, ALineReachesTheConsoleWhileTheBackendIsStillRunning) {
+  SupervisorRun run("echo 'quiet now'; while [ ! -e \"$0.seen\" ]; do sleep 0.02; done");
+  bool seen = false;
+  std::thread watcher([&] {
+    for (int i = 0; i < 500 && !seen; ++i) {
+      seen = run.console.out_text().find("[backend] quiet now\n") != std::string::npos;
+      if (!seen) std::this_thread::sleep_for(20ms);
+    }
+    std::ofstream(run.program.string() + ".seen");
+  });
+  run.run();
+  watcher.join();
+  EXPECT_TRUE(seen) << "the line waited in the relay";
 }
 
 TEST(Supervisor, RestartsTwiceAfterOneAndTwoSecondsThenGivesUp) {

@@ -61,13 +61,18 @@ class UpdateLimits : public testing::Test {
  protected:
   UpdateHost host;
 
-  // A stall counts after 1 s here, so that the tests are quick.
-  std::unique_ptr<ws::Updater> quick_updater(const std::string& endpoint = "") {
+  // A stall counts after `window` here (1 s, so that the stall tests are
+  // quick); the tests that expect a transfer to finish keep the real window.
+  std::unique_ptr<ws::Updater> updater_with(std::chrono::seconds window, const std::string& endpoint = "") {
     auto s = host.settings();
-    s.stall = {std::chrono::seconds(1), 100};
+    s.stall = {window, 100};
     if (!endpoint.empty()) s.endpoints = {endpoint};
     return std::move(*ws::Updater::build(s));
   }
+  std::unique_ptr<ws::Updater> quick_updater(const std::string& endpoint = "") {
+    return updater_with(std::chrono::seconds(1), endpoint);
+  }
+  std::unique_ptr<ws::Updater> updater() { return updater_with(ws::StallRule{}.window); }
 };
 
 }  // namespace
@@ -80,13 +85,20 @@ TEST_F(UpdateLimits, AHostThatStopsOrTricklesFailsTheCheckInsteadOfHoldingIt) {
     const char* what;
     nlohmann::json route;  // null: the endpoint is the silent listener
     std::string error;
+    nlohmann::json moved = nullptr;  // the route of "/moved", where a redirect leads
   };
+  const nlohmann::json redirect = {{"status", 302}, {"headers", {{"Location", "/moved"}}}};
   const std::string in_body = "error reading the response body of url (" + url + "): less than 100 bytes a second for 1 s";
   const Case cases[] = {
       {"takes the connection and never speaks", nullptr, "error sending request for url (" + silent.url("/latest.json") + ")"},
       {"reads the request and never answers", {{"stall", "answer"}}, "error sending request for url (" + url + ")"},
       {"stops in the middle of the body", {{"body", body}, {"stall", "body"}, {"stall_after", 20}}, in_body},
       {"sends a byte at a time", {{"body", body}, {"chunk", 1}, {"delay", 0.2}}, in_body},
+      // A redirect is no answer yet: what counts is where it leads.
+      {"redirects to one that never answers", redirect, "error sending request for url (" + url + ")",
+       {{"stall", "answer"}}},
+      {"redirects to one that stops in the body", redirect, in_body,
+       {{"body", body}, {"stall", "body"}, {"stall_after", 20}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,6 +107,7 @@ TEST_F(UpdateLimits, AHostThatStopsOrTricklesFailsTheCheckInsteadOfHoldingIt) {
       updater = quick_updater(silent.url("/latest.json"));
     } else {
       host.server.route_as("/latest.json", c.route);
+      if (!c.moved.is_null()) host.server.route_as("/moved", c.moved);
       updater = quick_updater();
     }
     auto r = updater->check();
@@ -104,16 +117,44 @@ TEST_F(UpdateLimits, AHostThatStopsOrTricklesFailsTheCheckInsteadOfHoldingIt) {
 }
 
 TEST_F(UpdateLimits, ASlowDownloadThatKeepsMovingFinishes) {
-  // 40 KB at about 20 KB a second: twice the stall window, yet always moving.
-  const std::string package = elf_package(random_bytes(40000));
+  // 60 KB at about 10 KB a second: three times the stall window, yet always
+  // moving (a window of 2 s leaves a busy machine room for a pause).
+  const std::string package = elf_package(random_bytes(60000));
   host.offer("2.9.0", package);
-  host.server.route_as("/pkg", {{"chunk", 1000}, {"delay", 0.05}}, &package);
-  auto updater = quick_updater();
+  host.server.route_as("/pkg", {{"chunk", 1000}, {"delay", 0.1}}, &package);
+  auto updater = updater_with(std::chrono::seconds(2));
   auto found = updater->check();
   ASSERT_TRUE(found.ok() && found->has_value()) << (found ? "no update" : found.error());
   auto verified = updater->download_verified(**found);
   ASSERT_TRUE(verified.ok()) << verified.error();
   EXPECT_EQ(std::string(verified->bytes.begin(), verified->bytes.end()), package);
+}
+
+TEST_F(UpdateLimits, ADownloadThatStopsOrTricklesFails) {
+  const std::string package = elf_package(random_bytes(4000));
+  const std::string in_body = "error reading the response body of url (" + host.server.url("/pkg") +
+                              "): less than 100 bytes a second for 1 s";
+  struct Case {
+    const char* what;
+    nlohmann::json route;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"never answers", {{"stall", "answer"}}, "error sending request for url (" + host.server.url("/pkg") + ")"},
+      {"stops in the middle", {{"stall", "body"}, {"stall_after", 1000}}, in_body},
+      {"sends a byte at a time", {{"chunk", 1}, {"delay", 0.2}}, in_body},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.offer("2.9.0", package);
+    host.server.route_as("/pkg", c.route, &package);
+    auto updater = quick_updater();
+    auto found = updater->check();
+    ASSERT_TRUE(found.ok() && found->has_value());
+    auto r = updater->download_verified(**found);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), c.error);
+  }
 }
 
 TEST_F(UpdateLimits, AManifestIsCappedAfterDecoding) {
@@ -140,7 +181,7 @@ TEST_F(UpdateLimits, AManifestIsCappedAfterDecoding) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     host.server.route_as("/latest.json", c.route, c.bytes);
-    auto r = quick_updater()->check();
+    auto r = updater()->check();
     if (c.error.empty()) {
       ASSERT_TRUE(r.ok()) << r.error();
       ASSERT_TRUE(r->has_value());
@@ -157,7 +198,7 @@ TEST_F(UpdateLimits, AManifestIsCappedAfterDecoding) {
 TEST_F(UpdateLimits, APackageIsKeptInAPrivateFileAndCheckedThere) {
   const std::string package = elf_package(random_bytes(32 << 20));
   host.offer("2.9.0", package);
-  auto updater = quick_updater();
+  auto updater = this->updater();
   auto found = updater->check();
   ASSERT_TRUE(found.ok() && found->has_value());
 

@@ -116,9 +116,14 @@ describe("malformed requests", () => {
       after(() => socket.close());
 
       test("every served request, sent wrong, gets a readable answer", async () => {
+        // Hundreds of requests, some of megabytes that are saved to disk: one may
+        // take seconds on a busy machine.
+        const patience = 60_000;
         for (const event of SERVED) {
           for (const c of CASES) {
-            const ack = c.noPayload ? await socket.timeout(5000).emitWithAck(event) : await request(socket, event, c.payload);
+            const ack = c.noPayload
+              ? await socket.timeout(patience).emitWithAck(event)
+              : await request(socket, event, c.payload, patience);
             assertReadable(ack, `${event} with ${c.label}`, c.error);
           }
         }

@@ -1,14 +1,17 @@
 #include "app_icon.h"
 
+#include <cstddef>
 #include <cstdint>
 
-extern const std::uint8_t kAppIconRgba[vantel::kAppIconSize * vantel::kAppIconSize * 4];
+extern const std::uint8_t kAppIconPng[];
+extern const std::size_t kAppIconPngSize;
 
 namespace vantel {
 
 ws::Image app_icon() {
-  return ws::Image{kAppIconSize, kAppIconSize,
-                   std::vector<std::uint8_t>(std::begin(kAppIconRgba), std::end(kAppIconRgba))};
+  ws::Image icon{kAppIconSize, kAppIconSize, {}, {}};
+  icon.png = std::span<const std::uint8_t>(kAppIconPng, kAppIconPngSize);
+  return icon;
 }
 
 }  // namespace vantel

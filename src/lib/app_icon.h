@@ -1,4 +1,5 @@
-// The application icon of window "main" and the tray: 512 x 512 RGBA.
+// The application icon of window "main" and the tray: 512 x 512 RGBA,
+// embedded as its PNG file.
 #pragma once
 #include "windowshell/app_context.h"
 

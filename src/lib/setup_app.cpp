@@ -47,24 +47,27 @@ SetupEnvironment default_setup_environment() {
     asio::co_spawn(app.runtime(), supervise_backend(app, std::move(data_dir), std::move(events)), asio::detached);
   };
   env.start_update_check = start_startup_update_check;
+  // On the loop's next turn: the window's first requests reach the display
+  // and the web view starts its page's process before the rest holds the thread.
+  env.after_window = [](ws::App& app, std::function<void()> rest) {
+    if (!app.loop().post(rest)) rest();
+  };
   return env;
 }
 
-ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
-  auto data_dir = env.data_dir();
-  if (!data_dir) ws::fail("Failed to resolve app data directory: " + data_dir.error());
-  ws::out_line("Vantel data directory: " + data_dir->string());
+namespace {
 
-  auto window = env.desktop->create_window(app, main_window_options());
-  if (!window) return ws::error(window.error());
-  if (auto st = (*window)->set_icon(app_icon()); !st) return st;
+// The steps after window "main": its icon, the tray, the backend and the tasks.
+ws::Status finish_setup(ws::App& app, const SetupEnvironment& env, const std::filesystem::path& data_dir,
+                        ws::Window& window) {
+  if (auto st = window.set_icon(app_icon()); !st) return st;
 
   auto menu = env.desktop->create_menu(tray_menu_items());
   if (!menu) return ws::error(menu.error());
   ws::TrayOptions tray{"vantel-main", app_icon(), "Vantel", *menu, on_tray_menu_event, on_tray_icon_event};
   if (auto st = env.desktop->create_tray(app, std::move(tray)); !st) return st;
 
-  const std::string data_dir_text = ws::utf8_lossy(data_dir->string());
+  const std::string data_dir_text = ws::utf8_lossy(data_dir.string());
   auto program = env.locate_backend();
   if (!program)
     ws::fail("The backend program vantel-backend was not found beside the shell. "
@@ -81,6 +84,23 @@ ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
 
   env.start_supervisor(app, data_dir_text, std::move(backend->events));
   if (env.start_update_check) env.start_update_check(app);
+  return {};
+}
+
+}  // namespace
+
+ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
+  auto data_dir = env.data_dir();
+  if (!data_dir) ws::fail("Failed to resolve app data directory: " + data_dir.error());
+  ws::out_line("Vantel data directory: " + data_dir->string());
+
+  auto window = env.desktop->create_window(app, main_window_options());
+  if (!window) return ws::error(window.error());
+  if (!env.after_window) return finish_setup(app, env, *data_dir, **window);
+  env.after_window(app, [&app, env, dir = *data_dir, window = *window] {
+    // The same end as the hook's own error.
+    if (auto st = finish_setup(app, env, dir, *window); !st) ws::fail("Failed to setup app: " + st.error());
+  });
   return {};
 }
 

@@ -1,6 +1,8 @@
 // The setup hook: runs once on the main thread when the event loop is ready.
 // It opens window "main", builds the tray, starts vantel-backend and the
-// background tasks that watch it and look for updates.
+// background tasks that watch it and look for updates. The window comes
+// first and the loop gets a turn before the rest, so that it maps and its
+// page loads while the tray and the backend are set up.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -30,11 +32,15 @@ struct SetupEnvironment {
   BackendLocator locate_backend;
   std::function<void(ws::App&, std::string data_dir, ws::ChildEventStream events)> start_supervisor;
   std::function<void(ws::App&)> start_update_check;
+  // Runs the steps after window "main" (icon, tray, backend, tasks); at once when empty.
+  std::function<void(ws::App&, std::function<void()> rest)> after_window;
 };
 
 // The GTK desktop, the real folder and backend, the supervisor on the app's runtime.
 SetupEnvironment default_setup_environment();
 
+// A failure of a step after the window that `after_window` ran later ends
+// the program as the hook's own error does.
 ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env);
 ws::Status setup_app(ws::App& app);
 

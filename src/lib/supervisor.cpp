@@ -5,17 +5,51 @@
 
 namespace vantel {
 
-void BackendRelay::output_line(std::string_view bytes) { console_.out("[backend] " + ws::utf8_lossy(bytes)); }
+namespace {
+constexpr std::string_view kPrefix = "[backend] ";
+}
+
+void BackendRelay::output_line(std::string_view bytes) {
+  out_.append(kPrefix);
+  ws::append_utf8_lossy(out_, bytes);
+}
 
 void BackendRelay::error_line(std::string_view bytes) {
-  std::string text = ws::utf8_lossy(bytes);
-  console_.err("[backend] " + text);
+  err_.append(kPrefix);
+  const std::size_t start = err_.size();
+  ws::append_utf8_lossy(err_, bytes);
   if (kept_.size() == kKeptErrorLines) kept_.pop_front();
-  kept_.push_back(std::move(text));
+  kept_.emplace_back(err_, start);
+}
+
+void BackendRelay::flush() {
+  if (!err_.empty()) console_.err(err_);
+  if (!out_.empty()) console_.out(out_);
+  err_.clear();
+  out_.clear();
 }
 
 void BackendRelay::terminated(const ws::Terminated& t) {
+  flush();
   console_.err("[sidecar] terminated: " + describe_termination(t) + "\n");
+}
+
+asio::awaitable<void> relay_until_end(BackendRelay& relay, ws::ChildEventStream& events) {
+  while (true) {
+    if (!events.holds_more()) relay.flush();
+    ws::ChildEvent event = co_await events.next();
+    if (auto* line = std::get_if<ws::ErrorOutputLine>(&event)) {
+      relay.error_line(line->bytes);
+    } else if (auto* line = std::get_if<ws::OutputLine>(&event)) {
+      relay.output_line(line->bytes);
+    } else if (auto* t = std::get_if<ws::Terminated>(&event)) {
+      relay.terminated(*t);
+    } else if (std::holds_alternative<ws::EndOfStream>(event)) {
+      relay.flush();
+      co_return;
+    }
+    // A read failure inside the facility is not the backend's end: ignored.
+  }
 }
 
 std::string describe_termination(const ws::Terminated& t) {
@@ -54,44 +88,35 @@ asio::awaitable<void> supervise_backend(ws::App& app, std::string data_dir, ws::
   std::uint32_t attempts = 0;
 
   while (true) {
-    ws::ChildEvent event = co_await events.next();
-    if (auto* line = std::get_if<ws::ErrorOutputLine>(&event)) {
-      relay.error_line(line->bytes);
-    } else if (auto* line = std::get_if<ws::OutputLine>(&event)) {
-      relay.output_line(line->bytes);
-    } else if (auto* t = std::get_if<ws::Terminated>(&event)) {
-      relay.terminated(*t);
-    } else if (std::holds_alternative<ws::EndOfStream>(event)) {
-      end_leftovers(app);
-      ++attempts;
-      if (attempts >= kMaxBackendAttempts) {
-        console.err("[sidecar] all " + std::to_string(kMaxBackendAttempts) + " restart attempts exhausted, giving up\n");
-        app.emit("sidecar-status", sidecar_status("failed", attempts, relay.kept_lines()));
-        co_return;
-      }
-      const std::string n = std::to_string(attempts);
-      console.err("[sidecar] crashed, attempt " + n + "/" + std::to_string(kMaxBackendAttempts) +
-                  " \u2014 restarting in " + n + "s\n");
-      app.emit("sidecar-status", sidecar_status("restarting", attempts, {}));
-      co_await sleeper.sleep(std::chrono::seconds(attempts));
-
-      auto program = locate();
-      auto started = program ? start_backend(app, *program, data_dir) : ws::Result<ws::SpawnedChild>(ws::error(program.error()));
-      if (!started) {
-        // The ended stream stays current, so the next wait sees its end at once.
-        console.err("[sidecar] restart spawn failed: " + started.error() + "\n");
-        continue;
-      }
-      auto& slot = app.state<BackendChild>();
-      {
-        std::lock_guard lock(slot.mutex);
-        slot.child = started->child;
-      }
-      events = std::move(started->events);
-      relay.clear_kept();
-      app.emit("sidecar-status", sidecar_status("running", attempts, {}));
+    co_await relay_until_end(relay, events);
+    end_leftovers(app);
+    ++attempts;
+    if (attempts >= kMaxBackendAttempts) {
+      console.err("[sidecar] all " + std::to_string(kMaxBackendAttempts) + " restart attempts exhausted, giving up\n");
+      app.emit("sidecar-status", sidecar_status("failed", attempts, relay.kept_lines()));
+      co_return;
     }
-    // A read failure inside the facility is not the backend's end: ignored.
+    const std::string n = std::to_string(attempts);
+    console.err("[sidecar] crashed, attempt " + n + "/" + std::to_string(kMaxBackendAttempts) +
+                " \u2014 restarting in " + n + "s\n");
+    app.emit("sidecar-status", sidecar_status("restarting", attempts, {}));
+    co_await sleeper.sleep(std::chrono::seconds(attempts));
+
+    auto program = locate();
+    auto started = program ? start_backend(app, *program, data_dir) : ws::Result<ws::SpawnedChild>(ws::error(program.error()));
+    if (!started) {
+      // The ended stream stays current, so the next wait sees its end at once.
+      console.err("[sidecar] restart spawn failed: " + started.error() + "\n");
+      continue;
+    }
+    auto& slot = app.state<BackendChild>();
+    {
+      std::lock_guard lock(slot.mutex);
+      slot.child = started->child;
+    }
+    events = std::move(started->events);
+    relay.clear_kept();
+    app.emit("sidecar-status", sidecar_status("running", attempts, {}));
   }
 }
 

@@ -21,19 +21,27 @@ inline constexpr std::uint32_t kMaxBackendAttempts = 3;
 inline constexpr std::size_t kKeptErrorLines = 20;
 
 // The console side of one backend's events, and the ring of its error lines.
+// Lines are gathered and go out at `flush`, in one write per stream.
 class BackendRelay {
  public:
   explicit BackendRelay(ws::Console& console) : console_(console) {}
   void output_line(std::string_view bytes);
   void error_line(std::string_view bytes);
   void terminated(const ws::Terminated& t);
+  void flush();
   std::vector<std::string> kept_lines() const { return {kept_.begin(), kept_.end()}; }
   void clear_kept() { kept_.clear(); }
 
  private:
   ws::Console& console_;
+  std::string out_, err_;
   std::deque<std::string> kept_;
 };
+
+// Copies `events` to the console until the stream ends. What the lines of one
+// hand-over make goes out before the stream is waited on again, so nothing
+// sits in the relay while the backend is quiet.
+asio::awaitable<void> relay_until_end(BackendRelay& relay, ws::ChildEventStream& events);
 
 // One line: "code: 1, signal: none".
 std::string describe_termination(const ws::Terminated& t);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
+  // In place of `rgba`: the image as the bytes of a PNG file of
+  // width x height, living as long as the program (embedded in it). The
+  // platform decodes it once, however often it is used.
+  std::span<const std::uint8_t> png;
 };
 
 struct AppContext {

@@ -8,7 +8,6 @@
 #include <asio/post.hpp>
 #include <asio/use_awaitable.hpp>
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -66,42 +65,81 @@ using ChildEvent = std::variant<ErrorOutputLine, OutputLine, ChildError, Termina
 
 namespace detail {
 
-// Holds one event at a time: a producer waits until the consumer took the
+// What one hand-over carries: the lines that one read of one pipe completed,
+// back to back in `bytes` with the end of each in `ends`, or one other event
+// (a read failure, the termination). Handing over a read at a time, not a
+// line at a time, keeps a chatty child from paying a lock and a wake-up for
+// every line.
+// Grows without zero-filling: a read fills what it adds.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) {}
+  template <class U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using Bytes = std::vector<char, UninitializedAllocator<char>>;
+
+struct EventBatch {
+  bool error_output = false;  // lines of standard error, else of standard output
+  Bytes bytes;
+  std::vector<std::size_t> ends;
+  std::optional<ChildEvent> event;
+
+  static EventBatch of(ChildEvent e) {
+    EventBatch b;
+    b.event = std::move(e);
+    return b;
+  }
+  bool empty() const { return !event && ends.empty(); }
+};
+
+// Holds one batch at a time: a producer sleeps until the consumer took the
 // previous one. The stream ends once every producer has finished and the
 // slot is empty.
 class EventChannel {
  public:
   explicit EventChannel(int producers) : producers_(producers) {}
 
-  // Blocks while the slot is full; false once the consumer has gone.
-  bool send(ChildEvent event);
+  // Sleeps while the slot is full; false once the consumer has gone. With
+  // `spare`, hands back the storage of a batch the consumer is done with.
+  bool send(EventBatch batch, EventBatch* spare = nullptr);
+  bool send(ChildEvent event) { return send(EventBatch::of(std::move(event))); }
   void producer_done();
   // The consumer went away: producers drop what they have from now on.
   void abandon();
 
-  std::optional<ChildEvent> try_take();
-  // Whether a take could succeed now; read without the lock.
-  bool ready() const { return ready_.load(std::memory_order_acquire); }
-  // A short busy wait for `ready()`: a fast child and its reader hand lines
-  // over without a sleep and wake-up for each.
-  bool spin_until_ready() const;
-
+  // Hands the next batch to `token` once there is one; at the end, a batch
+  // holding EndOfStream, on every later call too. `spent` is the batch the
+  // consumer is done with: its storage goes back to the producers.
   template <class Token>
-  auto async_take(Token&& token) {
-    return asio::async_initiate<Token, void(ChildEvent)>(
-        [this](auto handler) {
+  auto async_take(EventBatch spent, Token&& token) {
+    return asio::async_initiate<Token, void(EventBatch)>(
+        [this, spent = std::move(spent)](auto handler) mutable {
           using H = decltype(handler);
           auto shared = std::make_shared<H>(std::move(handler));
           // Counted as outstanding work, so the executor's loop stays up while it waits.
           auto ex = asio::prefer(asio::get_associated_executor(*shared), asio::execution::outstanding_work.tracked);
-          auto deliver = [shared, ex](ChildEvent ev) {
-            asio::post(ex, [shared, ev = std::move(ev)]() mutable { (*shared)(std::move(ev)); });
+          auto deliver = [shared, ex](EventBatch b) {
+            asio::post(ex, [shared, b = std::move(b)]() mutable { (*shared)(std::move(b)); });
           };
           std::unique_lock lock(mutex_);
-          if (auto ev = take_locked()) {
+          keep_spare_locked(std::move(spent));
+          if (auto b = take_locked()) {
             lock.unlock();
             space_.notify_all();
-            deliver(std::move(*ev));
+            deliver(std::move(*b));
             return;
           }
           waiter_ = std::move(deliver);
@@ -110,16 +148,16 @@ class EventChannel {
   }
 
  private:
-  std::optional<ChildEvent> take_locked();
-  void update_ready_locked() { ready_.store(slot_.has_value() || producers_ == 0, std::memory_order_release); }
+  std::optional<EventBatch> take_locked();
+  void keep_spare_locked(EventBatch spent);
 
   std::mutex mutex_;
+  std::vector<EventBatch> spares_;
   std::condition_variable space_;
-  std::optional<ChildEvent> slot_;
-  std::function<void(ChildEvent)> waiter_;
+  std::optional<EventBatch> slot_;
+  std::function<void(EventBatch)> waiter_;
   int producers_;
   bool abandoned_ = false;
-  std::atomic<bool> ready_{false};
 };
 
 // The longest line handed on whole. A child that writes more without a line
@@ -139,14 +177,73 @@ class LineSplitter {
   // false once `emit` returned false.
   template <class Emit>
   bool feed(std::string_view chunk, Emit&& emit) {
-    pending_.append(chunk);
+    pending_.insert(pending_.end(), chunk.begin(), chunk.end());
     std::size_t start = 0;
     bool open = true;
+    cut_lines([&](std::size_t end) {
+      if (!emit(std::string(pending_.data() + start, end - start))) return open = false;
+      start = end;
+      return true;
+    });
+    drop_front(start);
+    return open;
+  }
+
+  // Room for `size` more bytes at the end of what is held, for a read to fill;
+  // `add(n)` then keeps the first `n` of them.
+  char* room(std::size_t size) {
+    filled_ = pending_.size();
+    pending_.resize(filled_ + size);
+    return pending_.data() + filled_;
+  }
+  void add(std::size_t n) { pending_.resize(filled_ + n); }
+
+  // The lines completed so far, as one batch (empty when none is), in the
+  // storage of `reuse`.
+  EventBatch take_lines(bool error_output, EventBatch reuse = {}) {
+    EventBatch batch = std::move(reuse);
+    batch.error_output = error_output;
+    batch.event.reset();
+    batch.bytes.clear();
+    batch.ends.clear();
+    cut_lines([&](std::size_t end) {
+      batch.ends.push_back(end);
+      return true;
+    });
+    if (batch.ends.empty()) return batch;
+    // What is held is mostly whole lines: the batch takes the buffer and the
+    // short rest is copied out of it.
+    const std::size_t used = batch.ends.back();
+    std::swap(batch.bytes, pending_);
+    pending_.assign(batch.bytes.begin() + static_cast<std::ptrdiff_t>(used), batch.bytes.end());
+    batch.bytes.resize(used);
+    scanned_ -= std::min(scanned_, used);
+    return batch;
+  }
+
+  // The bytes after the last line; empty when the pipe ended on a terminator.
+  std::string take_rest() {
+    scanned_ = 0;
+    std::string rest(pending_.begin(), pending_.end());
+    pending_.clear();
+    return rest;
+  }
+
+ private:
+  // Calls `line(end)` with the end of each complete line in `pending_`, in
+  // order, until it returns false; leaves `scanned_` past what was searched.
+  template <class Line>
+  void cut_lines(Line&& line) {
+    std::size_t start = 0;
+    bool no_lf = false;  // no line feed anywhere after `start`: look for carriage returns only
     while (start < pending_.size()) {
       std::string_view rest(pending_.data() + start, pending_.size() - start);
       std::size_t from = scanned_ > start ? scanned_ - start : 0;
-      std::size_t end = rest.find('\n', from);
-      if (end == std::string_view::npos) end = rest.find('\r', from);
+      std::size_t end = no_lf ? std::string_view::npos : rest.find('\n', from);
+      if (end == std::string_view::npos) {
+        no_lf = true;
+        end = rest.find('\r', from);
+      }
       std::size_t length;
       if (end != std::string_view::npos && end < max_line_) {
         length = end + 1;
@@ -154,26 +251,19 @@ class LineSplitter {
         length = piece_length(rest);
       } else {
         scanned_ = pending_.size();
-        break;
-      }
-      if (!emit(std::string(rest.substr(0, length)))) {
-        open = false;
-        break;
+        return;
       }
       start += length;
       scanned_ = std::max(scanned_, start);
+      if (!line(start)) return;
     }
-    pending_.erase(0, start);
-    scanned_ -= std::min(scanned_, start);
-    return open;
-  }
-  // The bytes after the last line; empty when the pipe ended on a terminator.
-  std::string take_rest() {
-    scanned_ = 0;
-    return std::exchange(pending_, {});
   }
 
- private:
+  void drop_front(std::size_t n) {
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    scanned_ -= std::min(scanned_, n);
+  }
+
   // Where to cut an over-long line: at `max_line_`, or just before a UTF-8
   // sequence that would not fit whole.
   std::size_t piece_length(std::string_view rest) const {
@@ -188,26 +278,38 @@ class LineSplitter {
   }
 
   std::size_t max_line_;
-  std::string pending_;
+  Bytes pending_;
   std::size_t scanned_ = 0;  // bytes of `pending_` known to hold neither terminator
+  std::size_t filled_ = 0;
 };
 
-// One output pipe of a child, read to its end into `channel` as lines made
-// into events by `make_event`. `read(buffer, size)` returns the bytes read,
-// 0 at the end of the pipe, or a failure's text; a failure ends the pipe too.
-template <class Read, class MakeEvent>
-void pump_lines(Read read, EventChannel& channel, MakeEvent make_event) {
+// The bytes one read asks for: what a pipe holds by default.
+inline constexpr std::size_t kReadBytes = 64 * 1024;
+
+// One output pipe of a child, read to its end into `channel`, the lines of
+// each read as one batch. `read(buffer, size)` returns the bytes read, 0 at
+// the end of the pipe, or a failure's text; a failure ends the pipe too.
+template <class Read>
+void pump_lines(Read read, EventChannel& channel, bool error_output) {
   LineSplitter lines;
-  auto emit = [&](std::string line) { return channel.send(make_event(std::move(line))); };
-  std::vector<char> chunk(64 * 1024);
+  EventBatch spare;  // storage the consumer is done with
   while (true) {
-    Result<std::size_t> n = read(chunk.data(), chunk.size());
+    Result<std::size_t> n = read(lines.room(kReadBytes), kReadBytes);
+    lines.add(n ? *n : 0);
     if (!n && !channel.send(ChildError{"reading from the child failed: " + n.error()})) break;
     if (!n || *n == 0) {
-      if (std::string rest = lines.take_rest(); !rest.empty()) emit(std::move(rest));
+      if (std::string rest = lines.take_rest(); !rest.empty()) {
+        EventBatch last;
+        last.error_output = error_output;
+        last.ends.push_back(rest.size());
+        last.bytes.assign(rest.begin(), rest.end());
+        channel.send(std::move(last));
+      }
       break;
     }
-    if (!lines.feed(std::string_view(chunk.data(), *n), emit)) break;
+    EventBatch batch = lines.take_lines(error_output, std::move(spare));
+    if (batch.empty()) spare = std::move(batch);
+    else if (!channel.send(std::move(batch), &spare)) break;
   }
   channel.producer_done();
 }
@@ -223,22 +325,41 @@ class ChildEventStream {
     if (this != &other) {
       release();
       channel_ = std::move(other.channel_);
+      held_ = std::move(other.held_);
+      next_line_ = other.next_line_;
     }
     return *this;
   }
   ~ChildEventStream() { release(); }
 
   asio::awaitable<ChildEvent> next() {
-    if (channel_->spin_until_ready())
-      if (auto ev = channel_->try_take()) co_return std::move(*ev);
-    co_return co_await channel_->async_take(asio::use_awaitable);
+    if (!holds_more()) {
+      held_ = co_await channel_->async_take(std::move(held_), asio::use_awaitable);
+      next_line_ = 0;
+    }
+    co_return take_held();
   }
 
+  // Whether `next` has an event at hand: one it hands out without waiting.
+  bool holds_more() const { return held_.event || next_line_ < held_.ends.size(); }
+
  private:
+  // The next event of the batch held; no lock, as the batch is this stream's own.
+  ChildEvent take_held() {
+    if (held_.event) return *std::exchange(held_.event, std::nullopt);
+    const std::size_t start = next_line_ == 0 ? 0 : held_.ends[next_line_ - 1];
+    std::string bytes(held_.bytes.data() + start, held_.ends[next_line_] - start);
+    ++next_line_;
+    if (held_.error_output) return ErrorOutputLine{std::move(bytes)};
+    return OutputLine{std::move(bytes)};
+  }
+
   void release() {
     if (channel_) channel_->abandon();
   }
   std::shared_ptr<detail::EventChannel> channel_;
+  detail::EventBatch held_;
+  std::size_t next_line_ = 0;
 };
 
 struct SpawnedChild {

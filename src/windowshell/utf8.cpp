@@ -1,5 +1,8 @@
 #include "utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace ws {
 namespace {
 
@@ -67,16 +70,24 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+// Where the run of ASCII bytes that starts at `i` ends, eight bytes at a time.
+size_t ascii_end(std::string_view s, size_t i) {
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+void append_utf8_lossy(std::string& out, std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     if (static_cast<unsigned char>(s[i]) < 0x80) {
-      size_t j = i + 1;
-      while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;  // runs of ASCII in one go
+      size_t j = ascii_end(s, i);  // runs of ASCII in one go
       out.append(s.substr(i, j - i));
       i = j;
       continue;
@@ -87,6 +98,12 @@ std::string utf8_lossy(std::string_view s) {
     else out.append(kReplacement);
     i += used;
   }
+}
+
+std::string utf8_lossy(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  append_utf8_lossy(out, s);
   return out;
 }
 

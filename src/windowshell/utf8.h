@@ -9,6 +9,8 @@ namespace ws {
 // `bytes` as UTF-8 with each invalid sequence (its longest valid-looking
 // start) replaced by U+FFFD.
 std::string utf8_lossy(std::string_view bytes);
+// The same, appended to `out`.
+void append_utf8_lossy(std::string& out, std::string_view bytes);
 
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF).

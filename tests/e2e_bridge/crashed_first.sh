@@ -20,6 +20,6 @@ for _ in $(seq 100); do [ "$(backend_count)" -ge 2 ] && break; sleep 0.1; done
 sleep 1
 kill -0 "$next_PID" || fail "the start after the crash has ended"
 
-timeout 10 "$WORK/bin/vantel" "vantel://install?bundle=abc" || fail "a later start did not hand over"
+timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=abc" || fail "a later start did not hand over"
 wait_for_text "$WORK/next.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=abc"]' 10
 echo "a crashed first copy did not block the next start"

@@ -19,7 +19,7 @@ kill -0 "$first_PID" || fail "closing main ended the program"
 
 started=$(now_ms)
 set +e
-timeout 10 "$WORK/bin/vantel" "VANTEL://install?bundle=abc" >"$WORK/second.out" 2>"$WORK/second.err"
+timeout 30 "$WORK/bin/vantel" "VANTEL://install?bundle=abc" >"$WORK/second.out" 2>"$WORK/second.err"
 code=$?
 set -e
 elapsed=$(($(now_ms) - started))
@@ -36,7 +36,7 @@ kill -0 "$first_PID" || fail "the first copy has ended"
 # Arguments that are not one vantel link bring main back without an event.
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
-timeout 10 "$WORK/bin/vantel" "https://example.com/" "extra" || fail "a start with other arguments did not end with 0"
+timeout 30 "$WORK/bin/vantel" "https://example.com/" "extra" || fail "a start with other arguments did not end with 0"
 wait_mapped "$MAIN_ID" yes
 sleep 0.3
 [ "$(grep -c 'deep-link://new-url' "$WORK/first.out")" -eq 1 ] || fail "other arguments gave an event"

@@ -146,12 +146,11 @@ class ExitSignal {
   int fd_;
 };
 
-// Reads one pipe to its end, line by line, and closes it. Once the child has
+// Reads one pipe to its end, a batch of lines per read, and closes it. Once the child has
 // ended, only what the pipe holds at that moment is still read: a process the
 // child left behind may keep the pipe open, and must not hold back the end.
-template <class MakeEvent>
 void read_lines(int fd, const std::shared_ptr<ExitSignal>& exited,
-                const std::shared_ptr<detail::EventChannel>& channel, MakeEvent make_event) {
+                const std::shared_ptr<detail::EventChannel>& channel, bool error_output) {
   std::optional<std::size_t> left;  // bytes still to read once the child has ended
   auto read = [&](char* buffer, std::size_t size) -> Result<std::size_t> {
     while (true) {
@@ -178,7 +177,7 @@ void read_lines(int fd, const std::shared_ptr<ExitSignal>& exited,
       return static_cast<std::size_t>(n);
     }
   };
-  detail::pump_lines(read, *channel, make_event);
+  detail::pump_lines(read, *channel, error_output);
   ::close(fd);
 }
 
@@ -263,11 +262,11 @@ Result<SpawnedChild> spawn_child(const Command& command) {
   // The termination follows every line the child wrote before it ended.
   auto readers = std::make_shared<std::latch>(2);
   std::thread([out_fd, exited, channel, readers] {
-    read_lines(out_fd, exited, channel, [](std::string b) { return ChildEvent{OutputLine{std::move(b)}}; });
+    read_lines(out_fd, exited, channel, false);
     readers->count_down();
   }).detach();
   std::thread([err_fd, exited, channel, readers] {
-    read_lines(err_fd, exited, channel, [](std::string b) { return ChildEvent{ErrorOutputLine{std::move(b)}}; });
+    read_lines(err_fd, exited, channel, true);
     readers->count_down();
   }).detach();
   std::thread([child, exited, channel, readers] {

@@ -18,7 +18,8 @@ Status create_gtk_tray(App& app, TrayOptions options);
 // The GtkMenu behind a menu of this desktop; null for any other menu.
 GtkWidget* gtk_menu_widget(const Menu& menu);
 
-// A new pixbuf holding a copy of `image`; null for an empty or malformed image.
+// A new reference to a pixbuf of `image`; null for an empty or malformed
+// image. Pixels are copied; a PNG is decoded once and its pixbuf shared.
 GdkPixbuf* pixbuf_from_image(const Image& image);
 
 }  // namespace ws

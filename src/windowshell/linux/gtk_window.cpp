@@ -1,4 +1,5 @@
 #include <atomic>
+#include <map>
 
 #include "../app.h"
 #include "../origins.h"
@@ -173,7 +174,36 @@ class GtkShellWindow : public Window {
 
 }  // namespace
 
+namespace {
+
+// The PNG decoded straight into a pixbuf; null unless it is an image of the
+// size it claims, with an alpha channel.
+GdkPixbuf* decode_png(const Image& image) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  if (!loader) return nullptr;
+  const bool written = gdk_pixbuf_loader_write(loader, image.png.data(), image.png.size(), nullptr);
+  const bool closed = gdk_pixbuf_loader_close(loader, nullptr);
+  GdkPixbuf* pixbuf = written && closed ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+  if (pixbuf && gdk_pixbuf_get_width(pixbuf) == image.width && gdk_pixbuf_get_height(pixbuf) == image.height &&
+      gdk_pixbuf_get_has_alpha(pixbuf))
+    g_object_ref(pixbuf);
+  else
+    pixbuf = nullptr;
+  g_object_unref(loader);
+  return pixbuf;
+}
+
+}  // namespace
+
 GdkPixbuf* pixbuf_from_image(const Image& image) {
+  if (!image.png.empty()) {
+    // Embedded images live as long as the program: their address names them.
+    // Only the main thread gets here.
+    static std::map<const std::uint8_t*, GdkPixbuf*> decoded;
+    auto [it, added] = decoded.try_emplace(image.png.data(), nullptr);
+    if (added) it->second = decode_png(image);
+    return it->second ? GDK_PIXBUF(g_object_ref(it->second)) : nullptr;
+  }
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
     return nullptr;

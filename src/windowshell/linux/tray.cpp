@@ -74,7 +74,7 @@ struct Tray {
   GtkTrayMenu* menu;
   GDBusConnection* bus = nullptr;
   std::string bus_name;
-  GVariant* pixmaps = nullptr;  // the icon in the sizes hosts ask for
+  GVariant* pixmaps = nullptr;  // the icon in the sizes hosts ask for, made when first asked
   bool registered = false;      // with a watcher, which shows the item
   GtkStatusIcon* fallback = nullptr;
 
@@ -140,7 +140,10 @@ GVariant* item_property(GDBusConnection*, const gchar*, const gchar*, const gcha
   if (p == "Title") return g_variant_new_string(tip.c_str());
   if (p == "Status") return g_variant_new_string("Active");
   if (p == "WindowId") return g_variant_new_int32(0);
-  if (p == "IconPixmap") return g_variant_ref(tray->pixmaps);
+  if (p == "IconPixmap") {
+    if (!tray->pixmaps) tray->pixmaps = icon_pixmaps(tray->options.icon);
+    return g_variant_ref(tray->pixmaps);
+  }
   if (p == "OverlayIconPixmap" || p == "AttentionIconPixmap") return no_pixmaps();
   if (p == "ToolTip") return g_variant_new("(s@a(iiay)ss)", "", no_pixmaps(), tip.c_str(), "");
   if (p == "ItemIsMenu") return g_variant_new_boolean(FALSE);
@@ -263,14 +266,9 @@ void export_menu(Tray* tray) {
   g_object_unref(root);
 }
 
-// False when there is no session bus to speak on.
+// False when the item cannot be put on the bus.
 bool start_status_notifier(Tray* tray) {
   GError* err = nullptr;
-  tray->bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &err);
-  if (!tray->bus) {
-    g_clear_error(&err);
-    return false;
-  }
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kItemXml, nullptr);
   guint object = g_dbus_connection_register_object(tray->bus, kItemPath, node->interfaces[0], &kItemVTable, tray,
                                                    nullptr, &err);
@@ -285,6 +283,14 @@ bool start_status_notifier(Tray* tray) {
   g_bus_own_name_on_connection(tray->bus, tray->bus_name.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, on_name_acquired,
                                on_name_lost, tray, nullptr);
   return true;
+}
+
+// Without a session bus only the XEmbed icon can show; with one, the
+// watcher's coming and going decides.
+void on_session_bus(GObject*, GAsyncResult* result, gpointer data) {
+  auto* tray = static_cast<Tray*>(data);
+  tray->bus = static_cast<GDBusConnection*>(g_task_propagate_pointer(G_TASK(result), nullptr));
+  if (!tray->bus || !start_status_notifier(tray)) show_fallback(tray, true);
 }
 
 }  // namespace
@@ -315,7 +321,6 @@ Status create_gtk_tray(App& app, TrayOptions options) {
   g_object_unref(picture);
 
   auto* tray = new Tray{&app, std::move(options), menu};
-  tray->pixmaps = icon_pixmaps(tray->options.icon);
   GList* children = gtk_container_get_children(GTK_CONTAINER(menu->widget()));
   for (GList* c = children; c; c = c->next) {
     auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(c->data), "item-id"));
@@ -327,9 +332,17 @@ Status create_gtk_tray(App& app, TrayOptions options) {
                      tray);
   }
   g_list_free(children);
-  // Without a session bus only the XEmbed icon can show; with one, the
-  // watcher's coming and going decides.
-  if (!start_status_notifier(tray)) show_fallback(tray, true);
+  // Finding the session bus may start one (D-Bus autolaunch): not on the main
+  // thread, which shows window main meanwhile.
+  GTask* connect = g_task_new(nullptr, nullptr, on_session_bus, tray);
+  g_task_run_in_thread(connect, [](GTask* task, gpointer, gpointer, GCancellable*) {
+    GError* err = nullptr;
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &err))
+      g_task_return_pointer(task, bus, g_object_unref);
+    else
+      g_task_return_error(task, err);
+  });
+  g_object_unref(connect);
   return {};
 }
 

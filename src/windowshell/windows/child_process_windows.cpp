@@ -85,10 +85,9 @@ class ExitWatch {
   std::vector<Handle> readers_;
 };
 
-// Reads one pipe to its end, line by line; the pipe closes with `pipe`.
-template <class MakeEvent>
+// Reads one pipe to its end, a batch of lines per read; the pipe closes with `pipe`.
 void read_lines(Handle pipe, ExitWatch& watch, const std::shared_ptr<detail::EventChannel>& channel,
-                MakeEvent make_event) {
+                bool error_output) {
   watch.add_reader();
   std::optional<DWORD> left;  // bytes still to read once the child has ended
   auto read = [&](char* buffer, std::size_t size) -> Result<std::size_t> {
@@ -112,7 +111,7 @@ void read_lines(Handle pipe, ExitWatch& watch, const std::shared_ptr<detail::Eve
       return error(win32::error_text(code));
     }
   };
-  detail::pump_lines(read, *channel, make_event);
+  detail::pump_lines(read, *channel, error_output);
 }
 
 // Names compare without regard to case, as Windows compares them.
@@ -223,12 +222,11 @@ Result<SpawnedChild> spawn_child(const Command& command) {
   // The termination follows every line the child wrote before it ended.
   auto readers = std::make_shared<std::latch>(2);
   std::thread([pipe = std::move(out.read), watch, channel, readers]() mutable {
-    read_lines(std::move(pipe), *watch, channel, [](std::string b) { return ChildEvent{OutputLine{std::move(b)}}; });
+    read_lines(std::move(pipe), *watch, channel, false);
     readers->count_down();
   }).detach();
   std::thread([pipe = std::move(err.read), watch, channel, readers]() mutable {
-    read_lines(std::move(pipe), *watch, channel,
-               [](std::string b) { return ChildEvent{ErrorOutputLine{std::move(b)}}; });
+    read_lines(std::move(pipe), *watch, channel, true);
     readers->count_down();
   }).detach();
   std::thread([child, watch, channel, readers] {
