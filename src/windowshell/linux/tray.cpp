@@ -7,6 +7,7 @@
 #include <libdbusmenu-glib/client.h>
 #include <libdbusmenu-glib/menuitem.h>
 #include <libdbusmenu-glib/server.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -287,6 +288,17 @@ bool start_status_notifier(Tray* tray) {
 
 // Without a session bus only the XEmbed icon can show; with one, the
 // watcher's coming and going decides.
+// The places GIO looks before it falls back to autolaunching a bus.
+bool session_bus_known() {
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address && *address) return true;
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  if (!runtime || !*runtime) return false;
+  std::string socket = std::string(runtime) + "/bus";
+  struct stat st {};
+  return stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 void on_session_bus(GObject*, GAsyncResult* result, gpointer data) {
   auto* tray = static_cast<Tray*>(data);
   tray->bus = static_cast<GDBusConnection*>(g_task_propagate_pointer(G_TASK(result), nullptr));
@@ -332,8 +344,13 @@ Status create_gtk_tray(App& app, TrayOptions options) {
                      tray);
   }
   g_list_free(children);
-  // Finding the session bus may start one (D-Bus autolaunch): not on the main
-  // thread, which shows window main meanwhile.
+  // A bus that GIO would autolaunch for us has no watcher on it, and starting one
+  // holds GIO's bus lock for seconds, so the web view's own bus calls on the main
+  // thread would wait behind it: without a known session bus, go straight to XEmbed.
+  if (!session_bus_known()) {
+    show_fallback(tray, true);
+    return {};
+  }
   GTask* connect = g_task_new(nullptr, nullptr, on_session_bus, tray);
   g_task_run_in_thread(connect, [](GTask* task, gpointer, gpointer, GCancellable*) {
     GError* err = nullptr;
