@@ -31,14 +31,33 @@ fail() {
 }
 
 # Starts Xvfb on a free display number and exports DISPLAY.
+# The display counts as started once a client can open it: with many servers
+# starting at once a number can be reported that a client then cannot reach, so
+# a server that does not answer is replaced by a fresh one.
 start_display() {
-  local fifo="$WORK/display"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" 2>"$WORK/xvfb.log" &
-  PIDS+=($!)
-  local n
-  read -r -t 20 n <"$fifo" || fail "Xvfb did not start"
-  export DISPLAY=":$n"
+  local fifo="$WORK/display" n attempt pid
+  for attempt in 1 2 3; do
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" 2>>"$WORK/xvfb.log" &
+    pid=$!
+    PIDS+=("$pid")
+    n=""
+    read -r -t 20 n <"$fifo" || n=""
+    if [ -n "$n" ]; then
+      for _ in $(seq 50); do
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+          export DISPLAY=":$n"
+          return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+      done
+    fi
+    echo "display ${n:-?} (attempt $attempt) could not be opened; starting another" >&2
+    kill "$pid" 2>/dev/null || true
+  done
+  fail "Xvfb did not start a display that can be opened"
 }
 
 # The shell copied into its own folder, so the backend beside it is ours;

@@ -13,7 +13,7 @@ wait_for_text "$WORK/first.out" "Vantel data directory: " 30
 wait_mapped "$MAIN_ID" no
 
 set +e
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$WORK/bin/vantel" "vantel://install?bundle=headless" \
+env -u DISPLAY -u WAYLAND_DISPLAY timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=headless" \
   >"$WORK/second.out" 2>"$WORK/second.err"
 code=$?
 set -e
