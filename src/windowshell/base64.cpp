@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 namespace ws {
-namespace {
 
 void init_sodium() {
   static std::once_flag once;
@@ -15,14 +14,12 @@ void init_sodium() {
   });
 }
 
-std::string_view trim(std::string_view s) {
+std::string_view trim_blanks(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
 }
-
-}  // namespace
 
 std::string encode_base64(std::string_view bytes) {
   return encode_base64(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
@@ -38,7 +35,7 @@ std::string encode_base64(std::span<const std::uint8_t> bytes) {
 
 Result<std::string> decode_base64(std::string_view text, const char* ignore) {
   init_sodium();
-  text = trim(text);
+  text = trim_blanks(text);
   std::string out(text.size() / 4 * 3 + 3, '\0');
   size_t len = 0;
   const char* end = nullptr;

@@ -9,6 +9,11 @@
 
 namespace ws {
 
+// Starts libsodium once for every user of it in the shell.
+void init_sodium();
+// Drops spaces, tabs and line ends around `s`.
+std::string_view trim_blanks(std::string_view s);
+
 std::string encode_base64(std::string_view bytes);
 std::string encode_base64(std::span<const std::uint8_t> bytes);
 

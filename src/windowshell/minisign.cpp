@@ -5,26 +5,11 @@
 #include <sodium.h>
 
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
 
 namespace ws::minisign {
 namespace {
-
-void init_sodium() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-  });
-}
-
-std::string_view trim(std::string_view s) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // Lines without their terminators ("\n" or "\r\n").
 std::vector<std::string_view> lines_of(std::string_view text) {
@@ -37,13 +22,13 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
   }
-  while (!out.empty() && trim(out.back()).empty()) out.pop_back();
+  while (!out.empty() && trim_blanks(out.back()).empty()) out.pop_back();
   return out;
 }
 
 // One Base64 line of a minisign file that must decode to exactly `size` bytes.
 bool decode_exact(std::string_view line, std::uint8_t* out, size_t size) {
-  line = trim(line);
+  line = trim_blanks(line);
   if (line.empty()) return false;
   auto bytes = decode_base64(line, nullptr);
   if (!bytes || bytes->size() != size) return false;
