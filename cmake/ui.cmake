@@ -31,12 +31,12 @@ add_custom_command(
   COMMENT "Embedding the web UI"
   VERBATIM)
 
-# The lint holds the UI's layers (eslint.config.js); a violation fails `make test`.
-add_test(NAME ui.lint COMMAND ${NPM} exec --offline -- eslint --max-warnings 0 . WORKING_DIRECTORY ${UI_DIR})
+# The lint holds the UI's layers and keeps protocol/ free of imports (ui/eslint.config.js); a violation fails `make test`.
+add_test(NAME ui.lint COMMAND ${NPM} exec --offline -- eslint --max-warnings 0 . ../protocol WORKING_DIRECTORY ${UI_DIR})
 
 # One declaration types both ends of a request: the backend's handler and the UI's call.
 add_test(NAME protocol.contract_types
-         COMMAND ${NPM} exec --offline -- tsc -p ${CMAKE_SOURCE_DIR}/protocol/typecheck
+         COMMAND ${NPM} exec --offline -- tsc -p ${CMAKE_SOURCE_DIR}/tests/contract_types
          WORKING_DIRECTORY ${UI_DIR})
 
 # The built UI end to end in Chromium against the stand-in backend.

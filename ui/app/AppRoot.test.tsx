@@ -9,7 +9,7 @@ import { buildStores, type TestStores } from '../test/renderWithStores';
 import { RootView, type AppRootProps } from './AppRoot';
 import { mountApp } from './mount';
 import { ErrorBoundary } from './root/ErrorBoundary';
-import { StoresProvider } from './stores';
+import { StoresProvider } from '../wiring/stores';
 
 interface Rendered {
   link: FakeLink;

@@ -18,9 +18,9 @@ import { RouteFade } from './root/RouteFade';
 import { ScriptConsentDialog } from './root/ScriptConsentDialog';
 import { UpdateBanner } from './root/UpdateBanner';
 import { ROUTES } from './routes';
-import { useStores } from './stores';
+import { useStores } from '../wiring/stores';
 import { ONBOARDING_TOUR, type TourProps } from './tour';
-import { useStore } from './useStore';
+import { useStore } from '../wiring/useStore';
 
 /** The routes table as routed screens; needs a router around it. */
 export function AppRoutes({ connectionStatus }: { connectionStatus: ConnectionStatus }) {

@@ -5,7 +5,7 @@ import { BatchEditor } from '../screens/actions/BatchEditor';
 import { ButtonEditorPanel } from '../screens/actions/ButtonEditorPanel';
 import type { ButtonPanelProps } from '../screens/editor/buttonPanelSlot';
 import { PageEditorScreen } from '../screens/editor/PageEditorScreen';
-import type { ScreenProps } from './routes';
+import type { ScreenProps } from '../wiring/screenProps';
 
 export function PageEditorRoute(props: ScreenProps) {
   return <PageEditorScreen {...props} buttonPanel={(panel) => <EditorButtonPanels {...panel} />} />;

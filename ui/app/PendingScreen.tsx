@@ -1,7 +1,7 @@
 // Stands in the routes table for a screen that this version does not have yet.
 import type { ConnectionStatus } from '../core/link/BackendLink';
 import { Card } from '../kit/Card';
-import { PageLayout } from './frame/PageLayout';
+import { PageLayout } from '../wiring/frame/PageLayout';
 
 export default function PendingScreen({ title, connectionStatus }: { title: string; connectionStatus: ConnectionStatus }) {
   return (

@@ -1,5 +1,5 @@
 // The UI's entry: the stylesheet, then the root on the page's "root" element.
-import './index.css';
+import '../wiring/index.css';
 import { mountApp } from './mount';
 
 mountApp();

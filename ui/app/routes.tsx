@@ -2,11 +2,7 @@
 // area replaces its row's stand-in with its own screen; any path not listed
 // shows the dashboard. Every screen gets the link's status.
 import { lazy, type ComponentType } from 'react';
-import type { ConnectionStatus } from '../core/link/BackendLink';
-
-export interface ScreenProps {
-  connectionStatus: ConnectionStatus;
-}
+import type { ScreenProps } from '../wiring/screenProps';
 
 export interface AppRoute {
   path: string;

@@ -3,8 +3,8 @@
 import { render, type RenderResult } from '@testing-library/react';
 import type { ReactElement } from 'react';
 import { MemoryRouter } from 'react-router-dom';
-import { ServicesProvider, SHARED_SERVICES, type AppServices } from '../app/services';
-import { StoresProvider, type AppStores } from '../app/stores';
+import { ServicesProvider, SHARED_SERVICES, type AppServices } from '../wiring/services';
+import { StoresProvider, type AppStores } from '../wiring/stores';
 import { ButtonService } from '../core/services/ButtonService';
 import { ContentClient } from '../core/services/ContentClient';
 import { MarketplaceClient } from '../core/services/MarketplaceClient';

@@ -1,6 +1,6 @@
 import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import { backendLink } from '../../core/link/BackendLink';
 import type { Placement, Position, Size } from '../../core/records/Page';
 import { mergePinnedButtons } from '../../core/stores/mergePinnedButtons';

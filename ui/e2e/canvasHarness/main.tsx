@@ -1,7 +1,7 @@
 // A test page, never shipped: the page canvas with just enough of an editor
 // around it (selection, previews, commits through the stores) to drive it
 // end to end in Chromium against the stand-in backend.
-import '../../app/index.css';
+import '../../wiring/index.css';
 import { createRoot } from 'react-dom/client';
 import { backendLink } from '../../core/link/BackendLink';
 import { buttonStore } from '../../core/stores/ButtonStore';

@@ -2,8 +2,8 @@
 // the dispatcher's table gives it, and hands the caller the complete new
 // configuration after every change.
 import type { ReactNode } from 'react';
-import { useStores } from '../../app/stores';
-import { useStoreVersion } from '../../app/useStore';
+import { useStores } from '../../wiring/stores';
+import { useStoreVersion } from '../../wiring/useStore';
 import { isActionType, type ActionConfig, ACTION_TYPE_LABELS } from '../../core/actions/catalog';
 import { applyFormChange, configOf } from './configChange';
 import { DISPATCH, formContext } from './dispatchTable';

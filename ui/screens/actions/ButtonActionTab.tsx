@@ -2,8 +2,8 @@
 // slider range, the test, the binding to live state, and for toggle buttons the
 // independent action of state B.
 import { useCallback, useEffect, useState } from 'react';
-import { useStores } from '../../app/stores';
-import { useStoreVersion } from '../../app/useStore';
+import { useStores } from '../../wiring/stores';
+import { useStoreVersion } from '../../wiring/useStore';
 import { defaultActionConfig, type ActionConfig, type ActionType } from '../../core/actions/catalog';
 import { ACTION_INPUT_CLASS } from '../../core/actions/inputClass';
 import { audioSliderRange, deriveStateBinding, getAudioTargetKind, isActionConfigComplete } from '../../core/actions/rules';

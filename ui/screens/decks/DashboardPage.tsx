@@ -2,11 +2,11 @@
 // network interfaces, the companion app's store links and the newest release notes.
 import { Monitor, Smartphone, Wifi } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { PageLayout } from '../../app/frame/PageLayout';
-import type { ScreenProps } from '../../app/routes';
-import { useServices } from '../../app/services';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { PageLayout } from '../../wiring/frame/PageLayout';
+import type { ScreenProps } from '../../wiring/screenProps';
+import { useServices } from '../../wiring/services';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import type { NetworkAddress } from '../../core/records';
 import { RELEASE_NOTES, type ReleaseNote } from '../../core/releaseNotes';
 import { UiButton } from '../../kit/UiButton';

@@ -1,9 +1,9 @@
 // The phones and tablets paired with this computer: list, remove, pair new ones.
 import { useCallback, useEffect, useState } from 'react';
-import { PageLayout } from '../../app/frame/PageLayout';
-import type { ScreenProps } from '../../app/routes';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { PageLayout } from '../../wiring/frame/PageLayout';
+import type { ScreenProps } from '../../wiring/screenProps';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import { UiButton } from '../../kit/UiButton';
 import { CompanionAppStrip } from './CompanionAppStrip';
 import { DeviceCard } from './DeviceCard';

@@ -3,8 +3,8 @@
 import { AlertCircle, Check, Copy, Loader2, Network, QrCode, RefreshCw } from 'lucide-react';
 import { QRCodeSVG } from 'qrcode.react';
 import { useEffect, useState } from 'react';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import { Modal } from '../../kit/Modal';
 import { UiButton } from '../../kit/UiButton';
 import { formatCountdown } from './devices';

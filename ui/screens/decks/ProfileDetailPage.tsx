@@ -3,11 +3,11 @@
 import { ArrowLeft, FolderPlus, Plus, RefreshCw } from 'lucide-react';
 import { useCallback, useEffect, useState, type DragEvent } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
-import { PageLayout } from '../../app/frame/PageLayout';
-import type { ScreenProps } from '../../app/routes';
-import { useServices } from '../../app/services';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { PageLayout } from '../../wiring/frame/PageLayout';
+import type { ScreenProps } from '../../wiring/screenProps';
+import { useServices } from '../../wiring/services';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import type { Page, PageFormData, PageGroup } from '../../core/records';
 import { UiButton } from '../../kit/UiButton';
 import { GroupForm } from './GroupForm';

@@ -3,7 +3,7 @@
 // pre-fill a later publication. Triggers are saved at once; the rest on Save.
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from 'react';
-import { useServices } from '../../app/services';
+import { useServices } from '../../wiring/services';
 import type { IdleTimeoutMinutes, Profile, ProfileFormData } from '../../core/records';
 import { errorText } from '../../core/services/backendChannel';
 import { Modal } from '../../kit/Modal';

@@ -2,8 +2,8 @@
 // is in trouble), with a connect or disconnect button per row.
 import { Loader2, Plug, Power, PowerOff } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import { shownIntegrations, stateLook } from './integrationMenu';
 
 export function IntegrationStatusMenu({ actions }: { actions: readonly string[] }) {

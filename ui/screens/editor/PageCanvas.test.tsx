@@ -1,7 +1,7 @@
 import { act, cleanup, createEvent, fireEvent, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { LiveFeedsProvider, type LiveFeeds } from '../../app/liveFeeds';
+import { LiveFeedsProvider, type LiveFeeds } from '../../wiring/liveFeeds';
 import type { Button } from '../../core/records/Button';
 import type { Page, Placement } from '../../core/records/Page';
 import { MicStatePoller } from '../../core/services/MicStatePoller';

@@ -2,9 +2,9 @@
 // background, grid and placements. It turns gestures into requests to the
 // editor, which owns the selection, the previews and the page data.
 import { useCallback, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent as ReactMouseEvent } from 'react';
-import { useButtonToggles, useMicState, useSystemStats } from '../../app/liveFeeds';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { useButtonToggles, useMicState, useSystemStats } from '../../wiring/liveFeeds';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import { cssUrl } from '../../core/backendUrls';
 import { isSliderButton } from '../../core/buttons/faceStyle';
 import {

@@ -5,11 +5,11 @@
 import { Pin, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
-import { Sidebar } from '../../app/frame/Sidebar';
-import type { ScreenProps } from '../../app/routes';
-import { useServices } from '../../app/services';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { Sidebar } from '../../wiring/frame/Sidebar';
+import type { ScreenProps } from '../../wiring/screenProps';
+import { useServices } from '../../wiring/services';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import { browserStorage } from '../../core/browserStorage';
 import type { Placement } from '../../core/records/Page';
 import { errorText, requestOk } from '../../core/services/backendChannel';

@@ -1,9 +1,9 @@
 // Pinning a placement's button to its profile from the placement menu. The
 // menu shows the new state at once; a failed request puts the old one back.
 import { useCallback, useState } from 'react';
-import { useServices } from '../../app/services';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { useServices } from '../../wiring/services';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import type { Page, Placement } from '../../core/records/Page';
 import type { PinnedButtonRef, Profile } from '../../core/records/Profile';
 

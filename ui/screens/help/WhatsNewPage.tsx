@@ -1,7 +1,7 @@
 // The release history, newest first; every section starts collapsed.
 import { Sparkles } from 'lucide-react';
-import { PageLayout } from '../../app/frame/PageLayout';
-import type { ScreenProps } from '../../app/routes';
+import { PageLayout } from '../../wiring/frame/PageLayout';
+import type { ScreenProps } from '../../wiring/screenProps';
 import { RELEASE_NOTES, type ReleaseNote } from '../../core/releaseNotes';
 import { ReleaseCard } from './ReleaseCard';
 

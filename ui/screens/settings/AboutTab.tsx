@@ -2,7 +2,7 @@
 // shell, and resetting every setting.
 import { RefreshCw, RotateCcw } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
-import { useStores } from '../../app/stores';
+import { useStores } from '../../wiring/stores';
 import { isInShell } from '../../core/shell';
 import { checkForUpdate } from '../../core/shell/app';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';

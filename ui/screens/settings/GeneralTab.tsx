@@ -3,8 +3,8 @@
 import { Map as MapIcon } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { useStores } from '../../app/stores';
-import { useStore } from '../../app/useStore';
+import { useStores } from '../../wiring/stores';
+import { useStore } from '../../wiring/useStore';
 import type { ConnectionStatus } from '../../core/link/BackendLink';
 import { UiButton } from '../../kit/UiButton';
 import { StatusDot } from './StatusDot';

@@ -2,10 +2,10 @@
 // integrations' connections for as long as it is open.
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router-dom';
-import type { ScreenProps } from '../../app/routes';
-import { PageLayout } from '../../app/frame/PageLayout';
-import { useStores } from '../../app/stores';
-import { useStore, useStoreVersion } from '../../app/useStore';
+import type { ScreenProps } from '../../wiring/screenProps';
+import { PageLayout } from '../../wiring/frame/PageLayout';
+import { useStores } from '../../wiring/stores';
+import { useStore, useStoreVersion } from '../../wiring/useStore';
 import { defaultChannel, type BackendChannel } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
 import { getAppVersion } from '../../core/shell/app';

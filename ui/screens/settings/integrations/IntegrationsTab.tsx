@@ -2,8 +2,8 @@
 // group cards with a row per integration.
 import type { ComponentType } from 'react';
 import type { IntegrationKey } from '../../../../protocol';
-import { useStores } from '../../../app/stores';
-import { useStore, useStoreVersion } from '../../../app/useStore';
+import { useStores } from '../../../wiring/stores';
+import { useStore, useStoreVersion } from '../../../wiring/useStore';
 import type { ConnectionsModel } from '../connections/ConnectionsModel';
 import { autoConnectFailedText } from '../connections/texts';
 import { RepositoriesCard } from '../repositories/RepositoriesCard';

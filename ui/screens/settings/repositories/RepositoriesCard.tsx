@@ -2,8 +2,8 @@
 // and the global active one.
 import { ChevronDown, GitBranch, Loader2 } from 'lucide-react';
 import { useEffect, useId, useState } from 'react';
-import { useStores } from '../../../app/stores';
-import { useStore } from '../../../app/useStore';
+import { useStores } from '../../../wiring/stores';
+import { useStore } from '../../../wiring/useStore';
 import { errorText } from '../../../core/services/backendChannel';
 import { pickFolder } from '../../../core/shell/dialog';
 import { AddRepoForm } from './AddRepoForm';

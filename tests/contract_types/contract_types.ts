@@ -2,7 +2,7 @@
 // here "profile:create", as the backend's handler and the UI's service and link
 // see it. Checked by tsc (CTest protocol.contract_types); the @ts-expect-error
 // lines fail the check if a misspelt event or field were ever accepted.
-import type { Incoming, PushPayload, RequestAck, RequestPayload } from '..';
+import type { Incoming, PushPayload, RequestAck, RequestPayload } from '../../protocol';
 import { connectionHandlers } from '../../backend/src/requests/connections';
 import { profileHandlers } from '../../backend/src/requests/profiles';
 import type { RequestHandlers } from '../../backend/src/request_kit';
