@@ -1,55 +1,15 @@
-import type { CommandAck, IntegrationKey } from '../../../protocol';
+import type { CommandAck } from '../../../protocol';
+import type { AnyIntegration } from '../integrations/descriptor';
+import { actionIntegrationKeys, connectedFlags, INTEGRATION_MODULES, type IntegrationStateKey } from '../integrations/registry';
 import type { IntegrationStatus } from '../records/IntegrationStatus';
 import { defaultChannel, errorText, type BackendChannel } from '../services/backendChannel';
-import type { SettingKey } from './settingsSchema';
+import { IntegrationStateStore, integrationStateStore } from './IntegrationStateStore';
 import { StoreBase } from './StoreBase';
 
-export const ACTION_INTEGRATION_KEYS: Readonly<Record<string, IntegrationKey | null>> = {
-  obs_action: 'obs',
-  streamerbot_action: 'streamerbot',
-  twitch_action: 'twitch',
-  kick_action: 'kick',
-  trovo_action: 'trovo',
-  git_action: 'git',
-  lore_action: 'lore',
-  github_action: 'github',
-  jetbrains_action: 'jetbrains',
-  vscode_action: 'vscode',
-  spotify_action: 'spotify',
-  youtube_action: 'youtube',
-  discord_action: 'discord',
-  bluesky_action: 'bluesky',
-  reddit_action: 'reddit',
-  govee_action: 'govee',
-  hue_action: 'hue',
-  voicemeeter_action: 'voicemeeter',
-  eve_action: 'eve',
-  webhook: null,
-};
-
 /** The integrations whose "connected" flag the settings record shows, and the flag's name there. */
-export const CONNECTED_FLAGS = {
-  obs: 'obsConnected',
-  streamerbot: 'sbConnected',
-  kick: 'kickConnected',
-  trovo: 'trovoConnected',
-  twitch: 'twitchAuthenticated',
-  spotify: 'spotifyConnected',
-  youtube: 'youtubeConnected',
-  discord: 'discordConnected',
-  bluesky: 'blueskyConnected',
-  reddit: 'redditConnected',
-  govee: 'goveeConnected',
-  hue: 'hueConnected',
-  voicemeeter: 'voicemeeterConnected',
-  eve: 'eveConnected',
-} as const satisfies Partial<Record<IntegrationKey, SettingKey>>;
+export const CONNECTED_FLAGS = connectedFlags();
 
-export type FlaggedIntegration = keyof typeof CONNECTED_FLAGS;
-export type ConnectedFlag = (typeof CONNECTED_FLAGS)[FlaggedIntegration];
-export type ConnectedFlagListener = (integration: FlaggedIntegration, connected: boolean) => void;
-
-const FLAGGED = Object.keys(CONNECTED_FLAGS) as FlaggedIntegration[];
+export type ConnectedFlagListener = (integration: string, connected: boolean) => void;
 
 export const BOOT_POLL_INTERVAL_MS = 5000;
 export const BOOT_POLL_COUNT = 12;
@@ -71,26 +31,36 @@ export interface IntegrationStatusStoreOptions {
   channel?: BackendChannel;
   /** Off in tests that drive the store without the start-up refreshes. */
   bootPoll?: boolean;
+  /** Where the "connected" flags live; a store of its own when not given. */
+  state?: IntegrationStateStore;
+  /** The integrations it knows; all of them unless a test gives its own. */
+  modules?: readonly AnyIntegration[];
 }
 
 /**
- * The state of every integration as the backend reports it, and the one home
- * of the integrations' "connected" flags, which follow the reported states and
- * which the settings record reads (and the settings screen sets) through here.
+ * The state of every integration as the backend reports it. The integrations'
+ * "connected" flags follow the reported states; they live with the rest of
+ * the integrations' live state, which the settings record reads through here.
  */
 export class IntegrationStatusStore extends StoreBase {
   _statuses: Record<string, IntegrationStatus> = {};
+  /** The live state of every integration, its "connected" flags among it. */
+  readonly state: IntegrationStateStore;
   private readonly channel: BackendChannel;
   private readonly bootPoll: boolean;
+  private readonly actionKeys: Readonly<Record<string, string>>;
+  private readonly flags: Readonly<Record<string, string>>;
   private started = false;
   private pollTimer: ReturnType<typeof setInterval> | null = null;
-  private connected: Partial<Record<FlaggedIntegration, boolean>> = {};
-  private readonly flagListeners = new Set<ConnectedFlagListener>();
 
   constructor(options: IntegrationStatusStoreOptions = {}) {
     super();
+    const modules = options.modules ?? INTEGRATION_MODULES;
     this.channel = options.channel ?? defaultChannel;
     this.bootPoll = options.bootPoll !== false;
+    this.state = options.state ?? new IntegrationStateStore(modules);
+    this.actionKeys = actionIntegrationKeys(modules);
+    this.flags = connectedFlags(modules);
   }
 
   /** Subscribes to the status pushes and starts the boot poll; once. */
@@ -118,20 +88,20 @@ export class IntegrationStatusStore extends StoreBase {
     return this.getState(key) === 'connected';
   }
 
-  getConnectedFlag(integration: FlaggedIntegration): boolean {
-    return this.connected[integration] === true;
+  getConnectedFlag(integration: string): boolean {
+    const flag = this.flags[integration];
+    return flag !== undefined && this.state.get(flag as IntegrationStateKey) === true;
   }
 
-  /** Sets one "connected" flag; its listeners hear of it only when it changed. */
-  setConnectedFlag(integration: FlaggedIntegration, connected: boolean): void {
-    if (this.getConnectedFlag(integration) === connected) return;
-    this.connected = { ...this.connected, [integration]: connected };
-    for (const listener of [...this.flagListeners]) listener(integration, connected);
-  }
-
+  /** Hears each flag that changed, whoever changed it. */
   onConnectedFlagChange(listener: ConnectedFlagListener): () => void {
-    this.flagListeners.add(listener);
-    return () => this.flagListeners.delete(listener);
+    const integrationOf = new Map(Object.entries(this.flags).map(([key, flag]) => [flag, key]));
+    return this.state.onStateChange((changed) => {
+      for (const key of changed) {
+        const integration = integrationOf.get(key);
+        if (integration !== undefined) listener(integration, this.state.get(key) === true);
+      }
+    });
   }
 
   async refresh(): Promise<void> {
@@ -165,7 +135,7 @@ export class IntegrationStatusStore extends StoreBase {
   getIntegrationsForActions(actionTypes: string[]): IntegrationStatus[] {
     const keys: string[] = [];
     for (const type of actionTypes) {
-      const key = ACTION_INTEGRATION_KEYS[type];
+      const key = Object.prototype.hasOwnProperty.call(this.actionKeys, type) ? this.actionKeys[type] : undefined;
       if (key && !keys.includes(key)) keys.push(key);
     }
     return keys.map((k) => this._statuses[k]).filter((s): s is IntegrationStatus => Boolean(s));
@@ -188,10 +158,8 @@ export class IntegrationStatusStore extends StoreBase {
 
   // A "connected" state turns the flag on, any other state turns it off.
   private mirrorFlags(): void {
-    for (const key of FLAGGED) {
-      const connected = this.getState(key) === 'connected';
-      if (connected !== this.getConnectedFlag(key)) this.setConnectedFlag(key, connected);
-    }
+    const values = Object.fromEntries(Object.entries(this.flags).map(([key, flag]) => [flag, this.getState(key) === 'connected']));
+    this.state.set(values);
   }
 
   private onStatus = (status: IntegrationStatus | undefined): void => {
@@ -209,4 +177,4 @@ export class IntegrationStatusStore extends StoreBase {
   };
 }
 
-export const integrationStatusStore = new IntegrationStatusStore();
+export const integrationStatusStore = new IntegrationStatusStore({ state: integrationStateStore });

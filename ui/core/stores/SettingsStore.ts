@@ -1,20 +1,31 @@
 // The UI's settings record. What each key defaults to and where it is kept is
 // the schema's (settingsSchema); keeping it is the persistence module's; the
-// theme operations are settingsTheme's; the integrations' "connected" flags live
-// in the integration status store and are read and set through it. This store
-// holds the rest in memory, announces every change, fills in the computer name
-// from the backend and fetches OBS lists when OBS connects.
-import type { CommandAck } from '../../../protocol';
+// theme operations are settingsTheme's. The integrations' live state (connected
+// flags, accounts, the lists learnt from the backend) is not held here: each
+// integration's module declares it, the integration state store holds it, and
+// the record reads and writes it there. This store holds the settings and the
+// theme, announces every change, fills in the computer name from the backend
+// and fetches OBS lists when OBS connects.
+import {
+  kickStatusValues,
+  redditStatusValues,
+  spotifyStatusValues,
+  trovoStatusValues,
+  twitchStatusValues,
+  youTubeStatusValues,
+} from '../integrations/accounts';
+import { blueskyStatusValues } from '../integrations/bluesky';
+import { discordStatusValues } from '../integrations/discord';
+import { goveeStatusValues } from '../integrations/govee';
+import { hueStatusValues } from '../integrations/hue';
+import { fetchObsLists, obsDataValues, obsStatusValues, streamerBotDataValues, streamerBotStatusValues } from '../integrations/obs';
+import type { IntegrationState } from '../integrations/registry';
+import { list } from '../integrations/session';
+import { voiceMeeterStatusValues } from '../integrations/voicemeeter';
 import type { CommandChannel, PushChannel } from '../services/backendChannel';
 import { defaultChannel } from '../services/backendChannel';
-import { statusValues, list, type StatusValues } from './integrationSettings';
-import {
-  CONNECTED_FLAGS,
-  IntegrationStatusStore,
-  integrationStatusStore,
-  type ConnectedFlag,
-  type FlaggedIntegration,
-} from './IntegrationStatusStore';
+import type { IntegrationStateStore } from './IntegrationStateStore';
+import { IntegrationStatusStore, integrationStatusStore } from './IntegrationStatusStore';
 import { SettingsPersistence, type PersistenceDeps } from './settingsPersistence';
 import {
   SETTING_KEYS,
@@ -24,6 +35,7 @@ import {
   type CredentialKey,
   type SettingKey,
   type SettingsRecord,
+  type StoredSettings,
 } from './settingsSchema';
 import * as theme from './settingsTheme';
 import { StoreBase } from './StoreBase';
@@ -48,7 +60,7 @@ export {
   isSettingKey,
   settingKind,
 } from './settingsSchema';
-export type { NamedAccount, SettingKey, SettingKind, SettingsRecord, SpotifyAccount, YouTubeAccount } from './settingsSchema';
+export type { NamedAccount, SettingKey, SettingKind, SettingsRecord, SpotifyAccount, StoredSettings, YouTubeAccount } from './settingsSchema';
 export { STORAGE_PREFIX } from './settingsPersistence';
 
 const DEFAULT_COMPUTER_NAME = 'My Computer';
@@ -58,43 +70,39 @@ export type SettingsLink = CommandChannel & Pick<PushChannel, 'on'>;
 
 export interface SettingsStoreDeps extends PersistenceDeps {
   link?: SettingsLink;
-  /** Holds the integrations' "connected" flags; a store of its own when not given. */
+  /** Holds the integrations' live state (its `state`); a store of its own when not given. */
   integrations?: IntegrationStatusStore;
 }
 
-const FLAG_INTEGRATION = Object.fromEntries(Object.entries(CONNECTED_FLAGS).map(([k, flag]) => [flag, k])) as Record<
-  ConnectedFlag,
-  FlaggedIntegration
->;
-
-function isConnectedFlag(key: SettingKey): key is ConnectedFlag {
-  return Object.prototype.hasOwnProperty.call(FLAG_INTEGRATION, key);
-}
-
-type HeldRecord = Omit<SettingsRecord, ConnectedFlag>;
-
-function heldDefaults(): HeldRecord {
+function storedDefaults(state: IntegrationStateStore): StoredSettings {
   const record: Partial<SettingsRecord> = defaultSettings();
-  for (const flag of Object.keys(FLAG_INTEGRATION) as ConnectedFlag[]) delete record[flag];
-  return record as HeldRecord;
+  for (const key of SETTING_KEYS) if (state.has(key)) delete record[key];
+  return record as StoredSettings;
 }
+
+type Status<F extends (status: never) => unknown> = Parameters<F>[0];
 
 export class SettingsStore extends StoreBase {
-  private settings: HeldRecord = heldDefaults();
+  private readonly state: IntegrationStateStore;
+  private settings: StoredSettings;
   private readonly persistence: SettingsPersistence;
   private readonly link: SettingsLink;
-  private readonly integrations: IntegrationStatusStore;
   private loaded = false;
   private credentialsLoaded: Promise<void> = Promise.resolve();
   private initialized = false;
   private hostNameTimer: ReturnType<typeof setTimeout> | null = null;
-  // While a change of several keys runs, flag changes are announced once, by it.
+  // While a change of several keys runs, live-state changes are announced once, by it.
   private batching = 0;
 
   constructor(deps: SettingsStoreDeps = {}) {
     super();
     this.link = deps.link ?? defaultChannel;
-    this.integrations = deps.integrations ?? new IntegrationStatusStore();
+    this.state = (deps.integrations ?? new IntegrationStatusStore()).state;
+    this.settings = storedDefaults(this.state);
+    // The record shows the live state: its changes are the record's.
+    this.state.addChangeListener(() => {
+      if (!this.batching) this.emit('change');
+    });
     this.persistence = new SettingsPersistence(
       {
         get: (key) => this.getSetting(key),
@@ -111,9 +119,6 @@ export class SettingsStore extends StoreBase {
   load(): void {
     if (this.loaded) return;
     this.loaded = true;
-    this.integrations.onConnectedFlagChange(() => {
-      if (!this.batching) this.emit('change');
-    });
     this.persistence.loadLocal();
     this.emit('change');
     this.credentialsLoaded = this.persistence.loadCredentials().then(() => this.emit('change'));
@@ -127,14 +132,12 @@ export class SettingsStore extends StoreBase {
   // ---- the record ----
 
   getSetting<K extends SettingKey>(key: K): SettingsRecord[K] {
-    if (isConnectedFlag(key)) return this.integrations.getConnectedFlag(FLAG_INTEGRATION[key]) as SettingsRecord[K];
+    if (this.state.has(key)) return this.state.get(key) as SettingsRecord[K];
     return (this.settings as SettingsRecord)[key];
   }
 
   getSettings(): SettingsRecord {
-    const record = { ...this.settings } as SettingsRecord;
-    for (const flag of Object.keys(FLAG_INTEGRATION) as ConnectedFlag[]) record[flag] = this.getSetting(flag);
-    return record;
+    return { ...this.settings, ...this.state.getAll() };
   }
 
   updateSetting<K extends SettingKey>(key: K, value: SettingsRecord[K]): void;
@@ -169,9 +172,9 @@ export class SettingsStore extends StoreBase {
     this.emit('change');
   }
 
-  // A value into the record, or a flag into the integration status store; announces nothing itself.
+  // A value into the record, or into the integrations' live state; announces nothing itself.
   private put(key: SettingKey, value: unknown): void {
-    if (isConnectedFlag(key)) this.integrations.setConnectedFlag(FLAG_INTEGRATION[key], value === true);
+    if (this.state.has(key)) this.state.set({ [key]: value } as Partial<IntegrationState>);
     else (this.settings as unknown as Record<string, unknown>)[key] = value;
   }
 
@@ -220,97 +223,84 @@ export class SettingsStore extends StoreBase {
 
   private onIntegrationStatus = (status: { key?: string; state?: string } | null | undefined): void => {
     if (status?.key !== 'obs' || status.state !== 'connected') return;
-    if (list(this.settings.obsInputs).length > 0) return;
+    if (list(this.getSetting('obsInputs')).length > 0) return;
     void this.fetchObsLists();
   };
 
   private async fetchObsLists(): Promise<void> {
-    type ObsList = 'obs:get-scenes' | 'obs:get-inputs' | 'obs:get-profiles' | 'obs:get-transitions';
-    const ask = (event: ObsList): Promise<CommandAck> =>
-      this.link.sendCommand<ObsList>(event, {}).then(
-        (ack) => ack ?? {},
-        () => ({}),
-      );
     try {
-      const [scenes, inputs, profiles, transitions] = await Promise.all([
-        ask('obs:get-scenes'),
-        ask('obs:get-inputs'),
-        ask('obs:get-profiles'),
-        ask('obs:get-transitions'),
-      ]);
-      this.updateOBSData(scenes.scenes, inputs.inputs, {}, profiles.profiles, transitions.transitions);
+      const { scenes, inputs, profiles, transitions } = await fetchObsLists(this.link);
+      this.updateOBSData(scenes, inputs, {}, profiles, transitions);
     } catch {
       // ignored: the lists stay as they are
     }
   }
 
-  // ---- integration status family (memory only, never saved) ----
+  // ---- integration status family: the integrations' live state (memory only, never saved) ----
 
-  private setState(values: StatusValues): void {
-    this.batch(() => {
-      for (const [key, value] of Object.entries(values)) this.put(key as SettingKey, value);
-    });
+  private setState(values: Partial<IntegrationState>): void {
+    this.batch(() => this.state.set(values));
     this.emit('change');
   }
 
-  updateOBSStatus(status: { connected?: boolean } = {}): void {
-    this.setState(statusValues.obs(status));
+  updateOBSStatus(status: Status<typeof obsStatusValues> = {}): void {
+    this.setState(obsStatusValues(status));
   }
 
   updateOBSData(scenes?: unknown, inputs?: unknown, sceneSources?: unknown, profiles?: unknown, transitions?: unknown): void {
-    this.setState(statusValues.obsData(scenes, inputs, sceneSources, profiles, transitions));
+    this.setState(obsDataValues(scenes, inputs, sceneSources, profiles, transitions));
   }
 
-  updateStreamerBotStatus(status: Parameters<typeof statusValues.streamerBot>[0] = {}): void {
-    this.setState(statusValues.streamerBot(status));
+  updateStreamerBotStatus(status: Status<typeof streamerBotStatusValues> = {}): void {
+    this.setState(streamerBotStatusValues(status));
   }
 
   updateStreamerBotData(actions?: unknown): void {
-    this.setState(statusValues.streamerBotData(actions));
+    this.setState(streamerBotDataValues(actions));
   }
 
-  updateTwitchStatus(status: Parameters<typeof statusValues.twitch>[0] = {}): void {
-    this.setState(statusValues.twitch(status));
+  updateTwitchStatus(status: Status<typeof twitchStatusValues> = {}): void {
+    this.setState(twitchStatusValues(status));
   }
 
-  updateKickStatus(status: Parameters<typeof statusValues.kick>[0] = {}): void {
-    this.setState(statusValues.kick(status));
+  updateKickStatus(status: Status<typeof kickStatusValues> = {}): void {
+    this.setState(kickStatusValues(status));
   }
 
-  updateTrovoStatus(status: Parameters<typeof statusValues.trovo>[0] = {}): void {
-    this.setState(statusValues.trovo(status));
+  updateTrovoStatus(status: Status<typeof trovoStatusValues> = {}): void {
+    this.setState(trovoStatusValues(status));
   }
 
-  updateRedditStatus(status: Parameters<typeof statusValues.reddit>[0] = {}): void {
-    this.setState(statusValues.reddit(status));
+  updateRedditStatus(status: Status<typeof redditStatusValues> = {}): void {
+    this.setState(redditStatusValues(status));
   }
 
-  updateSpotifyStatus(status: Parameters<typeof statusValues.spotify>[0] = {}): void {
-    this.setState(statusValues.spotify(status));
+  updateSpotifyStatus(status: Status<typeof spotifyStatusValues> = {}): void {
+    this.setState(spotifyStatusValues(status));
   }
 
-  updateYouTubeStatus(status: Parameters<typeof statusValues.youtube>[0] = {}): void {
-    this.setState(statusValues.youtube(status));
+  updateYouTubeStatus(status: Status<typeof youTubeStatusValues> = {}): void {
+    this.setState(youTubeStatusValues(status));
   }
 
-  updateDiscordStatus(status: Parameters<typeof statusValues.discord>[0] = {}): void {
-    this.setState(statusValues.discord(status));
+  updateDiscordStatus(status: Status<typeof discordStatusValues> = {}): void {
+    this.setState(discordStatusValues(status));
   }
 
-  updateBlueskyStatus(status: Parameters<typeof statusValues.bluesky>[0] = {}): void {
-    this.setState(statusValues.bluesky(status));
+  updateBlueskyStatus(status: Status<typeof blueskyStatusValues> = {}): void {
+    this.setState(blueskyStatusValues(status));
   }
 
-  updateGoveeStatus(status: Parameters<typeof statusValues.govee>[0] = {}): void {
-    this.setState(statusValues.govee(status));
+  updateGoveeStatus(status: Status<typeof goveeStatusValues> = {}): void {
+    this.setState(goveeStatusValues(status));
   }
 
-  updateHueStatus(status: Parameters<typeof statusValues.hue>[0] = {}): void {
-    this.setState(statusValues.hue(status));
+  updateHueStatus(status: Status<typeof hueStatusValues> = {}): void {
+    this.setState(hueStatusValues(status));
   }
 
-  updateVoiceMeeterStatus(status: Parameters<typeof statusValues.voiceMeeter>[0] = {}): void {
-    this.setState(statusValues.voiceMeeter(status));
+  updateVoiceMeeterStatus(status: Status<typeof voiceMeeterStatusValues> = {}): void {
+    this.setState(voiceMeeterStatusValues(status));
   }
 
   // ---- theme ----

@@ -1,25 +1,17 @@
 // The settings record as one table: each key with its default and where it is
 // kept. "local": local storage, one "setting_<key>" item of JSON; "credential":
 // the platform's credential store; "memory": never stored, back to its default
-// at every start.
+// at every start. The memory keys are the integrations' live state: each
+// integration's module declares its own (core/integrations), the integration
+// state store holds them, and the record shows them beside the settings.
+import { integrationStateDefaults, type IntegrationState, type IntegrationStateKey } from '../integrations/registry';
 import type { CustomTheme, ThemeTokens } from './theme';
 
-export interface NamedAccount {
-  username: string | null;
-  profilePic: string | null;
-}
-export interface SpotifyAccount {
-  displayName: string | null;
-  profilePic: string | null;
-}
-export interface YouTubeAccount {
-  channelName: string | null;
-  channelId: string | null;
-  profilePic: string | null;
-}
+export type { NamedAccount, SpotifyAccount, YouTubeAccount } from '../integrations/accounts';
 
 /* eslint-disable @typescript-eslint/no-explicit-any */
-export interface SettingsRecord {
+/** The settings a user keeps; the record adds the integrations' live state. */
+export interface StoredSettings {
   computerName: string;
   autoConnect: boolean;
   onboardingCompleted: boolean;
@@ -27,46 +19,8 @@ export interface SettingsRecord {
   obsHost: string;
   obsPort: number;
   obsPassword: string;
-  obsConnected: boolean;
-  obsScenes: any[];
-  obsInputs: any[];
-  obsSceneSources: Record<string, any>;
-  obsProfiles: any[];
-  obsTransitions: any[];
   sbHost: string;
   sbPort: number;
-  sbConnected: boolean;
-  sbActions: any[];
-  twitchAuthenticated: boolean;
-  twitchUserId: string | null;
-  twitchUserLogin: string | null;
-  twitchUserDisplayName: string | null;
-  twitchProfileImageUrl: string | null;
-  kickConnected: boolean;
-  kickAccount: NamedAccount | null;
-  trovoConnected: boolean;
-  trovoAccount: NamedAccount | null;
-  spotifyConnected: boolean;
-  spotifyAccount: SpotifyAccount | null;
-  spotifyClientIdSet: boolean;
-  youtubeConnected: boolean;
-  youtubeAccount: YouTubeAccount | null;
-  discordConnected: boolean;
-  discordWebhookUrl: string | null;
-  blueskyConnected: boolean;
-  blueskyHandle: string | null;
-  redditConnected: boolean;
-  redditAccount: NamedAccount | null;
-  goveeConnected: boolean;
-  goveeDevices: any[];
-  hueConnected: boolean;
-  hueBridgeIp: string | null;
-  hueLightCount: number;
-  hueGroupCount: number;
-  voicemeeterConnected: boolean;
-  voicemeeterVersion: string | null;
-  eveConnected: boolean;
-  eveCharacterName: string | null;
   jetbrainsHost: string;
   /** Empty sends no fixed port. */
   jetbrainsPort: string | number;
@@ -82,6 +36,7 @@ export interface SettingsRecord {
 }
 /* eslint-enable @typescript-eslint/no-explicit-any */
 
+export type SettingsRecord = StoredSettings & IntegrationState;
 export type SettingKey = keyof SettingsRecord;
 export type SettingKind = 'local' | 'credential' | 'memory';
 
@@ -94,6 +49,10 @@ const local = <V>(value: V): SettingRow<V> => ({ default: value, kind: 'local' }
 const credential = <V>(value: V): SettingRow<V> => ({ default: value, kind: 'credential' });
 const memory = <V>(value: V): SettingRow<V> => ({ default: value, kind: 'memory' });
 
+const MEMORY_ROWS = Object.fromEntries(Object.entries(integrationStateDefaults()).map(([key, value]) => [key, memory(value)])) as {
+  readonly [K in IntegrationStateKey]: SettingRow<IntegrationState[K]>;
+};
+
 export const SETTINGS_SCHEMA: { readonly [K in SettingKey]: SettingRow<SettingsRecord[K]> } = {
   computerName: local('My Computer'),
   autoConnect: local(true),
@@ -102,46 +61,8 @@ export const SETTINGS_SCHEMA: { readonly [K in SettingKey]: SettingRow<SettingsR
   obsHost: local('localhost'),
   obsPort: local(4455),
   obsPassword: credential(''),
-  obsConnected: memory(false),
-  obsScenes: memory([]),
-  obsInputs: memory([]),
-  obsSceneSources: memory({}),
-  obsProfiles: memory([]),
-  obsTransitions: memory([]),
   sbHost: local('localhost'),
   sbPort: local(7474),
-  sbConnected: memory(false),
-  sbActions: memory([]),
-  twitchAuthenticated: memory(false),
-  twitchUserId: memory(null),
-  twitchUserLogin: memory(null),
-  twitchUserDisplayName: memory(null),
-  twitchProfileImageUrl: memory(null),
-  kickConnected: memory(false),
-  kickAccount: memory(null),
-  trovoConnected: memory(false),
-  trovoAccount: memory(null),
-  spotifyConnected: memory(false),
-  spotifyAccount: memory(null),
-  spotifyClientIdSet: memory(false),
-  youtubeConnected: memory(false),
-  youtubeAccount: memory(null),
-  discordConnected: memory(false),
-  discordWebhookUrl: memory(null),
-  blueskyConnected: memory(false),
-  blueskyHandle: memory(null),
-  redditConnected: memory(false),
-  redditAccount: memory(null),
-  goveeConnected: memory(false),
-  goveeDevices: memory([]),
-  hueConnected: memory(false),
-  hueBridgeIp: memory(null),
-  hueLightCount: memory(0),
-  hueGroupCount: memory(0),
-  voicemeeterConnected: memory(false),
-  voicemeeterVersion: memory(null),
-  eveConnected: memory(false),
-  eveCharacterName: memory(null),
   jetbrainsHost: local('127.0.0.1'),
   jetbrainsPort: local(''),
   jetbrainsPassword: credential(''),
@@ -153,6 +74,7 @@ export const SETTINGS_SCHEMA: { readonly [K in SettingKey]: SettingRow<SettingsR
   themePreset: local('classic'),
   themeOverrides: local({}),
   customThemes: local({}),
+  ...MEMORY_ROWS,
 };
 
 export const SETTING_KEYS = Object.keys(SETTINGS_SCHEMA) as SettingKey[];

@@ -1,6 +1,8 @@
 // The dispatcher's table: for each action type, how its form reports changes
 // and which connection states, settings lists and account name it is given.
+// What an integration's form is given comes from the integration's module.
 import type { ActionType } from '../../core/actions/catalog';
+import { integrationActions, type IntegrationActionType } from '../../core/integrations/registry';
 import type { Page } from '../../core/records/Page';
 import type { SettingKey } from '../../core/stores/settingsSchema';
 import type { ChangeMode } from './configChange';
@@ -18,9 +20,13 @@ export interface DispatchRow {
 
 const merged = { kind: 'merge' } as const;
 const whole: DispatchRow = { mode: { kind: 'whole' } };
-const integration = (connections: string[], rest: Omit<DispatchRow, 'mode' | 'connections'> = {}): DispatchRow => ({ mode: merged, connections, ...rest });
 
-export const DISPATCH: Readonly<Record<ActionType, DispatchRow>> = {
+// Every integration's form reports its changes to merge over the configuration.
+const INTEGRATION_ROWS = Object.fromEntries(
+  integrationActions().map(([type, needs]) => [type, { mode: merged, connections: needs.connections, lists: needs.lists, account: needs.account }]),
+) as Record<IntegrationActionType, DispatchRow>;
+
+const OWN_ROWS: Readonly<Record<Exclude<ActionType, IntegrationActionType>, DispatchRow>> = {
   key_binding: { mode: { kind: 'own', fields: ['keyCombo'] } },
   macro: { mode: { kind: 'own', fields: ['steps'] } },
   app_launch: { mode: merged },
@@ -30,27 +36,6 @@ export const DISPATCH: Readonly<Record<ActionType, DispatchRow>> = {
   navigate_next: { mode: merged },
   navigate_prev: { mode: merged },
   profile_back: { mode: merged },
-  obs_action: integration(['obs'], {
-    lists: [['obsScenes', 'list'], ['obsInputs', 'list'], ['obsSceneSources', 'map'], ['obsProfiles', 'list'], ['obsTransitions', 'list']],
-  }),
-  streamerbot_action: integration(['streamerbot'], { lists: [['sbActions', 'list']] }),
-  twitch_action: integration(['twitch'], { account: 'twitchUserLogin' }),
-  kick_action: integration(['kick'], { account: ['kickAccount', 'username'] }),
-  trovo_action: integration(['trovo'], { account: ['trovoAccount', 'username'] }),
-  spotify_action: integration(['spotify'], { account: ['spotifyAccount', 'displayName'] }),
-  youtube_action: integration(['youtube'], { account: ['youtubeAccount', 'channelName'] }),
-  discord_action: integration(['discord', 'discordVoice']),
-  bluesky_action: integration(['bluesky'], { account: 'blueskyHandle' }),
-  reddit_action: integration(['reddit'], { account: ['redditAccount', 'username'] }),
-  govee_action: integration(['govee'], { lists: [['goveeDevices', 'list']] }),
-  hue_action: integration(['hue']),
-  eve_action: integration(['eve'], { account: 'eveCharacterName' }),
-  git_action: { mode: merged },
-  lore_action: { mode: merged },
-  github_action: { mode: merged },
-  jetbrains_action: integration(['jetbrains']),
-  vscode_action: integration(['vscode']),
-  voicemeeter_action: integration(['voicemeeter']),
   webhook: { mode: merged },
   system_monitor: whole,
   system_audio: whole,
@@ -62,6 +47,8 @@ export const DISPATCH: Readonly<Record<ActionType, DispatchRow>> = {
   set_audio_level: whole,
   window_layout: whole,
 };
+
+export const DISPATCH: Readonly<Record<ActionType, DispatchRow>> = { ...OWN_ROWS, ...INTEGRATION_ROWS };
 
 export interface FormSources {
   isConnected(key: string): boolean;

@@ -10,7 +10,7 @@ import { defaultChannel, type BackendChannel } from '../../core/services/backend
 import { openExternal } from '../../core/shell';
 import { getAppVersion } from '../../core/shell/app';
 import { AboutTab } from './AboutTab';
-import { ConnectionsModel } from './connections/ConnectionsModel';
+import { ConnectionsModel } from '../../core/integrations/ConnectionsModel';
 import { GeneralTab } from './GeneralTab';
 import { IntegrationsTab } from './integrations/IntegrationsTab';
 import { SETTINGS_TABS, type SettingsTabKey } from './settingsTabs';

@@ -1,18 +1,16 @@
 // What every action form gets from the dispatcher. A form reads the fields of
 // its type from `config` and reports through `onChange` in the way the
 // dispatcher's table names for its type (configChange.ts).
+//
+// An integration's form learns what it needs (connections, live lists, the
+// account's name) from the integration's module in core/integrations, through
+// the dispatcher's table; its status line is that module's too (panelStatus).
 import type { ReactNode } from 'react';
 import type { ActionConfig, ActionType } from '../../../core/actions/catalog';
+import type { FormFacts } from '../../../core/integrations/formStatus';
 import type { Page } from '../../../core/records/Page';
 
-export interface ActionFormContext {
-  /** Connection state of each integration the type's row names. */
-  connected: Readonly<Record<string, boolean>>;
-  /** The settings lists the row names (an empty list or map when missing). */
-  lists: Readonly<Record<string, unknown>>;
-  /** The signed-in account's name the row names, or null. */
-  accountName: string | null;
-  githubAuthenticated: boolean;
+export interface ActionFormContext extends FormFacts {
   /** The profile's pages without the one being edited (page targets). */
   pages: readonly Page[];
 }

@@ -3,7 +3,7 @@
 // password (Bluesky) or with a token (GitHub).
 import type { ReactNode } from 'react';
 import type { BrowserAuthService } from '../../../../protocol';
-import type { Message } from '../connections/viewState';
+import type { Message } from '../../../core/integrations/session';
 import { accountCardOf, type AccountService } from './accountCard';
 import { LINKS, SPOTIFY_REDIRECT_URI } from './links';
 import { SERVICE_COLOURS, type PanelProps } from './panelProps';
@@ -33,7 +33,7 @@ function AccountPanel({
             variant="secondary"
             busy={disconnecting}
             busyLabel="Disconnecting..."
-            onClick={() => void (service === 'bluesky' ? model.disconnectBluesky() : model.disconnectAuth(service))}
+            onClick={() => void (service === 'bluesky' ? model.flows.bluesky.disconnect() : model.flows[service].disconnect())}
           >
             {data.disconnectLabel}
           </BusyButton>
@@ -52,7 +52,7 @@ function SignInButton({ service, props, label, disabled }: { service: BrowserAut
         busy={props.view[service].pending}
         busyLabel="Waiting for browser..."
         disabled={disabled}
-        onClick={() => void props.model.connectAuth(service)}
+        onClick={() => void props.model.flows[service].connect()}
       >
         {label}
       </BusyButton>
@@ -145,7 +145,7 @@ export function SpotifyPanel(props: PanelProps) {
         className="flex flex-col gap-2"
         onSubmit={(e) => {
           e.preventDefault();
-          void model.saveSpotifyClientId();
+          void model.flows.spotify.saveClientId();
         }}
       >
         <div className="flex items-end gap-2">
@@ -219,7 +219,7 @@ export function BlueskyPanel(props: PanelProps) {
         className="flex flex-col gap-3"
         onSubmit={(e) => {
           e.preventDefault();
-          void model.connectBluesky();
+          void model.flows.bluesky.connect();
         }}
       >
         <Field label="Handle" placeholder="yourname.bsky.social" value={row.handleInput} onChange={(v) => model.setField('bluesky', 'handleInput', v)} />
@@ -281,7 +281,7 @@ export function GitHubPanel(props: PanelProps) {
         className="flex items-end gap-2"
         onSubmit={(e) => {
           e.preventDefault();
-          void model.saveGitHubToken();
+          void model.flows.github.saveToken();
         }}
       >
         <Field

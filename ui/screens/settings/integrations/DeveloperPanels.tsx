@@ -1,7 +1,7 @@
 // The panels of the developer tools: the JetBrains IDE and VS Code bridges, and
 // the Lore and git command-line programs.
 import type { ReactNode } from 'react';
-import { jetBrainsStatusText, vsCodeStatusText } from '../connections/texts';
+import { jetBrainsStatusText, vsCodeStatusText } from '../../../core/integrations/ides';
 import { LINKS, LORE_INSTALL_COMMAND } from './links';
 import type { PanelProps } from './panelProps';
 import { BusyButton, Code, ExternalLink, Field, Guide, Hint, MessageLine, Panel, Text } from './parts';
@@ -60,7 +60,7 @@ export function JetBrainsPanel({ model, view, openLink }: PanelProps) {
         className="flex flex-col gap-3"
         onSubmit={(e) => {
           e.preventDefault();
-          void model.connectJetBrains();
+          void model.flows.jetbrains.connect();
         }}
       >
         <div className="grid grid-cols-[2fr_1fr] gap-3">
@@ -87,9 +87,9 @@ export function JetBrainsPanel({ model, view, openLink }: PanelProps) {
             connected={row.connected}
             busy={row.pending}
             disconnecting={row.disconnecting}
-            onDisconnect={() => void model.disconnectJetBrains()}
+            onDisconnect={() => void model.flows.jetbrains.disconnect()}
           />
-          <BusyButton variant="outline" busy={row.testing} busyLabel="Testing..." onClick={() => void model.testJetBrains()}>
+          <BusyButton variant="outline" busy={row.testing} busyLabel="Testing..." onClick={() => void model.flows.jetbrains.test()}>
             Test
           </BusyButton>
           <span className="text-sm text-gray-400">{jetBrainsStatusText(row.connected, row.mode, row.ides)}</span>
@@ -127,7 +127,7 @@ export function VSCodePanel({ model, view, openLink }: PanelProps) {
         className="flex flex-wrap items-end gap-3"
         onSubmit={(e) => {
           e.preventDefault();
-          void model.connectVSCode();
+          void model.flows.vscode.connect();
         }}
       >
         <Field
@@ -144,7 +144,7 @@ export function VSCodePanel({ model, view, openLink }: PanelProps) {
           connected={row.listening}
           busy={row.pending}
           disconnecting={row.disconnecting}
-          onDisconnect={() => void model.disconnectVSCode()}
+          onDisconnect={() => void model.flows.vscode.disconnect()}
         />
         <span className="text-sm text-gray-400 pb-2">{vsCodeStatusText(row.listening, row.windowCount)}</span>
       </form>

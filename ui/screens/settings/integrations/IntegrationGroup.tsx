@@ -1,7 +1,7 @@
 // A collapsible card of integrations with what is connected in it.
 import { ChevronDown } from 'lucide-react';
 import { useId, useState, type ReactNode } from 'react';
-import { groupSummaryText } from '../connections/texts';
+import { groupSummaryText } from './integrationRows';
 import type { GroupSummary } from './integrationRows';
 
 export interface IntegrationGroupProps {

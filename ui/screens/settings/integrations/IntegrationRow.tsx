@@ -2,7 +2,7 @@
 import { ChevronDown } from 'lucide-react';
 import { useId, useState, type ReactNode } from 'react';
 import { StatusDot } from '../StatusDot';
-import type { RowStatus } from './integrationRows';
+import type { RowStatus } from '../../../core/integrations/rowStatus';
 
 export interface IntegrationRowProps {
   label: string;

@@ -4,14 +4,13 @@ import type { ComponentType } from 'react';
 import type { IntegrationKey } from '../../../../protocol';
 import { useStores } from '../../../wiring/stores';
 import { useStore, useStoreVersion } from '../../../wiring/useStore';
-import type { ConnectionsModel } from '../connections/ConnectionsModel';
-import { autoConnectFailedText } from '../connections/texts';
+import type { ConnectionsModel } from '../../../core/integrations/ConnectionsModel';
 import { RepositoriesCard } from '../repositories/RepositoriesCard';
 import { BlueskyPanel, EvePanel, GitHubPanel, KickPanel, RedditPanel, SpotifyPanel, TrovoPanel, TwitchPanel, YouTubePanel } from './AccountPanels';
 import { GitPanel, JetBrainsPanel, LorePanel, VSCodePanel } from './DeveloperPanels';
 import { IntegrationGroup } from './IntegrationGroup';
 import { IntegrationRow } from './IntegrationRow';
-import { INTEGRATION_GROUPS, integrationLabel, rowOf, rowsOfGroup, summarizeGroup } from './integrationRows';
+import { INTEGRATION_GROUPS, autoConnectFailedText, integrationLabel, rowOf, rowsOfGroup, summarizeGroup } from './integrationRows';
 import type { PanelProps } from './panelProps';
 import { DiscordPanel, GoveePanel, HuePanel, ObsPanel, StreamerBotPanel, VoiceMeeterPanel } from './ServicePanels';
 

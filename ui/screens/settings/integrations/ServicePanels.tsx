@@ -1,7 +1,9 @@
 // The panels of the integrations that connect to a program or a device: OBS
 // Studio, Streamer.bot, VoiceMeeter, Discord, Govee and Philips Hue.
 import type { ReactNode } from 'react';
-import { goveeDevicesText, hueBridgeLine, hueFoundText, maskWebhookUrl } from '../connections/texts';
+import { maskWebhookUrl } from '../../../core/integrations/discord';
+import { goveeDevicesText } from '../../../core/integrations/govee';
+import { hueBridgeLine, hueFoundText } from '../../../core/integrations/hue';
 import { SERVICE_COLOURS, type PanelProps } from './panelProps';
 import { BusyButton, ConnectedCard, ConnectedMark, Field, Hint, MessageLine, Panel, Text } from './parts';
 
@@ -32,7 +34,7 @@ export function ObsPanel({ model, view, settings }: PanelProps) {
   const connected = settings.obsConnected;
   return (
     <Panel message={row.message}>
-      <SubmitForm onSubmit={() => void model.connectObs()}>
+      <SubmitForm onSubmit={() => void model.flows.obs.connect()}>
         <div className="grid grid-cols-[2fr_1fr] gap-3">
           <Field label="Host" placeholder="localhost" value={row.host} onChange={(v) => model.setField('obs', 'host', v)} />
           <Field label="Port" type="number" min={1} max={65535} placeholder="4455" value={row.port} onChange={(v) => model.setField('obs', 'port', v)} />
@@ -46,7 +48,7 @@ export function ObsPanel({ model, view, settings }: PanelProps) {
         />
         <div className="flex items-center gap-3">
           {connected ? (
-            <DisconnectButton busy={row.disconnecting} onClick={() => void model.disconnectObs()} />
+            <DisconnectButton busy={row.disconnecting} onClick={() => void model.flows.obs.disconnect()} />
           ) : (
             <BusyButton type="submit" busy={row.pending} busyLabel="Connecting...">
               Connect to OBS
@@ -65,7 +67,7 @@ export function StreamerBotPanel({ model, view, settings }: PanelProps) {
   return (
     <Panel message={row.message}>
       <Hint>Requires the Streamer.bot HTTP server to be enabled (Settings → Servers/Clients → HTTP Server).</Hint>
-      <SubmitForm onSubmit={() => void model.connectStreamerBot()}>
+      <SubmitForm onSubmit={() => void model.flows.streamerbot.connect()}>
         <div className="grid grid-cols-[2fr_1fr] gap-3">
           <Field label="Host" placeholder="localhost" value={row.host} onChange={(v) => model.setField('streamerbot', 'host', v)} />
           <Field
@@ -80,7 +82,7 @@ export function StreamerBotPanel({ model, view, settings }: PanelProps) {
         </div>
         <div className="flex items-center gap-3">
           {connected ? (
-            <DisconnectButton busy={row.disconnecting} onClick={() => void model.disconnectStreamerBot()} />
+            <DisconnectButton busy={row.disconnecting} onClick={() => void model.flows.streamerbot.disconnect()} />
           ) : (
             <BusyButton type="submit" busy={row.pending} busyLabel="Connecting...">
               Connect to Streamer.bot
@@ -100,13 +102,13 @@ export function VoiceMeeterPanel({ model, view }: PanelProps) {
       <Hint>VoiceMeeter must be running on this PC before connecting.</Hint>
       {row.connected ? (
         <ConnectedCard mark="VM" name="VoiceMeeter Connected" line={row.version ? `Version ${row.version}` : null}>
-          <DisconnectButton busy={row.disconnecting} onClick={() => void model.disconnectVoiceMeeter()}>
+          <DisconnectButton busy={row.disconnecting} onClick={() => void model.flows.voicemeeter.disconnect()}>
             Disconnect VoiceMeeter
           </DisconnectButton>
         </ConnectedCard>
       ) : (
         <div>
-          <BusyButton busy={row.pending} busyLabel="Connecting..." onClick={() => void model.connectVoiceMeeter()}>
+          <BusyButton busy={row.pending} busyLabel="Connecting..." onClick={() => void model.flows.voicemeeter.connect()}>
             Connect to VoiceMeeter
           </BusyButton>
         </div>
@@ -127,13 +129,13 @@ export function DiscordPanel({ model, view }: PanelProps) {
           name="Webhook Configured"
           line={<span className="font-mono">{row.webhookUrl ? maskWebhookUrl(row.webhookUrl) : ''}</span>}
         >
-          <BusyButton variant="outline" busy={row.testing} busyLabel="Sending..." onClick={() => void model.testDiscordWebhook()}>
+          <BusyButton variant="outline" busy={row.testing} busyLabel="Sending..." onClick={() => void model.flows.discord.testWebhook()}>
             Test
           </BusyButton>
-          <DisconnectButton busy={row.disconnecting} onClick={() => void model.disconnectDiscordWebhook()} />
+          <DisconnectButton busy={row.disconnecting} onClick={() => void model.flows.discord.disconnectWebhook()} />
         </ConnectedCard>
       ) : (
-        <SubmitForm className="flex items-end gap-2" onSubmit={() => void model.saveDiscordWebhook()}>
+        <SubmitForm className="flex items-end gap-2" onSubmit={() => void model.flows.discord.saveWebhook()}>
           {/* Masked like the other secrets: the address carries the webhook's token. */}
           <Field
             className="flex-1"
@@ -158,11 +160,11 @@ export function DiscordPanel({ model, view }: PanelProps) {
         </Text>
         {row.voiceConnected ? (
           <ConnectedCard mark="D" style={SERVICE_COLOURS.discord} name="Voice Connected">
-            <DisconnectButton busy={row.voiceDisconnecting} onClick={() => void model.disconnectDiscordVoice()} />
+            <DisconnectButton busy={row.voiceDisconnecting} onClick={() => void model.flows.discord.disconnectVoice()} />
           </ConnectedCard>
         ) : (
           <div>
-            <BusyButton busy={row.voiceConnecting} busyLabel="Connecting..." onClick={() => void model.connectDiscordVoice()}>
+            <BusyButton busy={row.voiceConnecting} busyLabel="Connecting..." onClick={() => void model.flows.discord.connectVoice()}>
               Connect to Discord
             </BusyButton>
           </div>
@@ -179,14 +181,14 @@ export function GoveePanel({ model, view }: PanelProps) {
     <Panel message={row.message}>
       {row.connected ? (
         <ConnectedCard mark="G" style={SERVICE_COLOURS.govee} name="Govee Connected" line={goveeDevicesText(row.devices.length)}>
-          <DisconnectButton busy={row.disconnecting} onClick={() => void model.disconnectGovee()}>
+          <DisconnectButton busy={row.disconnecting} onClick={() => void model.flows.govee.disconnect()}>
             Disconnect Govee
           </DisconnectButton>
         </ConnectedCard>
       ) : (
         <>
           <Text>Connect your Govee account to control lights directly from any button.</Text>
-          <SubmitForm onSubmit={() => void model.saveGoveeKey()}>
+          <SubmitForm onSubmit={() => void model.flows.govee.saveKey()}>
             <Field
               label="API Key"
               type="password"
@@ -214,7 +216,7 @@ export function HuePanel({ model, view }: PanelProps) {
     return (
       <Panel message={row.message}>
         <ConnectedCard mark="H" style={SERVICE_COLOURS.hue} name="Bridge Connected" line={hueBridgeLine(row.bridgeIp, row.lightCount, row.groupCount)}>
-          <DisconnectButton busy={row.disconnecting} onClick={() => void model.disconnectHue()}>
+          <DisconnectButton busy={row.disconnecting} onClick={() => void model.flows.hue.disconnect()}>
             Disconnect Hue
           </DisconnectButton>
         </ConnectedCard>
@@ -226,7 +228,7 @@ export function HuePanel({ model, view }: PanelProps) {
     <Panel message={row.message}>
       <Text>Connect to your Philips Hue bridge to control lights directly from any button. Your bridge must be on the same network.</Text>
       <div>
-        <BusyButton busy={row.searching} busyLabel="Searching..." onClick={() => void model.discoverHue()}>
+        <BusyButton busy={row.searching} busyLabel="Searching..." onClick={() => void model.flows.hue.discover()}>
           Discover Bridge
         </BusyButton>
       </div>
@@ -243,7 +245,7 @@ export function HuePanel({ model, view }: PanelProps) {
                   busy={row.pairingBridge === bridge.ip}
                   busyLabel="Connecting..."
                   disabled={pairing && row.pairingBridge !== bridge.ip}
-                  onClick={() => void model.pairHue(bridge.ip)}
+                  onClick={() => void model.flows.hue.pair(bridge.ip)}
                 >
                   Connect
                 </BusyButton>

@@ -1,7 +1,7 @@
 // How a connected account shows on its card: picture, name, second line and the
 // letter of the circle drawn when there is no picture.
 import type { SettingsRecord } from '../../../core/stores/SettingsStore';
-import type { ConnectionsView } from '../connections/viewState';
+import type { ConnectionsView } from '../../../core/integrations/registry';
 
 export type AccountService = 'twitch' | 'kick' | 'trovo' | 'spotify' | 'youtube' | 'reddit' | 'eve' | 'github' | 'bluesky';
 

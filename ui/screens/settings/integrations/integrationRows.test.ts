@@ -1,14 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { INTEGRATIONS } from '../../../../protocol';
-import {
-  INTEGRATION_GROUPS,
-  INTEGRATION_ROWS,
-  resolveRowStatus,
-  rowsOfGroup,
-  summarizeGroup,
-  type RowFacts,
-  type RowStatus,
-} from './integrationRows';
+import type { RowStatus } from '../../../core/integrations/rowStatus';
+import { INTEGRATION_GROUPS, INTEGRATION_ROWS, groupSummaryText, rowsOfGroup, summarizeGroup } from './integrationRows';
 
 describe('the table of integrations', () => {
   it('has every integration of the contract once, with its label, in six groups of the given sizes', () => {
@@ -25,27 +18,6 @@ describe('the table of integrations', () => {
   });
 });
 
-describe('resolveRowStatus', () => {
-  const facts = (over: Partial<RowFacts>): RowFacts => ({ storeState: 'disconnected', pending: false, connected: false, ...over });
-  it.each<[string, string, Partial<RowFacts>, RowStatus]>([
-    ['the store says nothing', 'obs', {}, 'disconnected'],
-    ['a key the store has no record of', 'twitch', { storeState: 'disconnected' }, 'disconnected'],
-    ['the row believes itself connected', 'obs', { connected: true }, 'connected'],
-    ['a connection in progress wins over connected', 'obs', { pending: true, connected: true }, 'connecting'],
-    ['"failed" in the store wins over the row', 'obs', { storeState: 'failed', connected: true, pending: true }, 'failed'],
-    ['"reconnecting" in the store wins over the row', 'spotify', { storeState: 'reconnecting', connected: true }, 'reconnecting'],
-    ['the store\'s "connected" counts when the row knows nothing', 'kick', { storeState: 'connected' }, 'connected'],
-    ['the store\'s "connecting" passes through', 'hue', { storeState: 'connecting' }, 'connecting'],
-    ['a state the UI does not know reads disconnected', 'hue', { storeState: 'paused' }, 'disconnected'],
-    ['git with the program found, whatever the store says', 'git', { storeState: 'disconnected', cliAvailable: true }, 'connected'],
-    ['git without the program: the store', 'git', { storeState: 'connected', cliAvailable: false }, 'connected'],
-    ['lore: pending flags do not exist', 'lore', { pending: true, cliAvailable: false }, 'disconnected'],
-    ['git found but the store failed', 'git', { storeState: 'failed', cliAvailable: true }, 'failed'],
-  ])('%s', (_what, key, over, expected) => {
-    expect(resolveRowStatus(key, facts(over))).toBe(expected);
-  });
-});
-
 describe('summarizeGroup', () => {
   const statuses = (connected: string[]) => (key: string): RowStatus => (connected.includes(key) ? 'connected' : 'disconnected');
   it.each<[string, string[], string[], number]>([
@@ -59,5 +31,17 @@ describe('summarizeGroup', () => {
   it('counts each group\'s rows', () => {
     expect(INTEGRATION_GROUPS.map((g) => summarizeGroup(g, () => 'connecting').total)).toEqual([5, 3, 3, 2, 1, 5]);
     expect(summarizeGroup('Media', () => 'connecting').connected).toEqual([]);
+  });
+});
+
+describe('group headers', () => {
+  it.each<[string[], string]>([
+    [[], 'None connected'],
+    [['OBS Studio'], 'OBS Studio connected'],
+    [['OBS Studio', 'Twitch'], 'OBS Studio, Twitch connected'],
+    [['OBS Studio', 'Twitch', 'Kick'], 'OBS Studio, Twitch connected · 1 more'],
+    [['GitHub', 'JetBrains IDE', 'VS Code', 'Lore', 'Git'], 'GitHub, JetBrains IDE connected · 3 more'],
+  ])('a group with %j connected reads "%s"', (connected, expected) => {
+    expect(groupSummaryText(connected)).toBe(expected);
   });
 });

@@ -1,7 +1,7 @@
 import type { CSSProperties } from 'react';
 import type { SettingsRecord } from '../../../core/stores/SettingsStore';
-import type { ConnectionsModel } from '../connections/ConnectionsModel';
-import type { ConnectionsView } from '../connections/viewState';
+import type { ConnectionsModel } from '../../../core/integrations/ConnectionsModel';
+import type { ConnectionsView } from '../../../core/integrations/registry';
 
 /** What every integration panel is drawn from. */
 export interface PanelProps {

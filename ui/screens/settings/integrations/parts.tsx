@@ -2,7 +2,7 @@
 import { ChevronDown } from 'lucide-react';
 import { useId, useState, type CSSProperties, type InputHTMLAttributes, type ReactNode } from 'react';
 import { UiButton, type UiButtonProps } from '../../../kit/UiButton';
-import type { Message } from '../connections/viewState';
+import type { Message } from '../../../core/integrations/session';
 
 const MESSAGE_LOOKS: Record<string, string> = {
   success: 'text-green-400',

@@ -1,7 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { IntegrationKey } from '../../../../protocol';
-import { deferred, type FakeChannel } from '../../../test/fakeChannel';
-import { buildStores, type TestStores } from '../../../test/renderWithStores';
+import type { IntegrationKey } from '../../../protocol';
+import { deferred, type FakeChannel } from '../../test/fakeChannel';
+import { buildStores, type TestStores } from '../../test/renderWithStores';
+import { twitchAccount } from './accounts';
 import { ConnectionsModel } from './ConnectionsModel';
 
 const STATUS_PUSHES = [
@@ -88,7 +89,7 @@ describe('connecting OBS', () => {
     model.setField('obs', 'host', '192.168.1.9');
     model.setField('obs', 'port', '4456');
     model.setField('obs', 'password', 'pw');
-    const connecting = model.connectObs();
+    const connecting = model.flows.obs.connect();
     expect(model.rowStatus('obs')).toBe('connecting');
     await connecting;
     expect(sent(channel, 'obs:connect')[0].payload).toEqual({ host: '192.168.1.9', port: 4456, password: 'pw' });
@@ -105,7 +106,7 @@ describe('connecting OBS', () => {
     const { model, stores } = fixture(({ channel }) => channel.answer('obs:connect', answer));
     stores.settingsStore.updateOBSStatus({ connected: true });
     model.open();
-    await model.connectObs();
+    await model.flows.obs.connect();
     expect(model.getView().obs).toMatchObject({ pending: false, message: { type: 'error', text } });
     expect(stores.settingsStore.getSetting('obsConnected')).toBe(connected);
   });
@@ -114,7 +115,7 @@ describe('connecting OBS', () => {
     const { model, stores } = fixture();
     stores.settingsStore.updateOBSStatus({ connected: true });
     model.open();
-    await model.connectObs();
+    await model.flows.obs.connect();
     expect(model.getView().obs.message).toEqual({ type: 'error', text: "Command 'obs:connect' timed out" });
     expect(stores.settingsStore.getSetting('obsConnected')).toBe(true);
   });
@@ -123,7 +124,7 @@ describe('connecting OBS', () => {
     const { model, channel } = fixture();
     model.open();
     model.setField('obs', 'port', '99999');
-    await model.connectObs();
+    await model.flows.obs.connect();
     expect(sent(channel, 'obs:connect')).toEqual([]);
     expect(model.getView().obs.message?.type).toBe('error');
   });
@@ -132,12 +133,12 @@ describe('connecting OBS', () => {
 describe('disconnecting', () => {
   type Case = [string, IntegrationKey, (f: Fixture) => void, (m: ConnectionsModel) => Promise<void>, string];
   const cases: Case[] = [
-    ['OBS', 'obs', (f) => f.stores.settingsStore.updateOBSStatus({ connected: true }), (m) => m.disconnectObs(), 'obs:disconnect'],
-    ['Twitch', 'twitch', (f) => f.stores.settingsStore.updateTwitchStatus({ authenticated: true, userLogin: 'pilot' }), (m) => m.disconnectAuth('twitch'), 'twitch:disconnect'],
-    ['Kick', 'kick', (f) => f.channel.push('kick:auth-status', { authenticated: true, username: 'k' }), (m) => m.disconnectAuth('kick'), 'kick:disconnect'],
-    ['VoiceMeeter', 'voicemeeter', (f) => f.channel.push('voicemeeter:status', { connected: true }), (m) => m.disconnectVoiceMeeter(), 'integration:disconnect'],
-    ['the Discord webhook', 'discord', (f) => f.channel.push('discord:status', { connected: true, webhookUrl: 'https://d/1/t' }), (m) => m.disconnectDiscordWebhook(), 'discord:disconnect'],
-    ['Hue', 'hue', (f) => f.channel.push('hue:status', { connected: true, bridgeIp: '10.0.0.2' }), (m) => m.disconnectHue(), 'hue:disconnect'],
+    ['OBS', 'obs', (f) => f.stores.settingsStore.updateOBSStatus({ connected: true }), (m) => m.flows.obs.disconnect(), 'obs:disconnect'],
+    ['Twitch', 'twitch', (f) => f.stores.settingsStore.updateTwitchStatus({ authenticated: true, userLogin: 'pilot' }), (m) => m.flows.twitch.disconnect(), 'twitch:disconnect'],
+    ['Kick', 'kick', (f) => f.channel.push('kick:auth-status', { authenticated: true, username: 'k' }), (m) => m.flows.kick.disconnect(), 'kick:disconnect'],
+    ['VoiceMeeter', 'voicemeeter', (f) => f.channel.push('voicemeeter:status', { connected: true }), (m) => m.flows.voicemeeter.disconnect(), 'integration:disconnect'],
+    ['the Discord webhook', 'discord', (f) => f.channel.push('discord:status', { connected: true, webhookUrl: 'https://d/1/t' }), (m) => m.flows.discord.disconnectWebhook(), 'discord:disconnect'],
+    ['Hue', 'hue', (f) => f.channel.push('hue:status', { connected: true, bridgeIp: '10.0.0.2' }), (m) => m.flows.hue.disconnect(), 'hue:disconnect'],
   ];
 
   it.each(cases)('%s: a refused disconnect is shown and the row stays connected', async (_name, key, connect, disconnect, event) => {
@@ -163,7 +164,7 @@ describe('disconnecting', () => {
     const f = fixture();
     f.model.open();
     f.channel.push('discordVoice:status', { connected: true });
-    await f.model.disconnectDiscordVoice();
+    await f.model.flows.discord.disconnectVoice();
     expect(f.model.getView().discord).toMatchObject({ voiceConnected: true, voiceMessage: { type: 'error', text: "Command 'integration:disconnect' timed out" } });
   });
 });
@@ -172,19 +173,19 @@ describe('signing in through the browser', () => {
   it('opens the address, waits for the push, then greets the account', async () => {
     const f = fixture((t) => t.channel.answer('twitch:initiate-auth', { success: true, authUrl: 'https://id.twitch.example/auth' }));
     f.model.open();
-    await f.model.connectAuth('twitch');
+    await f.model.flows.twitch.connect();
     expect(f.opened).toEqual(['https://id.twitch.example/auth']);
     expect(f.model.getView().twitch).toMatchObject({ pending: true, message: { type: 'info', text: 'Complete authorization in your browser...' } });
     expect(f.model.rowStatus('twitch')).toBe('connecting');
     f.channel.push('twitch:auth-status', { authenticated: true, userLogin: 'pilot', userDisplayName: 'Pilot' });
     expect(f.model.getView().twitch).toMatchObject({ pending: false, message: { type: 'success', text: 'Connected as @pilot' } });
-    expect(f.model.twitchAccount()).toMatchObject({ authenticated: true, userDisplayName: 'Pilot' });
+    expect(twitchAccount(f.stores.settingsStore.getSettings())).toMatchObject({ authenticated: true, userDisplayName: 'Pilot' });
   });
 
   it('a push that reports an error shows it and lets the user try again', async () => {
     const f = fixture((t) => t.channel.answer('kick:initiate-auth', { success: true, authUrl: 'https://kick.example/auth' }));
     f.model.open();
-    await f.model.connectAuth('kick');
+    await f.model.flows.kick.connect();
     f.channel.push('kick:auth-status', { authenticated: false, error: 'Access denied' });
     expect(f.model.getView().kick).toMatchObject({ pending: false, message: { type: 'error', text: 'Access denied' } });
   });
@@ -195,7 +196,7 @@ describe('signing in through the browser', () => {
   ])('an answer with %s stops at once', async (_what, answer, text) => {
     const f = fixture((t) => t.channel.answer('youtube:initiate-auth', answer));
     f.model.open();
-    await f.model.connectAuth('youtube');
+    await f.model.flows.youtube.connect();
     expect(f.opened).toEqual([]);
     expect(f.model.getView().youtube).toMatchObject({ pending: false, message: { type: 'error', text } });
   });
@@ -216,12 +217,12 @@ describe('keys, webhooks and IDEs', () => {
     f.model.open();
     for (const bad of ['0123456789ABCDEF0123456789abcdef', '0123456789abcdef0123456789abcde', '0123456789abcdef0123456789abcdef0']) {
       f.model.setField('spotify', 'clientIdInput', bad);
-      await f.model.saveSpotifyClientId();
+      await f.model.flows.spotify.saveClientId();
     }
     expect(sent(f.channel, 'spotify:set-client-id')).toEqual([]);
     expect(f.model.getView().spotify.clientIdMessage).toEqual({ type: 'error', text: 'Client ID must be exactly 32 lowercase hex characters.' });
     f.model.setField('spotify', 'clientIdInput', ' 0123456789abcdef0123456789abcdef ');
-    await f.model.saveSpotifyClientId();
+    await f.model.flows.spotify.saveClientId();
     expect(sent(f.channel, 'spotify:set-client-id')[0].payload).toEqual({ clientId: '0123456789abcdef0123456789abcdef' });
     expect(f.model.getView().spotify).toMatchObject({ clientIdSet: true, clientIdInput: '', clientIdMessage: { text: 'Client ID saved — now click Connect.' } });
   });
@@ -230,7 +231,7 @@ describe('keys, webhooks and IDEs', () => {
     const f = fixture((t) => t.channel.answer('govee:set-api-key', { success: true }));
     f.model.open();
     f.model.setField('govee', 'keyInput', ' key ');
-    await f.model.saveGoveeKey();
+    await f.model.flows.govee.saveKey();
     expect(sent(f.channel, 'govee:set-api-key')[0].payload).toEqual({ apiKey: 'key' });
     expect(f.model.getView().govee).toMatchObject({ pending: true, keyInput: '' });
     expect(f.model.rowStatus('govee')).toBe('connecting');
@@ -243,7 +244,7 @@ describe('keys, webhooks and IDEs', () => {
     const f = fixture((t) => t.channel.answer('jetbrains:connect', { success: true, ides: [63342, 63343], mode: 'auto' }));
     f.model.open();
     f.model.setField('jetbrains', 'host', '');
-    await f.model.connectJetBrains();
+    await f.model.flows.jetbrains.connect();
     expect(sent(f.channel, 'jetbrains:connect')[0].payload).toEqual({ port: null });
     expect(f.stores.settingsStore.getSetting('jetbrainsPort')).toBe('');
     expect(f.model.getView().jetbrains).toMatchObject({ connected: true, ides: [63342, 63343], message: { text: '2 IDEs detected' } });
@@ -256,12 +257,12 @@ describe('keys, webhooks and IDEs', () => {
       t.channel.answer('hue:create-user', { success: true });
     });
     f.model.open();
-    const searching = f.model.discoverHue();
+    const searching = f.model.flows.hue.discover();
     expect(f.model.rowStatus('hue')).toBe('disconnected');
     found.resolve({ success: true, bridges: [{ ip: '10.0.0.2', name: 'Hue Bridge' }] });
     await searching;
     expect(f.model.getView().hue.message).toEqual({ type: 'success', text: 'Found 1 bridge' });
-    await f.model.pairHue('10.0.0.2');
+    await f.model.flows.hue.pair('10.0.0.2');
     expect(f.model.rowStatus('hue')).toBe('connecting');
     f.channel.push('hue:status', { connected: true, bridgeIp: '10.0.0.2', lightCount: 5, groupCount: 2 });
     expect(f.model.rowStatus('hue')).toBe('connected');

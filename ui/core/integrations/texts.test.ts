@@ -1,18 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import {
-  goveeConnectedText,
-  groupSummaryText,
-  hueBridgeLine,
-  hueConnectedText,
-  hueFoundText,
-  isSpotifyClientId,
-  jetBrainsStatusText,
-  maskWebhookUrl,
-  obsConnectedText,
-  streamerBotConnectedText,
-  voiceMeeterConnectedText,
-  vsCodeStatusText,
-} from './texts';
+import { isSpotifyClientId } from './accounts';
+import { maskWebhookUrl } from './discord';
+import { goveeConnectedText } from './govee';
+import { hueBridgeLine, hueConnectedText, hueFoundText } from './hue';
+import { jetBrainsStatusText, vsCodeStatusText } from './ides';
+import { obsConnectedText, streamerBotConnectedText } from './obs';
+import { voiceMeeterConnectedText } from './voicemeeter';
 
 describe('texts with counts', () => {
   it.each<[string, string]>([
@@ -43,15 +36,6 @@ describe('texts with counts', () => {
     expect(shown).toBe(expected);
   });
 
-  it.each<[string[], string]>([
-    [[], 'None connected'],
-    [['OBS Studio'], 'OBS Studio connected'],
-    [['OBS Studio', 'Twitch'], 'OBS Studio, Twitch connected'],
-    [['OBS Studio', 'Twitch', 'Kick'], 'OBS Studio, Twitch connected · 1 more'],
-    [['GitHub', 'JetBrains IDE', 'VS Code', 'Lore', 'Git'], 'GitHub, JetBrains IDE connected · 3 more'],
-  ])('a group with %j connected reads "%s"', (connected, expected) => {
-    expect(groupSummaryText(connected)).toBe(expected);
-  });
 });
 
 describe('the Spotify Client ID', () => {
