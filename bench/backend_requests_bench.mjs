@@ -2,42 +2,20 @@
 // writes the records file, with a small and a large set of records. Prints figures only.
 //   node bench/backend_requests_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
 
-import { spawn } from "node:child_process";
 import fs from "node:fs";
-import net from "node:net";
-import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 
+// The backend's own starter (backend/test/backend_process.ts), as its build compiled it.
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const require = createRequire(path.join(root, "backend", "package.json"));
-const { io } = require("socket.io-client");
-
-const freePort = () =>
-  new Promise((resolve) => {
-    const probe = net.createServer().listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-
-const children = new Set();
-process.on("exit", () => children.forEach((c) => c.kill("SIGKILL")));
+const { connectClient, makeDataDir, startBackend } = require("./dist/backend/test/backend_process.js");
 
 async function start(dataDir) {
-  const port = await freePort();
-  const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
-  const [file, args] = launcher ? [launcher, []] : [process.execPath, [path.join(root, "backend", "dist", "src", "main.js")]];
-  const child = spawn(file, args, { env: { ...process.env, DATA_DIR: dataDir, PORT: String(port) }, stdio: ["ignore", "pipe", "inherit"] });
-  children.add(child);
-  await new Promise((resolve, reject) => {
-    child.stdout.on("data", (d) => String(d).includes("listening on") && resolve());
-    child.once("exit", (code) => reject(new Error(`backend exited with ${code}`)));
-  });
-  const socket = io(`http://127.0.0.1:${port}`, { transports: ["websocket"] });
-  await new Promise((resolve) => socket.once("connect", resolve));
-  return { child, socket };
+  const backend = await startBackend({ dataDir });
+  const socket = await connectClient(backend.url);
+  return { backend, socket };
 }
 
 async function measure(label, count, send) {
@@ -55,8 +33,8 @@ async function measure(label, count, send) {
 }
 
 for (const buttons of [10, 1000]) {
-  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-backend-bench-"));
-  const { child, socket } = await start(dataDir);
+  const dataDir = makeDataDir();
+  const { backend, socket } = await start(dataDir);
   const ask = (event, payload) => socket.emitWithAck(event, payload);
   const { profile } = await ask("profile:create", { name: "Bench" });
   const { page } = await ask("page:create", { profileId: profile.id, name: "Main" });
@@ -72,6 +50,5 @@ for (const buttons of [10, 1000]) {
   await measure("button:list (reads)", 500, () => ask("button:list", { profileId: profile.id }));
   await measure("button:update (writes the records file)", 300, (i) => ask("button:update", { buttonId: ids[i % ids.length], label: `L${i}` }));
   socket.close();
-  child.kill();
-  fs.rmSync(dataDir, { recursive: true, force: true });
+  await backend.stop();
 }

@@ -10,8 +10,7 @@ import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
 import { it } from 'vitest';
 import { buildCanvasHarness, HARNESS_PATH } from '../ui/e2e/canvasHarness/build';
-import { missingPart, startStack, type Stack } from '../ui/e2e/stack';
-import { scratchDir } from '../ui/e2e/standInBackend';
+import { missingPart, scratchDir, startStack, type Stack } from '../ui/e2e/harness';
 
 const COLUMNS = 20;
 const ROWS = 10;

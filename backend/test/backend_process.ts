@@ -1,4 +1,6 @@
 // Starts the real backend program for a test and connects real Socket.IO clients to it.
+// The one starter of the stand-in backend: the UI's tests (ui/test/standInBackend.ts)
+// and the benchmarks start it through here too.
 
 import { ChildProcess, spawn } from "node:child_process";
 import fs from "node:fs";
@@ -7,7 +9,10 @@ import os from "node:os";
 import path from "node:path";
 import { io, Socket } from "socket.io-client";
 
-const BACKEND_ROOT = path.resolve(__dirname, "..", "..", "..");
+// backend/: this file runs compiled (backend/dist/backend/test) and, in the UI's tests, from its source.
+const BACKEND_ROOT = fs.existsSync(path.join(__dirname, "..", "package.json"))
+  ? path.resolve(__dirname, "..")
+  : path.resolve(__dirname, "..", "..", "..");
 
 // Temporary folders and programs a test file made go away with it, even when a test failed midway.
 const madeDirs: string[] = [];
@@ -38,6 +43,13 @@ function command(): { file: string; args: string[] } {
   const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
   if (launcher) return { file: launcher, args: [] };
   return { file: process.execPath, args: [path.join(BACKEND_ROOT, "dist", "backend", "src", "main.js")] };
+}
+
+/** Why the backend cannot start here (the program is not built), or null. */
+export function missingBackend(): string | null {
+  const { file, args } = command();
+  const program = args[0] ?? file;
+  return fs.existsSync(program) ? null : `${program} is missing: run \`make build\``;
 }
 
 export interface Exit {

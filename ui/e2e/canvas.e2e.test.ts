@@ -7,8 +7,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { buildCanvasHarness, HARNESS_PATH } from './canvasHarness/build';
-import { missingPart, screenshotDir, startStack, type Stack } from './stack';
-import { scratchDir } from './standInBackend';
+import { missingPart, scratchDir, screenshotDir, startStack, type Stack } from './harness';
 
 interface Placed {
   id: string;

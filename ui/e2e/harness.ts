@@ -1,66 +1,153 @@
-// A screen end to end: the built UI in Chromium, the real stand-in backend with its
-// test-control channel (to play pushes and script answers), both reached at the
-// UI's own addresses through the localhost proxy.
-import { existsSync, mkdirSync } from 'node:fs';
+// The built UI as a user meets it, for every end-to-end test: the real stand-in
+// backend (by default with its test-control channel, to play pushes and script
+// answers) behind the localhost proxy, so the UI reaches both at its own
+// addresses, and the Chromium of the Debian package.
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import type { BrowserContext, Page } from 'playwright-core';
-import { CHROMIUM, launchChromium } from './chromium';
-import { io, type Socket } from 'socket.io-client';
-import { startLocalhostProxy, UI_ORIGIN, type LocalhostProxy } from './localhostProxy';
-import { backendLauncher, scratchDir, startStandIn, type StandIn } from './standInBackend';
+import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import type { PushName, PushPayload, RequestAck, RequestName, RequestPayload } from '../../protocol';
+import {
+  connectBackendClient,
+  connectTestControl,
+  missingBackend,
+  startBackend,
+  type BackendClient,
+  type BackendProcess,
+  type TestControl,
+} from '../test/standInBackend';
+import { startLocalhostProxy, UI_ORIGIN } from './localhostProxy';
 
+export const CHROMIUM = '/usr/bin/chromium';
 const DIST = fileURLToPath(new URL('../dist', import.meta.url));
-const SHOTS = process.env.VANTEL_E2E_ARTIFACTS ?? fileURLToPath(new URL('../../build/tests/e2e', import.meta.url));
 
-/** Why the session cannot run here, or null. */
-export function missing(): string | null {
+/** Why the stack cannot run here, or null. */
+export function missingPart(): string | null {
   if (!existsSync(CHROMIUM)) return `${CHROMIUM} is not installed`;
   if (!existsSync(path.join(DIST, 'index.html'))) return 'ui/dist is missing: run `make build`';
-  if (!backendLauncher()) return 'the backend launcher is missing: run `make build`';
-  return null;
+  return missingBackend();
 }
 
-export interface Session {
-  page: Page;
-  /** Sends a push to every UI client, as the backend would. */
-  push(event: string, payload: unknown): Promise<void>;
-  /** The next request (or every one) of `event` gets `ack`. */
-  script(event: string, ack: unknown, once?: boolean): Promise<void>;
-  /** Saves a screenshot beside the other end-to-end artifacts. */
-  shot(name: string): Promise<void>;
-  close(): Promise<void>;
+export function scratchDir(name: string): { dir: string; remove(): void } {
+  const dir = mkdtempSync(path.join(os.tmpdir(), `vantel-${name}-`));
+  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }
 
-export async function startSession(): Promise<Session> {
-  const data = scratchDir('e2e-settings-data');
-  const profile = scratchDir('e2e-settings-chromium');
-  const proxy: LocalhostProxy = await startLocalhostProxy(DIST);
-  const backend: StandIn = await startStandIn(backendLauncher()!, data.dir, { VANTEL_BACKEND_TEST_CONTROL: '1' });
-  proxy.setBackendPort(backend.port);
-  const control: Socket = io(`http://127.0.0.1:${backend.port}/test-control`, { transports: ['websocket'], forceNew: true });
-  await new Promise<void>((resolve, reject) => {
-    control.once('connect', () => resolve());
-    control.once('connect_error', reject);
+/** Where the tests leave their screenshots. */
+export function screenshotDir(): string {
+  const dir = process.env.VANTEL_E2E_ARTIFACTS ?? fileURLToPath(new URL('../../build/tests/e2e', import.meta.url));
+  mkdirSync(dir, { recursive: true });
+  return dir;
+}
+
+/** Chromium as every end-to-end test starts it: headless, a fresh profile, every address through the proxy. */
+export function launchChromium(profileDir: string, proxyAddress: string): Promise<BrowserContext> {
+  return chromium.launchPersistentContext(profileDir, {
+    executablePath: CHROMIUM,
+    headless: true,
+    viewport: { width: 1280, height: 800 },
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      `--proxy-server=${proxyAddress}`,
+      // Chromium sends nothing for localhost through a proxy unless told to.
+      '--proxy-bypass-list=<-loopback>',
+    ],
   });
-  const context: BrowserContext = await launchChromium(profile.dir, proxy.address);
-  const page = context.pages()[0] ?? (await context.newPage());
-  const ask = async (request: string, body: unknown) => {
-    const ack = (await control.timeout(5000).emitWithAck(request, body)) as { success?: boolean; error?: string };
-    if (!ack.success) throw new Error(`test control ${request}: ${ack.error}`);
+}
+
+export interface Stack {
+  uiUrl: string;
+  /** The port the backend listens on now (a restart picks another). */
+  readonly backendPort: number;
+  context: BrowserContext;
+  /** The browser's first tab. */
+  page: Page;
+  /** Sends a request on the backend's test-control channel; its acknowledgement as it comes. */
+  control(event: string, payload: object): Promise<{ success?: boolean; error?: string }>;
+  /** Sends a push to every UI client, as the backend would. */
+  push<E extends PushName>(event: E, payload?: PushPayload<E>): Promise<void>;
+  /** The next request (or every one) of `event` gets `ack`. */
+  script<E extends RequestName>(event: E, ack: RequestAck<E>, once?: boolean): Promise<void>;
+  /** Sends a request as another client of the UI's namespace would. */
+  request<E extends RequestName>(event: E, payload: RequestPayload<E>): Promise<RequestAck<E>>;
+  /** Saves a screenshot of `page` (the first tab by default) beside the other artifacts. */
+  shot(name: string, page?: Page): Promise<void>;
+  /** The backend goes away; the UI's addresses to it lead nowhere. */
+  stopBackend(): Promise<void>;
+  /** The backend starts again on the same data folder. */
+  restartBackend(): Promise<void>;
+  stop(): Promise<void>;
+}
+
+export interface StackOptions {
+  /** Fills the data folder before the backend starts. */
+  prepare?: (dataDir: string) => void;
+  /** The built pages to serve at the UI's address; ui/dist by default. */
+  dist?: string;
+  /** Names the scratch folders. */
+  name?: string;
+  /** The backend's test-control channel; on by default. */
+  testControl?: boolean;
+}
+
+export async function startStack({ prepare, dist = DIST, name = 'decks', testControl = true }: StackOptions = {}): Promise<Stack> {
+  const data = scratchDir(`e2e-${name}-data`);
+  prepare?.(data.dir);
+  const profile = scratchDir(`e2e-${name}-chromium`);
+  const proxy = await startLocalhostProxy(dist);
+  const env: Record<string, string> = testControl ? { VANTEL_BACKEND_TEST_CONTROL: '1' } : {};
+  let backend: BackendProcess | null = null;
+  let client: BackendClient | null = null;
+  let control: TestControl | null = null;
+
+  const up = async () => {
+    backend = await startBackend({ dataDir: data.dir, env });
+    proxy.setBackendPort(backend.port);
+    client = await connectBackendClient(backend);
+    if (testControl) control = await connectTestControl(backend);
   };
+  const down = async () => {
+    proxy.setBackendPort(null);
+    control?.close();
+    client?.close();
+    control = client = null;
+    await backend?.stop();
+    backend = null;
+  };
+  const controlled = () => {
+    if (!control) throw new Error('this stack runs the backend without its test-control channel');
+    return control;
+  };
+
+  await up();
+  const context = await launchChromium(profile.dir, proxy.address);
+  const page = context.pages()[0] ?? (await context.newPage());
   return {
-    page,
-    push: (event, payload) => ask('push', { event, payload }),
-    script: (event, ack, once = false) => ask('script', { event, ack, once }),
-    shot: async (name) => {
-      mkdirSync(SHOTS, { recursive: true });
-      await page.screenshot({ path: path.join(SHOTS, `chromium_${name}.png`) });
+    uiUrl: UI_ORIGIN,
+    get backendPort() {
+      return backend!.port;
     },
-    close: async () => {
+    context,
+    page,
+    control: (event, payload) => controlled().raw(event, payload),
+    push: (event, payload) => controlled().push(event, payload),
+    script: (event, ack, once) => controlled().script(event, ack, once),
+    request: (event, payload) => client!.request(event, payload),
+    shot: async (shotName, of = page) => {
+      await of.screenshot({ path: path.join(screenshotDir(), `chromium_${shotName}.png`) });
+    },
+    stopBackend: down,
+    restartBackend: up,
+    stop: async () => {
       await context.close().catch(() => {});
-      control.close();
-      await backend.stop();
+      await down();
       await proxy.close();
       data.remove();
       profile.remove();
@@ -68,13 +155,17 @@ export async function startSession(): Promise<Session> {
   };
 }
 
-/** Opens an address of the UI (past the splash, the tour already seen) and waits for the frame. */
-export async function openUi(session: Session, at: string): Promise<void> {
-  const { page } = session;
+/** Opens an address of the UI and waits for the frame of a screen, past the splash. */
+export async function openFrame(page: Page, at = '/'): Promise<void> {
+  await page.goto(UI_ORIGIN + at);
+  await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
+}
+
+/** The same, as a user who has seen the first-run tour already. */
+export async function openUi(page: Page, at: string): Promise<void> {
   if (!page.url().startsWith(UI_ORIGIN)) {
     await page.goto(UI_ORIGIN + '/');
     await page.evaluate(() => localStorage.setItem('setting_onboardingVersion', '2'));
   }
-  await page.goto(UI_ORIGIN + at);
-  await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
+  await openFrame(page, at);
 }

@@ -1,25 +1,12 @@
 // The built UI in Chromium against the real stand-in backend: the splash, the
 // frame, the backend going away, a shell (stood in for by a fake bridge)
 // offering an update, and the theme's overlays.
-import { existsSync, mkdirSync } from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CHROMIUM, launchChromium } from './chromium';
-import { startLocalhostProxy, UI_ORIGIN, type LocalhostProxy } from './localhostProxy';
-import { backendLauncher, scratchDir, startStandIn, type StandIn } from './standInBackend';
+import { missingPart, openFrame, startStack, type Stack } from './harness';
+import { UI_ORIGIN } from './localhostProxy';
 
-const DIST = fileURLToPath(new URL('../dist', import.meta.url));
-const launcher = backendLauncher();
-const missing = !existsSync(CHROMIUM)
-  ? `${CHROMIUM} is not installed`
-  : !existsSync(path.join(DIST, 'index.html'))
-    ? 'ui/dist is missing: run `make build`'
-    : !launcher
-      ? 'the backend launcher is missing: run `make build`'
-      : null;
-const SHOTS = process.env.VANTEL_E2E_ARTIFACTS ?? path.join(fileURLToPath(new URL('../../build/tests/e2e', import.meta.url)));
+const missing = missingPart();
 
 // What the shell's script bridge offers the page, in the page itself; the test
 // delivers the shell's events through window.__fakeShell.
@@ -49,39 +36,19 @@ const FAKE_BRIDGE = `(() => {
 })();`;
 
 describe.skipIf(missing !== null)('the UI in Chromium', () => {
-  let proxy: LocalhostProxy;
-  let backend: StandIn;
+  // The backend as a user's program starts it: no test-control channel.
+  let stack: Stack;
   let context: BrowserContext;
-  const data = scratchDir('e2e-data');
-  const profile = scratchDir('e2e-chromium');
 
-  async function restartBackend(): Promise<void> {
-    backend = await startStandIn(launcher!, data.dir);
-    proxy.setBackendPort(backend.port);
-  }
-
-  async function shot(page: Page, name: string): Promise<void> {
-    mkdirSync(SHOTS, { recursive: true });
-    await page.screenshot({ path: path.join(SHOTS, `chromium_${name}.png`) });
-  }
-
-  async function openFrame(page: Page, at = '/'): Promise<void> {
-    await page.goto(UI_ORIGIN + at);
-    await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
-  }
+  const shot = (page: Page, name: string) => stack.shot(name, page);
 
   beforeAll(async () => {
-    proxy = await startLocalhostProxy(DIST);
-    await restartBackend();
-    context = await launchChromium(profile.dir, proxy.address);
+    stack = await startStack({ name: 'root', testControl: false });
+    context = stack.context;
   });
 
   afterAll(async () => {
-    await context?.close();
-    await backend?.stop();
-    await proxy?.close();
-    data.remove();
-    profile.remove();
+    await stack?.stop();
   });
 
   it('shows the splash, then the frame connected to the backend, in the bundled fonts', async () => {
@@ -127,8 +94,7 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
     await openFrame(page);
     await page.locator('[data-status="connected"]').waitFor({ timeout: 10000 });
 
-    proxy.setBackendPort(null);
-    await backend.stop();
+    await stack.stopBackend();
     await page.locator('[data-status="disconnected"]').waitFor({ timeout: 15000 });
     const failure = page.getByText('Backend Failed to Start');
     await page.waitForTimeout(5000);
@@ -137,7 +103,7 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
     expect(await page.locator('pre').textContent()).toContain('App version: unknown');
     await shot(page, 'backend_failed');
 
-    await restartBackend();
+    await stack.restartBackend();
     await page.getByRole('button', { name: 'Retry' }).click();
     await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
     await page.locator('[data-status="connected"]').waitFor({ timeout: 15000 });

@@ -1,20 +1,20 @@
 // The settings screen in Chromium against the real backend.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { UI_ORIGIN } from './localhostProxy';
-import { missing, openUi, startSession, type Session } from './harness';
+import { missingPart, openUi, startStack, type Stack } from './harness';
 
-describe.skipIf(missing() !== null)('the settings screen in Chromium', () => {
-  let s: Session;
+describe.skipIf(missingPart() !== null)('the settings screen in Chromium', () => {
+  let s: Stack;
   beforeAll(async () => {
-    s = await startSession();
+    s = await startStack({ name: 'settings' });
   });
-  afterAll(async () => s?.close());
+  afterAll(async () => s?.stop());
 
   const row = (key: string) => s.page.locator(`[data-integration="${key}"]`);
 
   it('"/settings?integration=obs" opens the Integrations tab, the Streaming group and the OBS row at the top of the pane', async () => {
     await s.page.setViewportSize({ width: 1280, height: 800 });
-    await openUi(s, '/settings?integration=obs');
+    await openUi(s.page, '/settings?integration=obs');
     await row('obs').getByRole('button', { name: 'Connect to OBS' }).waitFor({ timeout: 30000 });
     expect(await s.page.locator('[data-settings-tab="integrations"]').getAttribute('aria-current')).toBe('page');
     expect(await s.page.getByRole('region', { name: 'Streaming' }).getByRole('button').first().getAttribute('aria-expanded')).toBe('true');

@@ -1,17 +1,14 @@
 // @vitest-environment node
 // The real link, services and stores against the real stand-in backend process: one
 // session of two UI clients, checking that both sides speak the same requests, answers
-// and pushes. Under CTest the launcher is given and must be there; a plain `vitest run`
-// falls back to the compiled backend and skips only when it was never built.
-import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+// and pushes; then stores over it that see a push arrive before and after the
+// acknowledgement. Under CTest the launcher is given and must be there; a plain
+// `vitest run` falls back to the compiled backend and skips only when it was never built.
 import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { io as ioClient, type Socket } from 'socket.io-client';
+import { io as ioClient } from 'socket.io-client';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { BackendLink } from '../link/BackendLink';
-import { reservePort } from '../../test/testServer';
+import { connectTestControl, makeDataDir, missingBackend, startBackend, type BackendProcess, type TestControl } from '../../test/standInBackend';
 import type { Button } from '../records/Button';
 import type { Page } from '../records/Page';
 import type { Profile } from '../records/Profile';
@@ -30,23 +27,8 @@ import { ProfileStore } from './ProfileStore';
 import { RepoStore } from './RepoStore';
 import { SettingsStore } from './SettingsStore';
 
-const repoRoot = fileURLToPath(new URL('../../../', import.meta.url));
-
-/** How to start the backend: the launcher CTest names, build/bin, or the compiled entry. */
-function backendCommand(): { file: string; args: string[] } | null {
-  const given = process.env.VANTEL_BACKEND_LAUNCHER;
-  if (given) return { file: given, args: [] };
-  const built = path.join(repoRoot, 'build/bin/vantel-backend');
-  const main = path.join(repoRoot, 'backend/dist/backend/src/main.js');
-  if (!existsSync(main)) return null;
-  if (existsSync(built)) return { file: built, args: [] };
-  return { file: process.execPath, args: [main] };
-}
-
-const command = backendCommand();
-if (!command) {
-  console.warn('storesOverBackend: backend/dist is missing; run `make build` to run these tests against the real backend');
-}
+const missing = missingBackend();
+if (missing) console.warn(`storesOverBackend: ${missing}; these tests run against the real backend`);
 
 interface Client {
   link: BackendLink;
@@ -78,54 +60,15 @@ function makeClient(url: string): Client {
   return client;
 }
 
-let backend: ChildProcess | null = null;
-let backendOutput = '';
-let dataDir = '';
+let backend: BackendProcess;
 let port = 0;
 let a: Client;
 let b: Client;
-let control: Socket;
+let control: TestControl;
 
-async function startBackend(): Promise<void> {
-  dataDir = mkdtempSync(path.join(os.tmpdir(), 'vantel-stores-'));
-  // The reserved port may be taken by a parallel test before the backend binds it.
-  for (let attempt = 1; ; attempt++) {
-    try {
-      return await startBackendOn(await reservePort());
-    } catch (err) {
-      if (attempt === 3 || !backendOutput.includes('already in use')) throw err;
-      backendOutput = '';
-    }
-  }
-}
-
-async function startBackendOn(freePort: number): Promise<void> {
-  port = freePort;
-  const child = spawn(command!.file, command!.args, {
-    env: { ...process.env, DATA_DIR: dataDir, PORT: String(port), VANTEL_BACKEND_TEST_CONTROL: '1' },
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  backend = child;
-  await new Promise<void>((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`backend did not start:\n${backendOutput}`)), 10000);
-    const seen = (chunk: Buffer) => {
-      backendOutput += chunk.toString();
-      if (backendOutput.includes('Vantel backend listening on')) {
-        clearTimeout(timer);
-        resolve();
-      }
-    };
-    child.stdout!.on('data', seen);
-    child.stderr!.on('data', seen);
-    child.once('error', (err) => {
-      clearTimeout(timer);
-      reject(new Error(`cannot start the backend with ${command!.file}: ${err.message}`));
-    });
-    child.once('exit', (code) => {
-      clearTimeout(timer);
-      reject(new Error(`backend exited with ${code}:\n${backendOutput}`));
-    });
-  });
+async function startSession(): Promise<void> {
+  backend = await startBackend({ dataDir: makeDataDir(), env: { VANTEL_BACKEND_TEST_CONTROL: '1' } });
+  port = backend.port;
 }
 
 /** Pushes cross a real socket: give them time on a loaded machine, but look often. */
@@ -135,23 +78,23 @@ function eventually<T>(check: () => T): Promise<T> {
 
 /** A request on the test-control namespace; a refusal fails the test. */
 async function controlRequest(event: string, payload: Record<string, unknown>): Promise<void> {
-  const ack = await control.timeout(3000).emitWithAck(event, payload);
+  const ack = await control.raw(event, payload);
   expect(ack).toEqual({ success: true });
 }
 
 const url = () => `http://127.0.0.1:${port}`;
 
-describe.skipIf(!command)('stores over the real backend', () => {
+describe.skipIf(missing !== null)('stores over the real backend', () => {
   beforeAll(async () => {
     vi.spyOn(console, 'info').mockImplementation(() => {});
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     vi.spyOn(console, 'error').mockImplementation(() => {});
-    await startBackend();
+    await startSession();
     a = makeClient(url());
     b = makeClient(url());
-    control = ioClient(`${url()}/test-control`, { transports: ['websocket'], forceNew: true });
+    control = await connectTestControl(backend);
     await eventually(() => {
-      expect(a.link.isConnected() && b.link.isConnected() && control.connected).toBe(true);
+      expect(a.link.isConnected() && b.link.isConnected()).toBe(true);
     });
     for (const c of [a, b]) {
       c.profiles.initialize();
@@ -163,15 +106,10 @@ describe.skipIf(!command)('stores over the real backend', () => {
   }, 20000);
 
   afterAll(async () => {
-    control?.disconnect();
+    control?.close();
     a?.link.disconnect();
     b?.link.disconnect();
-    if (backend && backend.exitCode === null) {
-      const exited = new Promise((r) => backend!.once('exit', r));
-      backend.kill('SIGTERM');
-      await exited;
-    }
-    if (dataDir) rmSync(dataDir, { recursive: true, force: true });
+    await backend?.stop();
   });
 
   // Shared through the session, in the order the steps run.
@@ -521,5 +459,85 @@ describe.skipIf(!command)('stores over the real backend', () => {
     expect(await devices.removeDevice('phone-1')).toBe(false);
     expect(devices.getError()).toBe('Device not found');
     await expect(service.removeDevice('phone-1')).rejects.toMatchObject({ status: 404, message: 'Device not found' });
+  });
+});
+
+// Stores over a link of their own: the real handlers send a push before their
+// acknowledgement; the test-control channel plays one after it. Either way a
+// record is held once.
+describe.skipIf(missing !== null)('stores over the real backend, pushes before and after the answer', () => {
+  let server: BackendProcess;
+  let played: TestControl;
+  let link: BackendLink;
+  const tick = () => new Promise((r) => setTimeout(r, 20));
+
+  beforeAll(async () => {
+    vi.spyOn(console, 'info').mockImplementation(() => {});
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    server = await startBackend({ dataDir: makeDataDir(), env: { VANTEL_BACKEND_TEST_CONTROL: '1' } });
+    played = await connectTestControl(server);
+    link = new BackendLink();
+    link.connect(server.url);
+    await eventually(() => expect(link.isConnected()).toBe(true));
+  }, 20000);
+
+  afterAll(async () => {
+    played?.close();
+    link?.disconnect();
+    await server?.stop();
+  });
+
+  it('a profile created and deleted by this client is applied once', async () => {
+    const { profile: first } = await link.sendCommand('profile:create', { name: 'Stream' });
+    const store = new ProfileStore(new ProfileService(link), link);
+    store.initialize();
+    await eventually(() => expect(store.getProfiles()).toHaveLength(1));
+    const created = await store.createProfile({ name: 'New' });
+    store.setActiveProfile(created.id);
+    await tick();
+    expect(store.getProfiles().map((p) => [p.id, p.name])).toEqual([
+      [first!.id, 'Stream'],
+      [created.id, 'New'],
+    ]);
+    await store.deleteProfile(created.id);
+    await tick();
+    expect(store.getProfiles().map((p) => [p.id, p.name])).toEqual([[first!.id, 'Stream']]);
+    expect(store.activeProfile).toBe(first!.id);
+  });
+
+  it('a button update and a page creation are held once after their pushes', async () => {
+    const { profile } = await link.sendCommand('profile:create', { name: 'Buttons' });
+    const { button: one } = await link.sendCommand('button:create', { profileId: profile!.id, name: 'One' });
+    const { page: first } = await link.sendCommand('page:create', { profileId: profile!.id, name: 'First' });
+
+    const buttons = new ButtonStore(new ButtonService(link), link);
+    buttons.initialize();
+    await buttons.loadButtons(profile!.id);
+    const renamed = { ...one!, name: 'Renamed' };
+    await played.script('button:update', { success: true, button: renamed }, true);
+    await buttons.updateButton(one!.id, { name: 'Renamed' });
+    await played.push('button:updated', { button: { ...renamed, label: 'pushed' } });
+    await eventually(() => expect(buttons.getButtonById(one!.id)?.label).toBe('pushed'));
+    expect(buttons.getButtons().map((x) => [x.id, x.name])).toEqual([[one!.id, 'Renamed']]);
+
+    const pages = new PageStore(new PageService(link), link);
+    pages.initialize();
+    await pages.loadPages(profile!.id);
+    const second = { ...first!, id: 'p2', name: 'Second' };
+    await played.script('page:create', { success: true, page: second }, true);
+    await pages.createPage({ profileId: profile!.id, name: 'Second' });
+    await played.push('page:created', { page: second });
+    // Pushes arrive in order: once this one shows, the creation's push was handled.
+    await played.push('page:updated', { page: { ...first!, name: 'First again' } });
+    await eventually(() => expect(pages.getPages().find((p) => p.id === first!.id)?.name).toBe('First again'));
+    expect(pages.getPages().map((p) => p.id)).toEqual([first!.id, 'p2']);
+  });
+
+  it('a pushed integration state reaches the settings flags', async () => {
+    const integrations = new IntegrationStatusStore({ channel: link, bootPoll: false });
+    const settings = new SettingsStore({ storage: null, credentials: null, link, integrations });
+    integrations.start();
+    await played.push('integration:status', { key: 'voicemeeter', label: 'VoiceMeeter', state: 'connected' });
+    await eventually(() => expect(settings.getSetting('voicemeeterConnected')).toBe(true));
   });
 });
