@@ -200,12 +200,12 @@ interface BrowserSignIn<Row extends RowBase, S> {
 
 type AccountRow = RowBase & { account?: { authenticated: boolean } };
 
-function browserSignIn<Row extends AccountRow, S>(spec: BrowserSignIn<Row, S>) {
-  const { service } = spec;
+function browserSignIn<Row extends AccountRow, S>(how: BrowserSignIn<Row, S>) {
+  const { service } = how;
   const apply = (s: ConnectionSession<Row, S>, record: AuthRecord, fromQuery: boolean) => {
     const on = record.authenticated === true;
-    spec.fromPush(s, record);
-    const changes: Partial<Row> = spec.rowFromPush(record, on);
+    how.fromPush(s, record);
+    const changes: Partial<Row> = how.rowFromPush(record, on);
     if (!fromQuery) {
       if (on) changes.message = success(signedInText(service, record));
       else if (record.error) changes.message = failure(record.error);
@@ -241,9 +241,9 @@ function browserSignIn<Row extends AccountRow, S>(spec: BrowserSignIn<Row, S>) {
       // Waits for the service's push ("<service>:auth-status").
       if (live()) s.patch({ message: info('Complete authorization in your browser...') } as Partial<Row>);
     },
-    disconnect: () => signOut(s, `${service}:disconnect`, spec.initialRow, spec.signOut),
+    disconnect: () => signOut(s, `${service}:disconnect`, how.initialRow, how.signOut),
   });
-  return { initialRow: spec.initialRow, status, flows };
+  return { initialRow: how.initialRow, status, flows };
 }
 
 /** Disconnects an account: the live state signed out, the row's account reset, its message cleared. */
