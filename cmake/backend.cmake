@@ -2,7 +2,7 @@
 # backend/ is compiled with tsc into backend/dist (its node_modules come from `npm ci`,
 # which `make` runs); the launcher starts backend/dist/backend/src/main.js with node.
 set(BACKEND_DIR ${CMAKE_SOURCE_DIR}/backend)
-file(GLOB_RECURSE BACKEND_SOURCES CONFIGURE_DEPENDS ${BACKEND_DIR}/src/*.ts ${BACKEND_DIR}/test/*.ts ${CMAKE_SOURCE_DIR}/protocol/*.ts)
+file(GLOB_RECURSE BACKEND_SOURCES CONFIGURE_DEPENDS ${BACKEND_DIR}/src/*.ts ${BACKEND_DIR}/test/*.ts ${CMAKE_SOURCE_DIR}/protocol/*.ts ${CMAKE_SOURCE_DIR}/schemas/*.ts)
 list(APPEND BACKEND_SOURCES ${BACKEND_DIR}/tsconfig.json ${BACKEND_DIR}/package.json)
 
 find_program(NPM npm REQUIRED)
