@@ -16,6 +16,8 @@ let client: Socket;
 let dataDir: string;
 
 const PNG = Buffer.from("89504e470d0a1a0a0000000d4948445200000001000000010806000000", "hex");
+// A video's bytes, each telling its own place.
+const CLIP = Buffer.from(Array.from({ length: 30000 }, (_, i) => i % 251));
 
 function addPack(type: string, id: string, files: Record<string, Buffer | string>, meta?: object) {
   const dir = path.join(dataDir, "content", type, id);
@@ -29,8 +31,14 @@ before(async () => {
   addPack("screensavers", "night", { "b.png": PNG, "a loop.mp4": "mp4", "notes.txt": "x", ".hidden.png": PNG }, { name: "Night Sky", author: "Ana", tags: ["calm"] });
   addPack("screensavers", "plain", { "one.webp": "webp" });
   addPack("backgrounds", "sky", { "sky.png": PNG }, { name: "Sky", source: "marketplace" });
+  addPack("screensavers", "clip", { "clip.mp4": CLIP });
   fs.writeFileSync(path.join(dataDir, "secret.png"), PNG);
   fs.symlinkSync(path.join(dataDir, "secret.png"), path.join(dataDir, "content", "backgrounds", "sky", "link.png"));
+  // A type folder that links out of the library, to packs of their own.
+  const outside = path.join(dataDir, "elsewhere");
+  fs.mkdirSync(path.join(outside, "stolen"), { recursive: true });
+  fs.writeFileSync(path.join(outside, "stolen", "icon.png"), PNG);
+  fs.symlinkSync(outside, path.join(dataDir, "content", "iconpacks"));
   backend = await startBackend({ dataDir });
   client = await connectClient(backend.url, { origin: "app://localhost" });
 });
@@ -45,6 +53,7 @@ describe("content packs", () => {
     assert.equal(ack.success, true, ack.error);
     assert.deepEqual(Object.keys(ack.data), ["screensavers"]);
     assert.deepEqual(ack.data.screensavers, [
+      { id: "clip", name: "clip", tags: [], assetPaths: ["screensavers/clip/clip.mp4"], source: "local-upload" },
       { id: "night", name: "Night Sky", author: "Ana", tags: ["calm"], assetPaths: ["screensavers/night/a loop.mp4", "screensavers/night/b.png"], source: "local-upload" },
       { id: "plain", name: "plain", tags: [], assetPaths: ["screensavers/plain/one.webp"], source: "local-upload" },
     ]);
@@ -81,6 +90,69 @@ describe("content packs", () => {
       assert.equal(res.status, 404, address);
     }
     assert.equal((await fetch(`${backend.url}/content/screensavers/night/b.png`, { method: "POST" })).status, 405);
+  });
+
+  test("a pack that /content/ would refuse is not listed", async () => {
+    const ack = await request(client, "content:list", { type: "iconpacks" });
+    assert.deepEqual(ack.data, { iconpacks: [] });
+    assert.equal((await fetch(`${backend.url}/content/iconpacks/stolen/icon.png`)).status, 404);
+    // What is listed is served.
+    const all = await request(client, "content:list", {});
+    for (const item of Object.values(all.data).flat() as Array<{ assetPaths: string[] }>) {
+      for (const asset of item.assetPaths) {
+        const address = `${backend.url}/content/${asset.split("/").map(encodeURIComponent).join("/")}`;
+        assert.equal((await fetch(address)).status, 200, asset);
+      }
+    }
+  });
+
+  test("files are served with a policy that runs no script", async () => {
+    for (const file of ["screensavers/night/b.png", "screensavers/clip/clip.mp4"]) {
+      const res = await fetch(`${backend.url}/content/${file}`);
+      assert.match(res.headers.get("content-security-policy") ?? "", /^default-src 'none';.*\bsandbox$/);
+      assert.equal(res.headers.get("x-content-type-options"), "nosniff");
+    }
+  });
+
+  test("a single byte range is served as such; what cannot be is the whole file", async () => {
+    const address = `${backend.url}/content/screensavers/clip/clip.mp4`;
+    const size = CLIP.length;
+    // Range header, status, Content-Range, the bytes expected
+    const cases: Array<[string | undefined, number, string | null, Buffer]> = [
+      [undefined, 200, null, CLIP],
+      ["bytes=0-99", 206, `bytes 0-99/${size}`, CLIP.subarray(0, 100)],
+      ["bytes=20000-", 206, `bytes 20000-29999/${size}`, CLIP.subarray(20000)],
+      ["bytes=-500", 206, `bytes 29500-29999/${size}`, CLIP.subarray(29500)],
+      ["bytes=-40000", 206, `bytes 0-29999/${size}`, CLIP],
+      ["bytes=29999-40000", 206, `bytes 29999-29999/${size}`, CLIP.subarray(29999)],
+      ["bytes=30000-", 416, `bytes */${size}`, Buffer.alloc(0)],
+      ["bytes=40000-50000", 416, `bytes */${size}`, Buffer.alloc(0)],
+      ["bytes=-0", 416, `bytes */${size}`, Buffer.alloc(0)],
+      ["bytes=0-1,5-6", 200, null, CLIP],
+      ["bytes=5-2", 200, null, CLIP],
+      ["items=0-5", 200, null, CLIP],
+      ["bytes=abc", 200, null, CLIP],
+    ];
+    for (const [range, status, contentRange, bytes] of cases) {
+      const res = await fetch(address, { headers: range ? { Range: range } : {} });
+      assert.equal(res.status, status, range);
+      assert.equal(res.headers.get("accept-ranges"), "bytes", range);
+      assert.equal(res.headers.get("content-range"), contentRange, range);
+      const body = Buffer.from(await res.arrayBuffer());
+      assert.equal(Number(res.headers.get("content-length")), bytes.length, range);
+      assert.ok(body.equals(bytes), range);
+    }
+
+    const head = await fetch(address, { method: "HEAD", headers: { Range: "bytes=10-19" } });
+    assert.equal(head.status, 206);
+    assert.equal(head.headers.get("content-length"), "10");
+    // A range of an older copy of the file would mix two files: If-Range that does not match gets it whole.
+    const lastModified = head.headers.get("last-modified")!;
+    const same = await fetch(address, { headers: { Range: "bytes=10-19", "If-Range": lastModified } });
+    assert.equal(same.status, 206);
+    const changed = await fetch(address, { headers: { Range: "bytes=10-19", "If-Range": "Thu, 01 Jan 1970 00:00:00 GMT" } });
+    assert.equal(changed.status, 200);
+    assert.equal((await changed.arrayBuffer()).byteLength, size);
   });
 });
 
