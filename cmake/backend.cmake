@@ -29,7 +29,9 @@ set_tests_properties(backend.node_test PROPERTIES
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend"
   TIMEOUT 900)
 
-# `make bench` runs every build/bench/*_bench: a wrapper runs the backend's request bench.
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/backend_requests_bench
-     CONTENT "#!/bin/sh\nVANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NODE}' '${CMAKE_SOURCE_DIR}/bench/backend_requests_bench.mjs'\n"
-     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# `make bench` runs every build/bench/*_bench: a wrapper runs each of the backend's benches.
+foreach(bench backend_requests backend_drafts)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/${bench}_bench
+       CONTENT "#!/bin/sh\nVANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NODE}' '${CMAKE_SOURCE_DIR}/bench/${bench}_bench.mjs'\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()

@@ -2,6 +2,7 @@
 // marketplace images a profile keeps, against the real program.
 
 import assert from "node:assert/strict";
+import { createHash } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -156,9 +157,10 @@ describe("content packs", () => {
   });
 });
 
-describe("a profile's draft images", () => {
-  const image = (bytes: number) => `data:image/png;base64,${Buffer.alloc(bytes, 7).toString("base64")}`;
+const image = (bytes: number) => `data:image/png;base64,${Buffer.alloc(bytes, 7).toString("base64")}`;
+const draftFile = (profileId: string) => createHash("sha256").update(profileId).digest("hex") + ".json";
 
+describe("a profile's draft images", () => {
   test("are saved, read back, cleared and go with the profile", { timeout: 4 * BIG_MS }, async () => {
     const profile = (await request(client, "profile:create", { name: "Drafted" })).profile;
     const none = await request(client, "marketplace:get-draft-assets", { profileId: profile.id });
@@ -182,6 +184,25 @@ describe("a profile's draft images", () => {
     assert.deepEqual(gone, { success: false, error: "Profile not found" });
   });
 
+  test("an image may be as large as the profile form lets a user pick, no larger", { timeout: 4 * BIG_MS }, async () => {
+    const profileId = (await request(client, "profile:create", { name: "Large" })).profile.id;
+    const largest = await request(client, "marketplace:save-draft-assets", { profileId, thumbnailDataUrl: image(10 * 1024 * 1024), previewDataUrls: [] }, BIG_MS);
+    assert.deepEqual(largest, { success: true });
+    const over = await request(client, "marketplace:save-draft-assets", { profileId, thumbnailDataUrl: null, previewDataUrls: [image(10), image(10 * 1024 * 1024 + 1)] }, BIG_MS);
+    assert.deepEqual(over, { success: false, error: "Preview image 2 is 10.0 MB; an image may be at most 10 MB" });
+    assert.equal((await request(client, "marketplace:get-draft-assets", { profileId }, BIG_MS)).thumbnailDataUrl.length, image(10 * 1024 * 1024).length);
+    await request(client, "profile:delete", { profileId });
+  });
+
+  test("images of a profile deleted while they are saved are not kept", { timeout: 4 * BIG_MS }, async () => {
+    const profileId = (await request(client, "profile:create", { name: "Going" })).profile.id;
+    const save = request(client, "marketplace:save-draft-assets", { profileId, thumbnailDataUrl: image(6 * 1024 * 1024), previewDataUrls: [image(1000)] }, BIG_MS);
+    const deletion = request(client, "profile:delete", { profileId });
+    assert.equal((await deletion).success, true);
+    await save;
+    assert.equal(fs.existsSync(path.join(dataDir, "drafts", draftFile(profileId))), false);
+  });
+
   test("other than image data URLs, more than five previews and unknown profiles are refused", async () => {
     const profileId = (await request(client, "profile:create", { name: "Refusals" })).profile.id;
     const cases: [object, RegExp][] = [
@@ -196,6 +217,84 @@ describe("a profile's draft images", () => {
       const ack = await request(client, "marketplace:save-draft-assets", payload);
       assert.equal(ack.success, false, JSON.stringify(payload).slice(0, 80));
       assert.match(ack.error ?? "", error);
+    }
+  });
+});
+
+describe("all profiles' draft images", () => {
+  const MB = 1024 * 1024;
+  const TOTAL = "The marketplace images of all profiles would take more than 256 MB; remove some from other profiles first";
+
+  test("take 256 MB at most, however many saves arrive at once; a save that shrinks them is taken", { timeout: 4 * BIG_MS }, async () => {
+    const dir = makeDataDir();
+    let run = await startBackend({ dataDir: dir });
+    let socket = await connectClient(run.url);
+    const ids: string[] = [];
+    for (let i = 0; i < 25; i++) ids.push((await request(socket, "profile:create", { name: `P${i}` })).profile.id);
+    socket.close();
+    await run.stop();
+    // The first profile's images take 240 MB (a sparse file: the size counts, not the disk).
+    fs.mkdirSync(path.join(dir, "drafts"));
+    fs.writeFileSync(path.join(dir, "drafts", draftFile(ids[0])), "");
+    fs.truncateSync(path.join(dir, "drafts", draftFile(ids[0])), 240 * MB);
+    run = await startBackend({ dataDir: dir });
+    socket = await connectClient(run.url);
+    try {
+      // 24 saves of about 1.3 MB each at once: more than the 16 MB that is left.
+      const draft = { thumbnailDataUrl: null, previewDataUrls: Array.from({ length: 5 }, () => image(200 * 1024)) };
+      const acks = await Promise.all(ids.slice(1).map((profileId) => request(socket, "marketplace:save-draft-assets", { profileId, ...draft }, BIG_MS)));
+      const kept = ids.slice(1).filter((_, i) => acks[i].success);
+      for (const ack of acks) if (!ack.success) assert.equal(ack.error, TOTAL);
+      assert.ok(kept.length > 0 && kept.length < 24, `${kept.length} of 24 kept`);
+      const sizes = fs.readdirSync(path.join(dir, "drafts")).map((f) => fs.statSync(path.join(dir, "drafts", f)).size);
+      assert.ok(sizes.reduce((a, b) => a + b, 0) <= 256 * MB);
+      for (const profileId of ids.slice(1)) {
+        const read = await request(socket, "marketplace:get-draft-assets", { profileId });
+        assert.equal(read.previewDataUrls.length, kept.includes(profileId) ? 5 : 0);
+      }
+
+      // Replacing the largest with a small one makes room again.
+      const refused = ids.slice(1).find((id) => !kept.includes(id))!;
+      assert.equal((await request(socket, "marketplace:save-draft-assets", { profileId: refused, ...draft }, BIG_MS)).error, TOTAL);
+      assert.equal((await request(socket, "marketplace:save-draft-assets", { profileId: ids[0], thumbnailDataUrl: image(10), previewDataUrls: [] })).success, true);
+      assert.equal((await request(socket, "marketplace:save-draft-assets", { profileId: refused, ...draft }, BIG_MS)).success, true);
+    } finally {
+      socket.close();
+      await run.stop();
+    }
+  });
+
+  test("what a killed save left, and the images of profiles that are gone, go at the next start", { timeout: 4 * BIG_MS }, async () => {
+    const dir = makeDataDir();
+    let run = await startBackend({ dataDir: dir });
+    let socket = await connectClient(run.url);
+    const profileId = (await request(socket, "profile:create", { name: "Kept" })).profile.id;
+    const draft = { thumbnailDataUrl: image(3 * MB), previewDataUrls: [image(2 * MB)] };
+    assert.equal((await request(socket, "marketplace:save-draft-assets", { profileId, ...draft }, BIG_MS)).success, true);
+    // Kills in the middle of saves.
+    for (let kill = 0; kill < 3; kill++) {
+      void request(socket, "marketplace:save-draft-assets", { profileId, ...draft }, BIG_MS).catch(() => undefined);
+      await new Promise((r) => setTimeout(r, 30 * kill));
+      run.child.kill("SIGKILL");
+      await run.exited;
+      socket.close();
+      run = await startBackend({ dataDir: dir });
+      socket = await connectClient(run.url);
+    }
+    socket.close();
+    await run.stop();
+
+    const drafts = path.join(dir, "drafts");
+    fs.writeFileSync(path.join(drafts, `.${draftFile(profileId)}.424242.tmp`), "half a write");
+    fs.writeFileSync(path.join(drafts, draftFile("a profile deleted before its images")), JSON.stringify(draft));
+    run = await startBackend({ dataDir: dir });
+    try {
+      assert.deepEqual(fs.readdirSync(drafts), [draftFile(profileId)]);
+      socket = await connectClient(run.url);
+      assert.deepEqual(await request(socket, "marketplace:get-draft-assets", { profileId }, BIG_MS), { success: true, ...draft });
+      socket.close();
+    } finally {
+      await run.stop();
     }
   });
 });

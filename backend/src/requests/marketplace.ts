@@ -2,18 +2,18 @@
 // keeps for a later publication. Nothing here reaches the marketplace itself.
 
 import type { DraftAssets } from "../../../protocol";
-import { DraftAssetStore } from "../draft_assets";
+import { DraftAssetStore, MAX_DRAFT_PREVIEWS, draftImageProblem } from "../draft_assets";
 import { RecordStore } from "../record_store";
 import { Records } from "../records";
 import { RequestError, RequestHandlers, requireText } from "../request_kit";
 import { findProfile } from "./lookups";
 
-export const MAX_DRAFT_PREVIEWS = 5;
-
 function imageDataUrl(value: unknown, what: string): string {
   if (typeof value !== "string" || !/^data:image\/[\w.+-]+(;[\w=.+-]+)*;base64,[A-Za-z0-9+/=]*$/.test(value)) {
     throw new RequestError(`${what} must be an image data URL`);
   }
+  const problem = draftImageProblem(value, what);
+  if (problem) throw new RequestError(problem);
   return value;
 }
 
@@ -35,8 +35,9 @@ export function marketplaceHandlers(store: RecordStore, drafts: DraftAssetStore)
       const draft = checkedDraft(payload);
       findProfile(store.data as Records, profileId);
       try {
-        await drafts.write(profileId, draft);
+        await drafts.write(profileId, draft, () => store.data.profiles.some((p) => p.id === profileId));
       } catch (err) {
+        if (err instanceof RequestError) throw err;
         throw new RequestError(`Could not save the images: ${(err as Error).message}`);
       }
       return { success: true };

@@ -1,0 +1,57 @@
+// Marketplace images saved by many clients at once: how long the saves take, the backend's
+// peak memory and what lands on disk. Prints figures only.
+//   node bench/backend_drafts_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
+
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const require = createRequire(path.join(root, "backend", "package.json"));
+const { io } = require("socket.io-client");
+
+const freePort = () =>
+  new Promise((resolve) => {
+    const probe = net.createServer().listen(0, "127.0.0.1", () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+
+const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
+const [file, args] = launcher ? [launcher, []] : [process.execPath, [path.join(root, "backend", "dist", "backend", "src", "main.js")]];
+const connect = (url) => new Promise((resolve) => io(url, { transports: ["websocket"] }).once("connect", function () { resolve(this); }));
+
+for (const [clients, previewMiB] of [[6, 2], [24, 2]]) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-drafts-bench-"));
+  const port = await freePort();
+  const child = spawn(file, args, { env: { ...process.env, DATA_DIR: dataDir, PORT: String(port) }, stdio: ["ignore", "pipe", "inherit"] });
+  process.on("exit", () => child.kill("SIGKILL"));
+  await new Promise((resolve) => child.stdout.on("data", (d) => String(d).includes("listening on") && resolve()));
+  const url = `http://127.0.0.1:${port}`;
+  const sockets = await Promise.all(Array.from({ length: clients }, () => connect(url)));
+  const ids = [];
+  for (let i = 0; i < clients; i++) ids.push((await sockets[0].emitWithAck("profile:create", { name: `P${i}` })).profile.id);
+  const image = `data:image/png;base64,${Buffer.alloc(previewMiB * 1024 * 1024, 7).toString("base64")}`;
+  const draft = { thumbnailDataUrl: null, previewDataUrls: Array(5).fill(image) };
+
+  const begin = process.hrtime.bigint();
+  const acks = await Promise.all(ids.map((profileId, i) => sockets[i].timeout(300000).emitWithAck("marketplace:save-draft-assets", { profileId, ...draft })));
+  const seconds = Number(process.hrtime.bigint() - begin) / 1e9;
+  const peak = Number(/VmHWM:\s+(\d+)/.exec(fs.readFileSync(`/proc/${child.pid}/status`, "utf8"))?.[1] ?? 0) / 1024;
+  const drafts = path.join(dataDir, "drafts");
+  const disk = fs.readdirSync(drafts).reduce((sum, f) => sum + fs.statSync(path.join(drafts, f)).size, 0) / 1024 / 1024;
+  const saved = acks.filter((a) => a.success).length;
+  console.log(
+    `${clients} saves of 5 x ${previewMiB} MiB at once`.padEnd(34),
+    `${seconds.toFixed(1).padStart(6)} s   ${saved} saved, ${clients - saved} refused   peak ${peak.toFixed(0)} MiB   on disk ${disk.toFixed(0)} MiB`,
+  );
+  sockets.forEach((s) => s.close());
+  child.kill("SIGKILL");
+  fs.rmSync(dataDir, { recursive: true, force: true });
+}
+process.exit(0);
