@@ -2,4 +2,5 @@
 // the backend. Plain TypeScript: importing it does nothing.
 export * from './color';
 export * from './kit';
+export * from './listing_id';
 export * from './records';

@@ -298,3 +298,31 @@ describe("all profiles' draft images", () => {
     }
   });
 });
+
+describe("requests about a marketplace listing", () => {
+  test("check the listing id, then fail as the marketplace cannot be reached", async () => {
+    const BAD = 'The listing id must be at most 128 letters, digits, "-" and "_"';
+    const ids: Array<[unknown, string]> = [
+      ["Ab_9-z", "Could not reach the marketplace: this backend reaches no outside service"],
+      ["a".repeat(128), "Could not reach the marketplace: this backend reaches no outside service"],
+      ["a".repeat(129), BAD],
+      ["a".repeat(100_000), BAD],
+      ["../listings", BAD],
+      ["ab cd", BAD],
+      ["abc\u202E", BAD],
+      [42, BAD],
+      ["", "A listing id is required"],
+      [undefined, "A listing id is required"],
+    ];
+    const requests: Array<[string, object]> = [
+      ["marketplace:upload-to-listing", { bundleBase64: "", filename: "b.zip", thumbnailBase64: null, thumbnailFilename: "thumbnail.png", previewsBase64: [], token: "t" }],
+      ["marketplace:update-listing-media", { token: "t", thumbnailBase64: null, thumbnailFilename: "thumbnail.png", previewsKeep: [], previewsDirty: false, previewsBase64: [] }],
+    ];
+    for (const [event, rest] of requests) {
+      for (const [listingId, error] of ids) {
+        const ack = await request(client, event, { ...rest, listingId });
+        assert.deepEqual(ack, { success: false, error }, `${event} ${String(listingId).slice(0, 20)}`);
+      }
+    }
+  });
+});
