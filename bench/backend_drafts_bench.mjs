@@ -2,37 +2,14 @@
 // peak memory and what lands on disk. Prints figures only.
 //   node bench/backend_drafts_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
 
-import { spawn } from "node:child_process";
 import fs from "node:fs";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const require = createRequire(path.join(root, "backend", "package.json"));
-const { io } = require("socket.io-client");
-
-const freePort = () =>
-  new Promise((resolve) => {
-    const probe = net.createServer().listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-
-const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
-const [file, args] = launcher ? [launcher, []] : [process.execPath, [path.join(root, "backend", "dist", "backend", "src", "main.js")]];
-const connect = (url) => new Promise((resolve) => io(url, { transports: ["websocket"] }).once("connect", function () { resolve(this); }));
+import { connect, startBackend } from "./backend_program.mjs";
 
 for (const [clients, previewMiB] of [[6, 2], [24, 2]]) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-drafts-bench-"));
-  const port = await freePort();
-  const child = spawn(file, args, { env: { ...process.env, DATA_DIR: dataDir, PORT: String(port) }, stdio: ["ignore", "pipe", "inherit"] });
-  process.on("exit", () => child.kill("SIGKILL"));
-  await new Promise((resolve) => child.stdout.on("data", (d) => String(d).includes("listening on") && resolve()));
-  const url = `http://127.0.0.1:${port}`;
+  const { child, url } = await startBackend(dataDir);
   const sockets = await Promise.all(Array.from({ length: clients }, () => connect(url)));
   const ids = [];
   for (let i = 0; i < clients; i++) ids.push((await sockets[0].emitWithAck("profile:create", { name: `P${i}` })).profile.id);

@@ -2,42 +2,14 @@
 // writes the records file, with a small and a large set of records. Prints figures only.
 //   node bench/backend_requests_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
 
-import { spawn } from "node:child_process";
 import fs from "node:fs";
-import net from "node:net";
 import os from "node:os";
 import path from "node:path";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const require = createRequire(path.join(root, "backend", "package.json"));
-const { io } = require("socket.io-client");
-
-const freePort = () =>
-  new Promise((resolve) => {
-    const probe = net.createServer().listen(0, "127.0.0.1", () => {
-      const { port } = probe.address();
-      probe.close(() => resolve(port));
-    });
-  });
-
-const children = new Set();
-process.on("exit", () => children.forEach((c) => c.kill("SIGKILL")));
+import { connect, startBackend } from "./backend_program.mjs";
 
 async function start(dataDir) {
-  const port = await freePort();
-  const launcher = process.env.VANTEL_BACKEND_LAUNCHER;
-  const [file, args] = launcher ? [launcher, []] : [process.execPath, [path.join(root, "backend", "dist", "src", "main.js")]];
-  const child = spawn(file, args, { env: { ...process.env, DATA_DIR: dataDir, PORT: String(port) }, stdio: ["ignore", "pipe", "inherit"] });
-  children.add(child);
-  await new Promise((resolve, reject) => {
-    child.stdout.on("data", (d) => String(d).includes("listening on") && resolve());
-    child.once("exit", (code) => reject(new Error(`backend exited with ${code}`)));
-  });
-  const socket = io(`http://127.0.0.1:${port}`, { transports: ["websocket"] });
-  await new Promise((resolve) => socket.once("connect", resolve));
-  return { child, socket };
+  const { child, url } = await startBackend(dataDir);
+  return { child, socket: await connect(url) };
 }
 
 async function measure(label, count, send) {
