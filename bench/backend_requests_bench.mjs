@@ -3,14 +3,7 @@
 //   node bench/backend_requests_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
 
 import fs from "node:fs";
-import path from "node:path";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
-
-// The backend's own starter (backend/test/backend_process.ts), as its build compiled it.
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
-const require = createRequire(path.join(root, "backend", "package.json"));
-const { connectClient, makeDataDir, startBackend } = require("./dist/backend/test/backend_process.js");
+import { connectClient, makeDataDir, startBackend } from "./backend_program.mjs";
 
 async function start(dataDir) {
   const backend = await startBackend({ dataDir });

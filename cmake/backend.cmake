@@ -2,7 +2,7 @@
 # backend/ is compiled with tsc into backend/dist (its node_modules come from `npm ci`,
 # which `make` runs); the launcher starts backend/dist/backend/src/main.js with node.
 set(BACKEND_DIR ${CMAKE_SOURCE_DIR}/backend)
-file(GLOB_RECURSE BACKEND_SOURCES CONFIGURE_DEPENDS ${BACKEND_DIR}/src/*.ts ${BACKEND_DIR}/test/*.ts ${CMAKE_SOURCE_DIR}/protocol/*.ts)
+file(GLOB_RECURSE BACKEND_SOURCES CONFIGURE_DEPENDS ${BACKEND_DIR}/src/*.ts ${BACKEND_DIR}/test/*.ts ${CMAKE_SOURCE_DIR}/protocol/*.ts ${CMAKE_SOURCE_DIR}/schemas/*.ts)
 list(APPEND BACKEND_SOURCES ${BACKEND_DIR}/tsconfig.json ${BACKEND_DIR}/package.json)
 
 find_program(NPM npm REQUIRED)
@@ -29,7 +29,9 @@ set_tests_properties(backend.node_test PROPERTIES
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend"
   TIMEOUT 900)
 
-# `make bench` runs every build/bench/*_bench: a wrapper runs the backend's request bench.
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/backend_requests_bench
-     CONTENT "#!/bin/sh\nVANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NODE}' '${CMAKE_SOURCE_DIR}/bench/backend_requests_bench.mjs'\n"
-     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# `make bench` runs every build/bench/*_bench: a wrapper runs each of the backend's benches.
+foreach(bench backend_requests backend_drafts)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/${bench}_bench
+       CONTENT "#!/bin/sh\nVANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NODE}' '${CMAKE_SOURCE_DIR}/bench/${bench}_bench.mjs'\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()

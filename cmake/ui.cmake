@@ -2,7 +2,7 @@
 set(UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 file(GLOB_RECURSE UI_SOURCES CONFIGURE_DEPENDS
      ${UI_DIR}/*.html ${UI_DIR}/*.ts ${UI_DIR}/*.tsx ${UI_DIR}/*.css ${UI_DIR}/*.json ${UI_DIR}/public/*
-     ${CMAKE_SOURCE_DIR}/protocol/*.ts)
+     ${CMAKE_SOURCE_DIR}/protocol/*.ts ${CMAKE_SOURCE_DIR}/schemas/*.ts)
 list(FILTER UI_SOURCES EXCLUDE REGEX "/(node_modules|dist|e2e)/|\\.test\\.tsx?$")
 
 find_program(NPM npm REQUIRED)

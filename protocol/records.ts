@@ -145,6 +145,12 @@ export interface PageLayout {
   columns: number;
 }
 
+/**
+ * A page's background: type "color" with a colour `value`, "url" with a content path
+ * below "/content/", or "image" with an uploaded asset reference.
+ */
+export type PageBackground = ButtonBackground;
+
 export interface Page {
   id: string;
   profileId: string;
@@ -159,6 +165,17 @@ export interface Page {
   buttons?: Placement[];
   unpinnedButtonIds?: string[];
   pinnedOverrides?: Record<string, PinnedOverride>;
+  background?: PageBackground | null;
+  gridColor?: HexColor;
+  /** Percent, 0..100. */
+  gridOpacity?: number;
+  imageBlur?: number;
+  innerShadow?: boolean;
+  innerShadowColor?: HexColor;
+  innerShadowBlur?: number;
+  innerShadowSpread?: number;
+  /** Orientation lock for the paired device; only stored. */
+  lockOrientation?: boolean;
   [key: string]: unknown;
 }
 

@@ -41,7 +41,9 @@ export class ContentLibrary {
     this.root = path.join(dataDir, "content");
   }
 
-  // The packs of one type in name order; a type folder that does not exist holds none.
+  // The packs of one type in name order, with the files "/content/" serves: a pack whose
+  // folder lies outside the library (its type folder a link out of it, say) is left out,
+  // and so is a file that is not served. A type folder that does not exist holds none.
   list(type: ContentType): ContentItem[] {
     const dir = path.join(this.root, type);
     let entries: fs.Dirent[];
@@ -51,7 +53,9 @@ export class ContentLibrary {
       if ((err as NodeJS.ErrnoException).code === "ENOENT") return [];
       throw err;
     }
-    const packs = entries.filter((e) => e.isDirectory() && isPlainName(e.name)).map((e) => this.pack(type, e.name));
+    const packs = entries
+      .filter((e) => e.isDirectory() && isPlainName(e.name) && this.isInside(path.join(dir, e.name)))
+      .map((e) => this.pack(type, e.name));
     return packs.sort((a, b) => a.name.localeCompare(b.name) || a.id.localeCompare(b.id));
   }
 
@@ -74,7 +78,7 @@ export class ContentLibrary {
       name: typeof meta.name === "string" && meta.name.trim() !== "" ? meta.name : id,
       ...(typeof meta.author === "string" ? { author: meta.author } : {}),
       tags: textList(meta.tags),
-      assetPaths: files.map((f) => `${type}/${id}/${f}`),
+      assetPaths: files.filter((f) => this.servedFile(type, id, f) !== null).map((f) => `${type}/${id}/${f}`),
       source: typeof meta.source === "string" ? meta.source : "local-upload",
     };
   }
@@ -89,19 +93,32 @@ export class ContentLibrary {
     }
     if (parts.length !== 3) return null;
     const [type, packId, name] = parts;
+    return this.servedFile(type, packId, name);
+  }
+
+  private servedFile(type: string, packId: string, name: string): { file: string; mediaType: string } | null {
     if (!isContentType(type) || !isPlainName(packId) || !isPlainName(name) || name === PACK_FILE) return null;
     const mediaType = MEDIA_TYPES[path.extname(name).toLowerCase()];
     if (!mediaType) return null;
     const file = path.join(this.root, type, packId, name);
     // A link inside the library must not lead out of it.
-    let real: string;
+    const real = this.realInside(file);
+    if (!real || !fs.statSync(real).isFile()) return null;
+    return { file: real, mediaType };
+  }
+
+  private isInside(entry: string): boolean {
+    return this.realInside(entry) !== null;
+  }
+
+  // The entry's real path when it lies inside the library, else null.
+  private realInside(entry: string): string | null {
     try {
-      real = fs.realpathSync(file);
+      const real = fs.realpathSync(entry);
+      const root = fs.realpathSync(this.root);
+      return real.startsWith(root + path.sep) ? real : null;
     } catch {
       return null;
     }
-    const root = fs.realpathSync(this.root);
-    if (!real.startsWith(root + path.sep) || !fs.statSync(real).isFile()) return null;
-    return { file: real, mediaType };
   }
 }

@@ -17,6 +17,25 @@ import { RequestError } from "./request_kit";
 
 const PAIRING_CODE_LIFETIME_MS = 5 * 60 * 1000;
 
+const CONTENT_POLICY = "default-src 'none'; img-src 'self' data:; media-src 'self'; style-src 'unsafe-inline'; sandbox";
+
+// One range of "bytes=<first>-<last>", "bytes=<first>-" or "bytes=-<suffix length>", clamped
+// to the file. null: no Range, or one not served as a range (another unit, several
+// ranges, a malformed one), which gets the whole file.
+function byteRange(header: string | undefined, size: number): { start: number; end: number } | "unsatisfiable" | null {
+  const match = header === undefined ? null : /^bytes=(\d*)-(\d*)$/.exec(header.trim());
+  if (!match || (match[1] === "" && match[2] === "")) return null;
+  if (match[1] === "") {
+    const suffix = Number(match[2]);
+    if (suffix === 0 || size === 0) return "unsatisfiable";
+    return { start: Math.max(0, size - suffix), end: size - 1 };
+  }
+  const start = Number(match[1]);
+  if (match[2] !== "" && Number(match[2]) < start) return null;
+  if (start >= size) return "unsatisfiable";
+  return { start, end: match[2] === "" ? size - 1 : Math.min(Number(match[2]), size - 1) };
+}
+
 class HttpError extends Error {
   constructor(readonly status: number, message: string) {
     super(message);
@@ -29,23 +48,46 @@ function send(res: ServerResponse, status: number, body: unknown): void {
   res.end(text);
 }
 
-async function readJson(req: IncomingMessage): Promise<Record<string, unknown>> {
-  const chunks: Buffer[] = [];
-  let size = 0;
-  for await (const chunk of req) {
-    size += (chunk as Buffer).length;
-    if (size > MAX_HTTP_BODY_BYTES) throw new HttpError(413, "Request body is too large");
-    chunks.push(chunk as Buffer);
-  }
-  if (size === 0) return {};
-  let body: unknown;
-  try {
-    body = JSON.parse(Buffer.concat(chunks).toString("utf8"));
-  } catch {
-    throw new HttpError(400, "Request body is not valid JSON");
-  }
-  if (!isObject(body)) throw new HttpError(400, "Request body must be a JSON object");
-  return body;
+// Past this much more, a body that is already too large is no longer read to its end:
+// the connection closes after the answer instead.
+const MAX_DRAINED_BYTES = 64 * 1024 * 1024;
+
+// Reads the body whole. One too large is still read to its end (and dropped), so the 413
+// answer leaves the connection usable for the next request; one far too large closes it.
+function readJson(req: IncomingMessage, res: ServerResponse): Promise<Record<string, unknown>> {
+  return new Promise((resolve, reject) => {
+    const chunks: Buffer[] = [];
+    let size = 0;
+    let settled = false;
+    const finish = (outcome: () => void) => {
+      if (settled) return;
+      settled = true;
+      outcome();
+    };
+    req.on("data", (chunk: Buffer) => {
+      size += chunk.length;
+      if (size <= MAX_HTTP_BODY_BYTES) chunks.push(chunk);
+      else chunks.length = 0;
+      if (size > MAX_HTTP_BODY_BYTES + MAX_DRAINED_BYTES) {
+        res.setHeader("Connection", "close");
+        req.pause();
+        finish(() => reject(new HttpError(413, "Request body is too large")));
+      }
+    });
+    req.on("error", (err) => finish(() => reject(err)));
+    req.on("end", () => {
+      if (size > MAX_HTTP_BODY_BYTES) return finish(() => reject(new HttpError(413, "Request body is too large")));
+      if (size === 0) return finish(() => resolve({}));
+      let body: unknown;
+      try {
+        body = JSON.parse(Buffer.concat(chunks).toString("utf8"));
+      } catch {
+        return finish(() => reject(new HttpError(400, "Request body is not valid JSON")));
+      }
+      if (!isObject(body)) return finish(() => reject(new HttpError(400, "Request body must be a JSON object")));
+      finish(() => resolve(body as Record<string, unknown>));
+    });
+  });
 }
 
 function pathOf(url: string | undefined): string {
@@ -125,7 +167,7 @@ export class HttpApi {
       return send(res, 200, { success: true });
     }
     if (path === "/api/pairing/generate" && method === "POST") {
-      const body = await readJson(req);
+      const body = await readJson(req, res);
       return send(res, 200, this.generatePairingCode(body.computerName));
     }
     if (path.startsWith("/content/")) {
@@ -136,18 +178,35 @@ export class HttpApi {
     throw known ? new HttpError(405, `${method} is not allowed on ${path}`) : new HttpError(404, "Not found");
   }
 
+  // Content files are data, never a page of this origin: the policy runs no script in
+  // them (an SVG opened on its own included) and gives them an origin of their own.
+  // A single byte range is served as such (videos seek); anything else gets the whole file.
   private async sendContentFile(req: IncomingMessage, res: ServerResponse, rest: string): Promise<void> {
     const found = this.library.resolve(rest);
     if (!found) throw new HttpError(404, "Not found");
-    const { size } = await fs.promises.stat(found.file);
-    res.writeHead(200, {
+    const { size, mtime } = await fs.promises.stat(found.file);
+    const lastModified = mtime.toUTCString();
+    const headers: Record<string, string | number> = {
       "Content-Type": found.mediaType,
-      "Content-Length": size,
       "Cache-Control": "no-cache",
+      "Last-Modified": lastModified,
+      "Accept-Ranges": "bytes",
+      "Content-Security-Policy": CONTENT_POLICY,
       "X-Content-Type-Options": "nosniff",
-    });
+    };
+    const ifRange = req.headers["if-range"];
+    const range = ifRange === undefined || ifRange === lastModified ? byteRange(req.headers.range, size) : null;
+    if (range === "unsatisfiable") {
+      res.writeHead(416, { ...headers, "Content-Range": `bytes */${size}`, "Content-Length": 0 });
+      return void res.end();
+    }
+    if (range) {
+      res.writeHead(206, { ...headers, "Content-Range": `bytes ${range.start}-${range.end}/${size}`, "Content-Length": range.end - range.start + 1 });
+    } else {
+      res.writeHead(200, { ...headers, "Content-Length": size });
+    }
     if (req.method === "HEAD") return void res.end();
-    await pipeline(fs.createReadStream(found.file), res);
+    await pipeline(fs.createReadStream(found.file, range ? { start: range.start, end: range.end } : {}), res);
   }
 
   private generatePairingCode(computerName: unknown) {

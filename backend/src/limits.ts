@@ -17,6 +17,12 @@ export const MAX_RECORD_BYTES = 2 * MB;
 // still be cleaned up.
 export const MAX_RECORDS_BYTES = 64 * MB;
 
+// A profile's marketplace images: each at most what the profile form lets the user pick,
+// all profiles' files together (and the saves waiting to be written) at most
+// MAX_DRAFT_FILES_BYTES.
+export const MAX_DRAFT_IMAGE_BYTES = 10 * MB;
+export const MAX_DRAFT_FILES_BYTES = 256 * MB;
+
 export const MAX_HTTP_BODY_BYTES = 1 * MB;
 export const MAX_PAIRING_CODES = 16;
 export const MAX_COMPUTER_NAME_LENGTH = 256;

@@ -5,6 +5,7 @@ import fs from "node:fs";
 import { lockDataFolder } from "./data_folder_lock";
 import { readEnvironment } from "./environment";
 import { RecordStore } from "./record_store";
+import { BackendFiles, openBackendFiles } from "./request_handlers";
 import { LISTEN_HOST, createBackend } from "./server";
 
 function fail(message: string, code: number): never {
@@ -31,15 +32,17 @@ async function main(): Promise<void> {
   }
 
   let store: RecordStore;
+  let files: BackendFiles;
   try {
     const opened = RecordStore.open(env.dataDir);
     store = opened.store;
     if (opened.notice) process.stderr.write(`vantel-backend: ${opened.notice}\n`);
+    files = openBackendFiles(env.dataDir, store);
   } catch (err) {
     fail(`cannot use the data folder ${env.dataDir}: ${(err as Error).message}`, 1);
   }
 
-  const backend = createBackend(env, store);
+  const backend = createBackend(env, store, files);
   backend.http.on("error", (err: NodeJS.ErrnoException) => {
     if (err.code === "EADDRINUSE") fail(`port ${env.port} on ${LISTEN_HOST} is already in use (is another Vantel backend running?)`, 1);
     if (err.code === "EACCES") fail(`not allowed to listen on port ${env.port} on ${LISTEN_HOST}`, 1);

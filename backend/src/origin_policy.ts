@@ -8,6 +8,12 @@
 // which can reach 127.0.0.1 anyway; they are let through. The Host check stops a page
 // that rebinds its own host name to 127.0.0.1: its same-origin GETs carry no Origin
 // but do carry its host name.
+//
+// A browser's request without an Origin is a same-origin GET, a navigation or an
+// embedded image. Browsers mark every request they make with Sec-Fetch-Site, so such a
+// request is let through only to the content files (images the UI shows, from another
+// origin and without Origin): a document of this origin, such as an SVG opened from
+// "/content/", never reaches the API or the link.
 
 import type { IncomingMessage } from "node:http";
 
@@ -20,6 +26,10 @@ export type AccessVerdict = { allowed: true; origin: string | null } | { allowed
 function isLocalHost(hostHeader: string): boolean {
   const match = LOCAL_HOST.exec(hostHeader);
   return match !== null && (match[1] === undefined || Number(match[1]) <= 65535);
+}
+
+function isContentRead(req: IncomingMessage): boolean {
+  return (req.method === "GET" || req.method === "HEAD") && (req.url ?? "").startsWith("/content/");
 }
 
 export class OriginPolicy {
@@ -37,7 +47,11 @@ export class OriginPolicy {
     const host = req.headers.host;
     if (!host || !isLocalHost(host)) return { allowed: false, reason: "Host not allowed" };
     const origin = req.headers.origin;
-    if (origin === undefined) return { allowed: true, origin: null };
+    if (origin === undefined) {
+      const fromBrowser = req.headers["sec-fetch-site"] !== undefined;
+      if (fromBrowser && !isContentRead(req)) return { allowed: false, reason: "Origin not allowed" };
+      return { allowed: true, origin: null };
+    }
     if (!this.isAllowedOrigin(origin)) return { allowed: false, reason: "Origin not allowed" };
     return { allowed: true, origin };
   }

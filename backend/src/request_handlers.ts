@@ -27,6 +27,13 @@ export function backendFiles(dataDir: string): BackendFiles {
   return { library: new ContentLibrary(dataDir), drafts: new DraftAssetStore(dataDir) };
 }
 
+// The files of a running backend, tidied after a kill. The caller holds the data folder's lock.
+export function openBackendFiles(dataDir: string, store: RecordStore): BackendFiles {
+  const files = backendFiles(dataDir);
+  files.drafts.open(store.data.profiles.map((p) => p.id));
+  return files;
+}
+
 export function requestHandlers(store: RecordStore, files: BackendFiles = backendFiles("")): RequestHandlers {
   return {
     ...systemHandlers(),

@@ -2,6 +2,7 @@
 
 import { randomUUID } from "node:crypto";
 import type { Incoming, PushName, PushPayload, RequestAck, RequestName, RequestPayload } from "../../protocol";
+import type { Check, RecordSchema } from "../../schemas";
 import { Fields, isObject } from "./records";
 
 // A failure whose message is shown to the user unchanged.
@@ -67,4 +68,17 @@ export function geometry<K extends string>(
     throw new RequestError(`${field} must hold the numbers ${keys.join(" and ")}`);
   }
   return { ...value, [keys[0]]: value[keys[0]], [keys[1]]: value[keys[1]] } as Record<K, number>;
+}
+
+// A value that must have the shape its schema declares; at names it in the refusal.
+export function requireShape<T>(schema: Check<T>, value: unknown, at: string): T {
+  const problem = schema.problem(value, at);
+  if (problem) throw new RequestError(problem);
+  return value as T;
+}
+
+// The fields of a change set that are present, each checked against the record's schema.
+export function requireChanges(schema: RecordSchema<unknown>, changes: Fields, at = ""): void {
+  const problem = schema.changesProblem(changes, at);
+  if (problem) throw new RequestError(problem);
 }

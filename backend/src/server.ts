@@ -13,7 +13,7 @@ import { HttpApi } from "./http_api";
 import { MAX_MESSAGE_BYTES } from "./limits";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
-import { backendFiles, prefixHandler, requestHandlers } from "./request_handlers";
+import { BackendFiles, prefixHandler, requestHandlers } from "./request_handlers";
 import { Broadcast, RequestRouter } from "./request_router";
 import { startSystemStats } from "./system_stats";
 import { openTestControl } from "./test_control";
@@ -47,9 +47,8 @@ function isSocketIoPath(url: string | undefined): boolean {
   return (url ?? "").startsWith(SOCKET_IO_PATH);
 }
 
-export function createBackend(env: BackendEnvironment, store: RecordStore): RunningBackend {
+export function createBackend(env: BackendEnvironment, store: RecordStore, files: BackendFiles): RunningBackend {
   const policy = new OriginPolicy(env.allowedOrigins);
-  const files = backendFiles(env.dataDir);
   const api = new HttpApi(store, env.port, files.library);
 
   const engine = new Engine({

@@ -3,6 +3,7 @@
 // it; otherwise the namespace does not exist and connecting to it fails.
 
 import type { Server } from "socket.io";
+import { deviceSchema } from "../../schemas";
 import { AnswerScript } from "./answer_script";
 import { RecordStore } from "./record_store";
 import { isObject } from "./records";
@@ -54,6 +55,8 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
       if (!isObject(device) || typeof device.id !== "string" || typeof device.name !== "string") {
         throw new Error("device needs an id and a name");
       }
+      const problem = deviceSchema.problem(device, "device");
+      if (problem) throw new Error(problem);
       await store.transact((records) => {
         records.devices = records.devices.filter((d) => d.id !== device.id);
         records.devices.push(device as never);

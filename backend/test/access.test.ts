@@ -1,5 +1,6 @@
 import assert from "node:assert/strict";
 import http from "node:http";
+import net from "node:net";
 import { after, before, describe, test } from "node:test";
 import { BackendProcess, connectClient, makeDataDir, request, startBackend } from "./backend_process";
 
@@ -17,6 +18,51 @@ function httpRequest(
     req.on("error", reject);
     req.end(body);
   });
+}
+
+// One keep-alive connection, one request and its answer at a time (answers with a Content-Length).
+async function rawConnection(port: number) {
+  const socket = net.connect(port, "127.0.0.1");
+  await new Promise<void>((resolve, reject) => socket.once("connect", resolve).once("error", reject));
+  let buffered = Buffer.alloc(0);
+  let waiting: (() => void) | null = null;
+  let failure: Error | null = null;
+  socket.on("data", (d) => {
+    buffered = Buffer.concat([buffered, d]);
+    waiting?.();
+  });
+  socket.on("error", (err) => {
+    failure = err;
+    waiting?.();
+  });
+  socket.on("close", () => {
+    failure ??= new Error("the connection was closed");
+    waiting?.();
+  });
+  const answer = async (): Promise<{ status: number; body: string }> => {
+    for (;;) {
+      const end = buffered.indexOf("\r\n\r\n");
+      if (end >= 0) {
+        const head = buffered.subarray(0, end).toString("latin1");
+        const length = Number(/content-length: *(\d+)/i.exec(head)?.[1] ?? 0);
+        if (buffered.length >= end + 4 + length) {
+          const body = buffered.subarray(end + 4, end + 4 + length).toString("utf8");
+          buffered = buffered.subarray(end + 4 + length);
+          return { status: Number(head.split(" ")[1]), body };
+        }
+      }
+      if (failure) throw failure;
+      await new Promise<void>((resolve) => (waiting = resolve));
+      waiting = null;
+    }
+  };
+  return {
+    exchange: (text: string) => {
+      socket.write(text);
+      return answer();
+    },
+    close: () => socket.destroy(),
+  };
 }
 
 describe("who may connect", () => {
@@ -108,6 +154,49 @@ describe("who may connect", () => {
     }
     for (const host of [`localhost:${backend.port}`, `127.0.0.1:${backend.port}`, "LOCALHOST", "127.0.0.1"]) {
       assert.equal((await httpRequest(backend.port, { headers: { Host: host } })).status, 200, host);
+    }
+  });
+
+  test("a browser's request without an Origin reaches only the content files", async () => {
+    // path, method, headers beside the browser's Sec-Fetch-Site, whether the policy lets it through
+    const cases: Array<[string, string, Record<string, string>, boolean]> = [
+      ["/api/devices", "GET", { "Sec-Fetch-Site": "same-origin", "Sec-Fetch-Mode": "cors" }, false],
+      ["/api/devices", "GET", { "Sec-Fetch-Site": "none", "Sec-Fetch-Mode": "navigate" }, false],
+      ["/api/devices", "GET", { "Sec-Fetch-Site": "cross-site", "Sec-Fetch-Mode": "no-cors", "Sec-Fetch-Dest": "script" }, false],
+      ["/api/pairing/generate", "POST", { "Sec-Fetch-Site": "same-origin" }, false],
+      ["/socket.io/?EIO=4&transport=polling", "GET", { "Sec-Fetch-Site": "cross-site", "Sec-Fetch-Dest": "image" }, false],
+      ["/content/iconpacks/none/x.png", "GET", { "Sec-Fetch-Site": "cross-site", "Sec-Fetch-Dest": "image" }, true],
+      ["/content/iconpacks/none/x.png", "POST", { "Sec-Fetch-Site": "same-origin" }, false],
+      ["/api/devices", "GET", { "Sec-Fetch-Site": "cross-site", Origin: "app://localhost" }, true],
+      ["/api/devices", "GET", {}, true],
+    ];
+    for (const [path, method, headers, passes] of cases) {
+      const res = await httpRequest(backend.port, { method, path, headers });
+      const what = `${method} ${path} ${JSON.stringify(headers)}`;
+      if (passes) assert.notEqual(res.status, 403, what);
+      else assert.deepEqual([res.status, res.body], [403, { error: "Origin not allowed" }], what);
+    }
+  });
+
+  test("after a 413 the connection still serves the next request", async () => {
+    const big = "x".repeat(2 * 1024 * 1024);
+    const bodies: Array<[string, string]> = [
+      ["Content-Length", `Content-Length: ${big.length}\r\n\r\n${big}`],
+      ["chunked", `Transfer-Encoding: chunked\r\n\r\n${(big.length / 2).toString(16)}\r\n${big.slice(0, big.length / 2)}\r\n${(big.length / 2).toString(16)}\r\n${big.slice(0, big.length / 2)}\r\n0\r\n\r\n`],
+    ];
+    for (const [how, body] of bodies) {
+      const conn = await rawConnection(backend.port);
+      try {
+        const head = `POST /api/pairing/generate HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nConnection: keep-alive\r\n`;
+        const tooLarge = await conn.exchange(head + body);
+        assert.equal(tooLarge.status, 413, how);
+        assert.match(tooLarge.body, /Request body is too large/, how);
+        const next = await conn.exchange("GET /api/devices HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        assert.equal(next.status, 200, how);
+        assert.deepEqual(JSON.parse(next.body).devices, [], how);
+      } finally {
+        conn.close();
+      }
     }
   });
 

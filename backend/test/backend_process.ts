@@ -80,10 +80,15 @@ export class BackendProcess {
   }
 }
 
-// Runs the program and waits for its output to end or for it to exit.
-export async function runBackend(env: Record<string, string | undefined>): Promise<{ exit: Exit; stdout: string; stderr: string }> {
+// Runs the program and waits for its output to end or for it to exit. wrap runs it
+// through another program first (["unshare", "--net"], say).
+export async function runBackend(
+  env: Record<string, string | undefined>,
+  wrap: string[] = [],
+): Promise<{ exit: Exit; stdout: string; stderr: string }> {
   const { file, args } = command();
-  const child = spawn(file, args, { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
+  const [first, ...rest] = [...wrap, file, ...args];
+  const child = spawn(first, rest, { env: { ...process.env, ...env }, stdio: ["ignore", "pipe", "pipe"] });
   const proc = new BackendProcess(child, Number(env.PORT));
   const exit = await proc.exited;
   return { exit, stdout: proc.stdout, stderr: proc.stderr };

@@ -10,6 +10,12 @@ import { BrowserContext, chromium, Page } from "playwright-core";
 import { BackendProcess, freePort, makeDataDir, startBackend } from "./backend_process";
 
 const CHROMIUM = "/usr/bin/chromium";
+
+// Marks the document when its script runs, and tries what a page of the backend's origin could.
+const EVIL_SVG = `<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><script>
+document.documentElement.setAttribute("data-ran", "yes");
+fetch("/api/devices").then((r) => r.text()).then((t) => document.documentElement.setAttribute("data-devices", t));
+</script></svg>`;
 const CLIENT_BUNDLE = path.join(path.dirname(require.resolve("socket.io-client/package.json")), "dist", "socket.io.min.js");
 
 // Serves an empty page and the Socket.IO client bundle, so the page has an origin of its own.
@@ -73,7 +79,11 @@ describe("in Chromium", { skip: !fs.existsSync(CHROMIUM) && `${CHROMIUM} is not 
   before(async () => {
     ui = await pageServer();
     foreign = await pageServer();
-    backend = await startBackend({ dataDir: makeDataDir(), env: { VANTEL_BACKEND_ALLOWED_ORIGINS: ui.origin } });
+    const dataDir = makeDataDir();
+    const pack = path.join(dataDir, "content", "iconpacks", "evil");
+    fs.mkdirSync(pack, { recursive: true });
+    fs.writeFileSync(path.join(pack, "evil.svg"), EVIL_SVG);
+    backend = await startBackend({ dataDir, env: { VANTEL_BACKEND_ALLOWED_ORIGINS: ui.origin } });
     context = await chromium.launchPersistentContext(makeDataDir(), {
       executablePath: CHROMIUM,
       headless: true,
@@ -105,6 +115,26 @@ describe("in Chromium", { skip: !fs.existsSync(CHROMIUM) && `${CHROMIUM} is not 
       pairing: "200",
       removeDevice: "404",
     });
+  });
+
+  test("an SVG with a script, opened from /content/, runs no script and has no origin of ours", async () => {
+    const page = await context.newPage();
+    const res = await page.goto(`${backend.url}/content/iconpacks/evil/evil.svg`);
+    assert.equal(res?.status(), 200);
+    await page.waitForTimeout(300);
+    assert.deepEqual(
+      await page.evaluate(() => {
+        const w = globalThis as any;
+        return [w.document.documentElement.getAttribute("data-ran"), w.origin];
+      }),
+      [null, "null"],
+    );
+
+    // The same file from a server without the policy does run, so the check above can see it.
+    const control = await context.newPage();
+    await control.route("http://svg.test/evil.svg", (route) => route.fulfill({ contentType: "image/svg+xml", body: EVIL_SVG }));
+    await control.goto("http://svg.test/evil.svg");
+    await control.waitForFunction(() => (globalThis as any).document.documentElement.getAttribute("data-ran") === "yes");
   });
 
   test("a page of another origin reaches nothing", async () => {

@@ -113,6 +113,55 @@ describe("while no outside service can be reached", () => {
     assert.equal(backend.stdout.includes(secret) || backend.stderr.includes(secret), false);
   });
 
+  test("every connection request checks its host the same way: a host name or an address, nothing more", async () => {
+    const NOT_HOST = "must be a host name or an address";
+    const hosts: Array<[unknown, string | null]> = [
+      ["localhost", null],
+      ["obs-pc.local", null],
+      ["DESKTOP-7_AB", null],
+      [" 192.168.1.20 ", null],
+      ["::1", null],
+      ["[fe80::1]", null],
+      ["xn--bcher-kva.example", null],
+      ["a".repeat(63) + ".example", null],
+      ["127.0.0.1:22", "must be a host name or an address without a port (the port has a field of its own)"],
+      ["obs-pc:4455", "must be a host name or an address without a port (the port has a field of its own)"],
+      ["[::1]:4455", "must be a host name or an address without a port (the port has a field of its own)"],
+      ["user@evil.example", "must be a host name or an address without a user name"],
+      ["localhost\u0000.evil.example", "must not hold control or text-direction characters"],
+      ["evil\u202Eelpmaxe.com", "must not hold control or text-direction characters"],
+      ["obs\npc", "must not hold control or text-direction characters"],
+      ["x".repeat(254), "must be at most 253 characters long"],
+      ["h".repeat(300_000), "must be at most 253 characters long"],
+      ["file:", NOT_HOST],
+      ["http://obs-pc", NOT_HOST],
+      ["a b", NOT_HOST],
+      ["obs/pc", NOT_HOST],
+      ["-obs.example", NOT_HOST],
+      ["a".repeat(64) + ".example", NOT_HOST],
+      ["999.1.1.1", NOT_HOST],
+      ["1.2.3", NOT_HOST],
+      ["bücher.example", NOT_HOST],
+      [42, "must be text"],
+    ];
+    // request, its payload around the host, how it names the host, what it answers for a good one
+    const requests: Array<[string, (host: unknown) => object, string, RegExp]> = [
+      ["obs:connect", (host) => ({ host, port: 4455 }), "host", /^Could not connect to OBS Studio at /],
+      ["streamerbot:connect", (host) => ({ host, port: 8080 }), "host", /^Could not connect to Streamer\.bot at /],
+      ["hue:create-user", (bridgeIp) => ({ bridgeIp }), "bridge address", /^Could not reach the Hue bridge at /],
+      ["jetbrains:connect", (host) => ({ host, port: null }), "host", /^No JetBrains IDE answered/],
+    ];
+    for (const [event, payload, noun, unreachable] of requests) {
+      for (const [host, problem] of hosts) {
+        const ack = await request(ui, event, payload(host));
+        const what = `${event} ${JSON.stringify(host).slice(0, 40)}`;
+        assert.equal(ack.success, false, what);
+        if (problem === null) assert.match(ack.error ?? "", unreachable, what);
+        else assert.equal(ack.error, `The ${noun} ${problem}`, what);
+      }
+    }
+  });
+
   test("a saved Spotify Client ID lets sign-in go on to the service, and survives a disconnect", async () => {
     assert.deepEqual(await request(ui, "spotify:set-client-id", { clientId: "0123456789abcdef0123456789abcdef" }), {
       success: true,

@@ -165,9 +165,10 @@ describe("size and nesting limits", () => {
     assert.equal(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"), before);
 
     // Right at the limit is fine: the payload object and 63 levels below it; one more is not.
-    const tooDeep = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(64) });
+    // (actionConfig is an object, so its steps hold the lists.)
+    const tooDeep = await request(socket, "button:create", { profileId: profile.id, actionConfig: { steps: nested(63) } });
     assert.equal(tooDeep.error, "The request is nested deeper than 64 levels");
-    const deepest = await request(socket, "button:create", { profileId: profile.id, actionConfig: nested(63) });
+    const deepest = await request(socket, "button:create", { profileId: profile.id, actionConfig: { steps: nested(62) } });
     assert.equal(deepest.success, true, deepest.error);
     assert.equal((await request(socket, "button:delete", { buttonId: deepest.button.id })).success, true);
     socket.close();

@@ -1,4 +1,5 @@
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
@@ -64,7 +65,7 @@ test("listens on the loopback address only", async (t) => {
   }
 });
 
-test("a second backend on the same data folder refuses to start and touches nothing", async () => {
+test("a second backend on the same data folder, in any namespace, refuses to start and touches nothing", async (t) => {
   const dataDir = makeDataDir();
   const first = await startBackend({ dataDir });
   const socket = await connectClient(first.url);
@@ -84,14 +85,36 @@ test("a second backend on the same data folder refuses to start and touches noth
       else failures.push(ack.error!);
     }
   })();
-  for (const [folder, port] of [[dataDir, first.port], [alias, await freePort()]] as const) {
-    const second = await runBackend({ DATA_DIR: folder, PORT: String(port), HTTPS_PORT: "5443" });
-    assert.equal(second.exit.code, 1);
-    assert.match(second.stderr, new RegExp(`the data folder ${folder} is in use by another Vantel backend`));
-    assert.doesNotMatch(second.stdout, /listening/);
+  const namespacesAvailable = spawnSync("unshare", ["--net", "--pid", "--fork", "true"]).status === 0;
+  // A sandbox without network has a loopback of its own, where the first copy's port is free.
+  const copies: Array<[string, number, string[]]> = [
+    [dataDir, first.port, []],
+    [alias, await freePort(), []],
+    ...(namespacesAvailable
+      ? ([
+          [dataDir, first.port, ["unshare", "--net"]],
+          [alias, first.port, ["unshare", "--net", "--pid", "--fork"]],
+        ] as Array<[string, number, string[]]>)
+      : []),
+  ];
+  try {
+    for (const [folder, port, wrap] of copies) {
+      let timer: NodeJS.Timeout | undefined;
+      const second = await Promise.race([
+        runBackend({ DATA_DIR: folder, PORT: String(port), HTTPS_PORT: "5443" }, wrap),
+        new Promise<never>((_, reject) => {
+          timer = setTimeout(() => reject(new Error(`a second copy ${wrap.join(" ")} kept running`)), 30000);
+        }),
+      ]).finally(() => clearTimeout(timer));
+      assert.equal(second.exit.code, 1, `${wrap.join(" ")}: ${second.stderr}`);
+      assert.match(second.stderr, new RegExp(`the data folder ${folder} is in use by another Vantel backend`));
+      assert.doesNotMatch(second.stdout, /listening/);
+    }
+  } finally {
+    stop = true;
+    await writer;
   }
-  stop = true;
-  await writer;
+  if (!namespacesAvailable) t.diagnostic("unshare is not permitted here: the copies in other namespaces were not tried");
   assert.deepEqual(failures, []);
   assert.equal(readRecords(dataDir).profiles.length, written);
   assert.equal(fs.readFileSync(leftover, "utf8"), "half a write");

@@ -1,6 +1,7 @@
 // button:* requests: the button library of each profile.
 
-import { RequestHandlers, newId, optionalText, requireText, without } from "../request_kit";
+import { buttonSchema } from "../../../schemas";
+import { RequestHandlers, newId, optionalText, requireChanges, requireText, without } from "../request_kit";
 import { Button } from "../records";
 import { RecordStore } from "../record_store";
 import { findButton, findProfile } from "./lookups";
@@ -18,9 +19,11 @@ export function buttonHandlers(store: RecordStore): RequestHandlers {
     // Every library button belongs to a profile.
     "button:create": async (payload, ctx) => {
       const profileId = requireText(payload, "profileId", "Profile id");
+      const fields = without(payload, "id", "buttonId");
+      requireChanges(buttonSchema, fields);
       const button = await store.transact((records) => {
         findProfile(records, profileId);
-        const button: Button = { ...without(payload, "id", "buttonId"), id: newId(), profileId };
+        const button: Button = { ...fields, id: newId(), profileId };
         records.buttons.push(button);
         return button;
       });
@@ -32,6 +35,7 @@ export function buttonHandlers(store: RecordStore): RequestHandlers {
     "button:update": async (payload, ctx) => {
       const buttonId = requireText(payload, "buttonId", "Button id");
       const changes = without(payload, "id", "buttonId", "profileId");
+      requireChanges(buttonSchema, changes);
       const button = await store.transact((records) => {
         const button = findButton(records, buttonId);
         Object.assign(button, changes);

@@ -6,9 +6,10 @@
 
 import type { BrowserAuthService, DisconnectService, RequestName, StatusQueryName } from "../../../protocol";
 import { onPath } from "../cli_lookup";
+import { hostProblem } from "../host_check";
 import { integrationLabel } from "../integrations";
 import { RecordStore } from "../record_store";
-import { Handler, RequestContext, RequestError, RequestHandlers, optionalText, requireText } from "../request_kit";
+import { Handler, RequestContext, RequestError, RequestHandlers, requireText } from "../request_kit";
 import { ServiceStates, StatusPush, serviceStatesOf } from "../service_states";
 
 const UNREACHABLE = "this backend reaches no outside service";
@@ -67,11 +68,11 @@ function requirePort<P extends object>(payload: P, field: keyof P & string): num
   return value;
 }
 
-// A host name or address as a user types it; shown back in the answer, so kept short.
-function requireHost<P extends object>(payload: P, field: keyof P & string): string {
-  const host = requireText(payload, field, "A host").trim();
-  if (host.length > 253 || /[\s/]/.test(host)) throw new RequestError("The host must be a host name or an address");
-  return host;
+// A host name or address as a user types it, trimmed; shown back in the answer.
+function requireHost<P extends object>(payload: P, field: keyof P & string, noun = "host"): string {
+  const problem = hostProblem(payload[field], noun);
+  if (problem) throw new RequestError(problem);
+  return (payload[field] as string).trim();
 }
 
 // A secret is checked for its type only: its value is never echoed.
@@ -152,7 +153,7 @@ export function connectionHandlers(store: RecordStore): RequestHandlers {
     // No bridge answers on a network this backend does not search.
     "hue:discover": () => ({ success: true, bridges: [] }),
     "hue:create-user": (payload) => {
-      const bridge = requireHost(payload, "bridgeIp");
+      const bridge = requireHost(payload, "bridgeIp", "bridge address");
       throw new RequestError(`Could not reach the Hue bridge at ${bridge}: ${UNREACHABLE}`);
     },
 
@@ -162,7 +163,8 @@ export function connectionHandlers(store: RecordStore): RequestHandlers {
     },
 
     "jetbrains:connect": (payload) => {
-      if (payload.host !== undefined) optionalText(payload, "host");
+      // Left out when empty: the backend then looks on this machine.
+      if (payload.host !== undefined && payload.host !== null && payload.host !== "") requireHost(payload, "host");
       if (payload.port !== null && payload.port !== undefined) requirePort(payload, "port");
       secretText(payload, "password", "The password", false);
       throw new RequestError(`No JetBrains IDE answered: ${UNREACHABLE}`);

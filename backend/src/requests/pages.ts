@@ -1,6 +1,7 @@
 // page:* requests: pages, their placements and the per-page state of pinned buttons.
 
-import { RequestContext, RequestHandlers, RequestError, geometry, newId, requireList, requireText, without } from "../request_kit";
+import { buttonSchema, pageSchema, pinnedOverrideSchema } from "../../../schemas";
+import { RequestContext, RequestHandlers, RequestError, geometry, newId, requireChanges, requireList, requireShape, requireText, without } from "../request_kit";
 import { Button, Fields, Page, Placement, Records, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { findPage, findProfile, pagesInOrder, pinnedId, settlePageOrder } from "./lookups";
@@ -22,16 +23,15 @@ function checkedPlacements(value: unknown): Placement[] {
   });
 }
 
+// Placements get their id and geometry defaults first, then every field its shape.
 function checkedPageFields(fields: Fields): Fields {
-  if (fields.name !== undefined && typeof fields.name !== "string") throw new RequestError("Page name must be text");
-  if (fields.tags !== undefined) requireList(fields.tags, "tags");
-  if (fields.unpinnedButtonIds !== undefined) requireList(fields.unpinnedButtonIds, "unpinnedButtonIds");
-  if (fields.pinnedOverrides !== undefined && !isObject(fields.pinnedOverrides)) {
-    throw new RequestError("pinnedOverrides must be a map");
-  }
   if (fields.buttons !== undefined) fields.buttons = checkedPlacements(fields.buttons);
+  requireChanges(pageSchema, fields);
   return fields;
 }
+
+// A button as a placement carries it, or the part of one that a change names.
+const partialButton = buttonSchema.partial();
 
 function findPlacement(page: Page, placementId: string): Placement {
   const placement = page.buttons.find((p) => p.id === placementId);
@@ -154,6 +154,7 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
     "page:addButton": async (payload, ctx) => {
       const pageId = requireText(payload, "pageId", "Page id");
       if (!isObject(payload.button)) throw new RequestError("A button to place is required");
+      requireShape(partialButton, payload.button, "button");
       const position = geometry(payload.position, POSITION, "position", { x: 0, y: 0 });
       const size = geometry(payload.size, SIZE, "size", { width: 10, height: 10 });
       const { page, created } = await store.transact((records) => {
@@ -171,6 +172,7 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
     "page:updateButton": (payload, ctx) => {
       const placementId = requireText(payload, "placementId", "Placement id");
       if (payload.button !== undefined && !isObject(payload.button)) throw new RequestError("button must be an object");
+      if (payload.button !== undefined) requireShape(partialButton, payload.button, "button");
       return changePage(payload, ctx, (page, records) => {
         // A pinned button's geometry or look, changed on this page only: its override here.
         const pinned = pinnedOnPage(records, page, placementId);
@@ -217,6 +219,7 @@ export function pageHandlers(store: RecordStore): RequestHandlers {
       const buttonId = requireText(payload, "buttonId", "Button id");
       const partial = payload.partialButton;
       if (!isObject(partial)) throw new RequestError("partialButton must be an object");
+      requireShape(pinnedOverrideSchema, partial, "partialButton");
       const next: Fields = {};
       if (partial.position !== undefined) next.position = geometry(partial.position, POSITION, "position", { x: 0, y: 0 });
       if (partial.size !== undefined) next.size = geometry(partial.size, SIZE, "size", { width: 10, height: 10 });

@@ -1,10 +1,11 @@
 // profile:* requests.
 
-import { RequestHandlers, RequestError, newId, requireList, requireText, without } from "../request_kit";
-import { Fields, PinnedButtonRef, Profile, isObject } from "../records";
+import { positionSchema, profileSchema, sizeSchema } from "../../../schemas";
+import { RequestHandlers, RequestError, newId, requireChanges, requireList, requireShape, requireText, without } from "../request_kit";
+import { Fields, PinnedButtonRef, Profile } from "../records";
 import { RecordStore } from "../record_store";
 import { findProfile, pinnedId, settlePageOrder } from "./lookups";
-import { checkedPins, dropButtonReferences, dropPageReferences, findOwnButton, findOwnPage } from "./references";
+import { checkPageGroups, checkedPins, dropButtonReferences, dropPageReferences, findOwnButton, findOwnPage } from "./references";
 
 function checkedName(value: unknown): string {
   if (typeof value !== "string" || value.trim() === "") throw new RequestError("Profile name is required");
@@ -16,10 +17,8 @@ function checkedName(value: unknown): string {
 const FIXED = ["id", "profileId", "created_at"];
 
 function checkedChanges(changes: Fields): Fields {
-  for (const list of ["pageGroups", "pinnedButtons", "triggers"]) {
-    if (list in changes && changes[list] !== undefined) requireList(changes[list], list);
-  }
   if ("name" in changes) changes.name = checkedName(changes.name);
+  requireChanges(profileSchema, changes);
   return changes;
 }
 
@@ -42,6 +41,7 @@ export function profileHandlers(store: RecordStore, onDeleted: (profileId: strin
           pinnedButtons: Array.isArray(fields.pinnedButtons) ? checkedPins(records, id, fields.pinnedButtons) : [],
           created_at: new Date().toISOString(),
         };
+        if (Array.isArray(created.pageGroups)) checkPageGroups(records, id, created.pageGroups);
         records.profiles.push(created);
         return created;
       });
@@ -56,6 +56,7 @@ export function profileHandlers(store: RecordStore, onDeleted: (profileId: strin
         const profile = findProfile(records, profileId);
         const { pages, ...rest } = changes;
         if (Array.isArray(rest.pinnedButtons)) rest.pinnedButtons = checkedPins(records, profileId, rest.pinnedButtons);
+        if (Array.isArray(rest.pageGroups)) checkPageGroups(records, profileId, rest.pageGroups);
         Object.assign(profile, rest);
         if (pages !== undefined) settlePageOrder(records, profile, requireList(pages, "pages"));
         return profile;
@@ -118,9 +119,8 @@ export function profileHandlers(store: RecordStore, onDeleted: (profileId: strin
       if (payload.sourcePageId !== undefined && payload.sourcePageId !== null && typeof payload.sourcePageId !== "string") {
         throw new RequestError("sourcePageId must be text");
       }
-      for (const f of ["sourcePlacementSize", "sourcePlacementPosition"] as const) {
-        if (payload[f] !== undefined && payload[f] !== null && !isObject(payload[f])) throw new RequestError(`${f} must be an object`);
-      }
+      if (payload.sourcePlacementSize != null) requireShape(sizeSchema, payload.sourcePlacementSize, "sourcePlacementSize");
+      if (payload.sourcePlacementPosition != null) requireShape(positionSchema, payload.sourcePlacementPosition, "sourcePlacementPosition");
       const ref: PinnedButtonRef =
         source.length === 0
           ? buttonId

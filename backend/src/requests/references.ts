@@ -4,6 +4,7 @@
 // deletions take every reference to what they delete with them.
 
 import { RequestError } from "../request_kit";
+import type { PageGroup } from "../../../protocol";
 import { Button, Fields, Page, PinnedButtonRef, Profile, Records, isObject } from "../records";
 import { findButton, findPage, pinnedId } from "./lookups";
 
@@ -30,6 +31,21 @@ export function checkedPins(records: Records, profileId: string, pins: readonly 
       findOwnPage(records, profileId, ref.sourcePageId);
     }
     return ref as PinnedButtonRef;
+  });
+}
+
+// A page group names pages of its own profile, and a page is in at most one group.
+// Groups may be empty: a group stays when its last page leaves it.
+export function checkPageGroups(records: Records, profileId: string, groups: readonly PageGroup[]): void {
+  const own = new Set(records.pages.filter((p) => p.profileId === profileId).map((p) => p.id));
+  const grouped = new Set<string>();
+  groups.forEach((group, g) => {
+    group.pageIds.forEach((id, i) => {
+      const at = `pageGroups[${g}].pageIds[${i}]`;
+      if (!own.has(id)) throw new RequestError(`${at} names no page of this profile`);
+      if (grouped.has(id)) throw new RequestError(`${at} names a page that is already in a group; a page is in one group at most`);
+      grouped.add(id);
+    });
   });
 }
 
