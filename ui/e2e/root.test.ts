@@ -5,6 +5,7 @@ import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { missingPart, openFrame, startStack, type Stack } from './harness';
 import { UI_ORIGIN } from './localhostProxy';
+import { SPLASH_MESSAGES } from '../kit/splashTiming';
 
 const missing = missingPart();
 
@@ -56,7 +57,9 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
     await page.goto(UI_ORIGIN + '/');
     const splash = page.getByTestId('splash');
     await splash.waitFor({ timeout: 5000 });
-    expect(await splash.textContent()).toMatch(/Vantel(Initializing connection|Loading components)\.\.\./);
+    // A loaded machine may show the splash first at a later quarter; each one is its own.
+    const text = await splash.textContent();
+    expect(SPLASH_MESSAGES.some((message) => text?.startsWith('Vantel' + message))).toBe(true);
     await shot(page, 'splash');
 
     await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 10000 });

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { installBridge } from '../../../test/fakeBridge';
 import { buildStores, renderWithStores, type TestStores } from '../../../test/renderWithStores';
@@ -152,7 +152,8 @@ describe('the repositories card', () => {
     expect(await card().findByText('game-client active')).toBeTruthy();
     expect(card().getByLabelText('This is the global active repository')).toBeTruthy();
     expect(channel.sent.find((s) => s.event === 'repos:add')?.payload).toEqual({ label: 'game-client', path: '/work/game-client' });
-    expect(card().getByLabelText('Repository display name')).toHaveProperty('value', '');
+    // The form clears once the store's add has resolved, a turn after the list shows it.
+    await waitFor(() => expect(card().getByLabelText('Repository display name')).toHaveProperty('value', ''));
 
     listed = [repo('r2', 'tools')];
     channel.answer('repos:add', { success: true, repo: listed[0] });
