@@ -3,6 +3,7 @@
 
 #include "config/app_configuration.h"
 #include "shell_state.h"
+#include "ui_names.h"
 #include "update_blocking.h"
 #include "windowshell/console.h"
 #include "windowshell/platform.h"
@@ -62,7 +63,7 @@ ws::Result<nlohmann::json> run_check_update(const UpdateEnv& env) {
   if (!found) return ws::error(found.error());
   if (!*found) return nlohmann::json(nullptr);
   try {
-    env.emit("update-available", announcement(**found));
+    env.emit(kUpdateAvailableEvent, announcement(**found));
   } catch (...) {
     // a failure to announce does not fail the command
   }
