@@ -1,6 +1,16 @@
 #include "child_process.h"
 
+#include "platform.h"
+
 namespace ws {
+
+Result<SpawnedChild> spawn_child(const Command& command) {
+  for (const auto& [name, value] : command.env)
+    if (name.empty() || name.find('=') != std::string::npos || name.find('\0') != std::string::npos)
+      return error("invalid environment variable name: " + name);
+  return platform::start_child(command);
+}
+
 namespace detail {
 
 std::optional<EventBatch> EventChannel::take_locked() {

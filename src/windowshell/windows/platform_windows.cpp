@@ -6,7 +6,6 @@
 #include <shlobj.h>
 
 #include <cstdlib>
-#include <exception>
 #include <random>
 
 #include "../platform.h"
@@ -97,26 +96,21 @@ std::string current_directory() {
 
 void prepare_process() {}
 
-Status run_with_stack(std::size_t stack_size, std::function<void()> fn) {
-  struct Job {
-    std::function<void()> fn;
-    std::exception_ptr failure;
-  } job{std::move(fn), nullptr};
+Status run_thread_with_stack(std::size_t stack_size, void (*entry)(void*), void* arg) {
+  struct Start {
+    void (*entry)(void*);
+    void* arg;
+  } start{entry, arg};
   win32::Handle thread(CreateThread(
       nullptr, stack_size,
-      [](LPVOID arg) -> DWORD {
-        auto* j = static_cast<Job*>(arg);
-        try {
-          j->fn();
-        } catch (...) {
-          j->failure = std::current_exception();
-        }
+      [](LPVOID s) -> DWORD {
+        auto* st = static_cast<Start*>(s);
+        st->entry(st->arg);
         return 0;
       },
-      &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+      &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   if (!thread) return error(win32::last_error());
   WaitForSingleObject(thread.get(), INFINITE);
-  if (job.failure) std::rethrow_exception(job.failure);
   return {};
 }
 
