@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "../child_output.h"
 #include "../child_process.h"
 #include "../child_process_facility.h"
 #include "../platform.h"

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "../child_output.h"
 #include "../child_process.h"
 #include "../child_process_facility.h"
 #include "../platform.h"
