@@ -48,26 +48,22 @@ CommandDeclarations file_commands() {
   using Fs = FileAccessFacility;
   CommandDeclarations list = {
       serve("plugin:fs|read_file", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
-              auto r = fs.read_file(p, s);
-              if (!r) return error(r.error());
+              WS_TRY_ASSIGN(const auto bytes, fs.read_file(p, s));
               // Bytes travel as base64; the page's side turns them back into a Uint8Array.
-              return json{{"$bytes", encode_base64(*r)}};
+              return json{{"$bytes", encode_base64(bytes)}};
             })),
       serve("plugin:fs|read_text_file", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
-              auto r = fs.read_text_file(p, s);
-              if (!r) return error(r.error());
-              return json(*r);
+              WS_TRY_ASSIGN(auto text, fs.read_text_file(p, s));
+              return json(std::move(text));
             })),
       serve("plugin:fs|exists", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
-              auto r = fs.exists(p, s);
-              if (!r) return error(r.error());
-              return json(*r);
+              WS_TRY_ASSIGN(const bool there, fs.exists(p, s));
+              return json(there);
             })),
       serve("plugin:fs|read_dir", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
-              auto r = fs.read_dir(p, s);
-              if (!r) return error(r.error());
+              WS_TRY_ASSIGN(const auto listing, fs.read_dir(p, s));
               json entries = json::array();
-              for (const auto& e : *r)
+              for (const auto& e : listing)
                 entries.push_back({{"name", e.name},
                                    {"isDirectory", e.is_directory},
                                    {"isFile", e.is_file},
@@ -75,17 +71,15 @@ CommandDeclarations file_commands() {
               return entries;
             })),
       serve("plugin:fs|read_text_file_lines", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
-              auto r = fs.open_lines(p, s);
-              if (!r) return error(r.error());
-              return json(*r);
+              WS_TRY_ASSIGN(const std::uint64_t rid, fs.open_lines(p, s));
+              return json(rid);
             })),
       serve("plugin:fs|read_text_file_lines_next", on_resource([](Fs& fs, std::uint64_t rid) -> Result<json> {
-              auto r = fs.next_line(rid);
-              if (!r) return error(r.error());
-              return *r ? json(**r) : json(nullptr);
+              WS_TRY_ASSIGN(const auto line, fs.next_line(rid));
+              return line ? json(*line) : json(nullptr);
             })),
       serve("plugin:resources|close", on_resource([](Fs& fs, std::uint64_t rid) -> Result<json> {
-              if (auto s = fs.close_resource(rid); !s) return error(s.error());
+              WS_TRY(fs.close_resource(rid));
               return json(nullptr);
             })),
   };

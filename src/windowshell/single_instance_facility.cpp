@@ -36,14 +36,15 @@ Status SingleInstanceFacility::initialize(App& app) {
   // Without an identifier there is nothing to name the role after.
   const std::string& id = app.context().identifier;
   if (id.empty()) return {};
-  auto claim = platform::claim_instance(id, options_.folder, [this, &app](const Handover& h) { return deliver(app, h); });
-  if (!claim) return error(claim.error());
-  if (!claim->note.empty()) err_line("single instance: " + claim->note);
+  WS_TRY_ASSIGN(InstanceClaim claim, platform::claim_instance(id, options_.folder, [this, &app](const Handover& h) {
+                  return deliver(app, h);
+                }));
+  if (!claim.note.empty()) err_line("single instance: " + claim.note);
 
-  if (claim->running) {
+  if (claim.running) {
     const Handover mine{options_.directory(), options_.arguments()};
-    const HandoverResult sent = claim->running->hand_over(mine, options_.answer_time);
-    claim->running.reset();
+    const HandoverResult sent = claim.running->hand_over(mine, options_.answer_time);
+    claim.running.reset();
     if (sent.outcome == HandoverResult::Handled) {
       options_.exit(0);
       return error("handed over to the running copy");
@@ -53,8 +54,8 @@ Status SingleInstanceFacility::initialize(App& app) {
     if (sent.outcome == HandoverResult::TimedOut) return error(no_answer_text(sent.peer_pid, options_.answer_time));
     return {};  // the role is held but nobody takes hand-overs: run as a full copy
   }
-  role_ = std::move(claim->role);
-  takes_handovers_ = claim->takes_handovers;
+  role_ = std::move(claim.role);
+  takes_handovers_ = claim.takes_handovers;
   return {};
 }
 

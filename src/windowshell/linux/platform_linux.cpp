@@ -147,9 +147,8 @@ Result<fs::path> user_data_folder(const EnvLookup& getenv) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
   const char* xdg = getenv("XDG_DATA_HOME");
   if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg);
-  auto home = home_folder(getenv);
-  if (!home) return error(home.error());
-  return *home / ".local" / "share";
+  WS_TRY_ASSIGN(const fs::path home, home_folder(getenv));
+  return home / ".local" / "share";
 }
 
 Result<std::string> make_temp_folder(const std::string& parent) {

@@ -165,10 +165,10 @@ Status install_update_package(std::span<const std::uint8_t> package, const std::
   if (const char* root = std::getenv("SYSTEMROOT")) system_root = root;
   std::vector<std::string> own = process_arguments();
   if (!own.empty()) own.erase(own.begin());
-  auto command = prepare_windows_install(package, win32::narrow(std::wstring_view(temp, n)), system_root, own);
-  if (!command) return error(command.error());
+  WS_TRY_ASSIGN(const auto command,
+                prepare_windows_install(package, win32::narrow(std::wstring_view(temp, n)), system_root, own));
   // The installer takes over from here: it is started and not waited for.
-  std::wstring program = win32::wide(command->program), args = win32::wide(join_arguments(command->args));
+  std::wstring program = win32::wide(command.program), args = win32::wide(join_arguments(command.args));
   ShellExecuteW(nullptr, L"open", program.c_str(), args.c_str(), nullptr, SW_SHOW);
   exit_process(0);
 }
