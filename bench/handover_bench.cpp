@@ -17,7 +17,7 @@ static void BM_Handover(benchmark::State& state) {
     state.SkipWithError(listener.error().c_str());
     return;
   }
-  const std::string bytes = ws::encode_handover("/home/u", {"vantel", "vantel://install?bundle=abc"});
+  const std::string bytes = ws::encode_handover_fields("/home/u", {"vantel", "vantel://install?bundle=abc"});
   for (auto _ : state) {
     auto r = ws::send_handover(paths.socket, bytes);
     if (r.outcome != ws::HandoverResult::Handled) state.SkipWithError("not handled");

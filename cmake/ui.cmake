@@ -3,7 +3,20 @@ set(UI_DIR ${CMAKE_SOURCE_DIR}/ui)
 file(GLOB_RECURSE UI_SOURCES CONFIGURE_DEPENDS
      ${UI_DIR}/*.html ${UI_DIR}/*.ts ${UI_DIR}/*.tsx ${UI_DIR}/*.css ${UI_DIR}/*.json ${UI_DIR}/public/*
      ${CMAKE_SOURCE_DIR}/protocol/*.ts ${CMAKE_SOURCE_DIR}/schemas/*.ts)
-list(FILTER UI_SOURCES EXCLUDE REGEX "/(node_modules|dist|e2e)/|\\.test\\.tsx?$")
+list(FILTER UI_SOURCES EXCLUDE REGEX "/(node_modules|dist|e2e)/|\\.test\\.tsx?$|\\.generated\\.ts$")
+
+# The shell's command keys and event names, written from its declarations into
+# ui/core/shell (git ignores it), so that `tsc` of the UI, whatever build folder
+# runs it, fails on a key the shell does not serve. The tool runs after every
+# change of the shell but rewrites the file only when its text changes, so the
+# UI is built again only then.
+set(UI_SHELL_KEYS ${UI_DIR}/core/shell/keys.generated.ts)
+add_custom_command(
+  OUTPUT ${UI_SHELL_KEYS}
+  COMMAND shell_keys ${UI_SHELL_KEYS}
+  DEPENDS shell_keys
+  COMMENT "Writing the shell's command keys for the UI"
+  VERBATIM)
 
 find_program(NPM npm REQUIRED)
 add_custom_command(
@@ -20,7 +33,7 @@ add_custom_command(
           ${NPM} run --silent build
   COMMAND ${CMAKE_COMMAND} -E touch ${GEN}/ui-build.stamp
   WORKING_DIRECTORY ${UI_DIR}
-  DEPENDS ${UI_SOURCES}
+  DEPENDS ${UI_SOURCES} ${UI_SHELL_KEYS}
   COMMENT "Building the web UI"
   VERBATIM)
 

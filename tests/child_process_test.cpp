@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "child_programs.h"
+#include "windowshell/child_output.h"
 #include "windowshell/child_process.h"
 
 using testing::ElementsAre;

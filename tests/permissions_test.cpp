@@ -15,6 +15,7 @@
 #include "windowshell/file_access_facility.h"
 #include "windowshell/opener.h"
 #include "windowshell/ui_call.h"
+#include "windowshell/ui_commands.h"
 
 using testing_support::FakeEventLoop;
 namespace fs = std::filesystem;
@@ -28,50 +29,23 @@ const ws::PermissionSet& set() {
 
 const ws::Caller kMain{"main", "app://localhost/index.html"};
 
-// The keys window "main" is given, by facility.
-const std::map<std::string, std::vector<std::string>> kListed = {
-    {"app",
-     {"bundle_type", "identifier", "name", "register_listener", "remove_listener", "supports_multiple_windows",
-      "version", "shell_version"}},
-    {"deep-link", {"get_current"}},
-    {"dialog", {"message", "open", "save"}},
-    {"event", {"emit", "emit_to", "listen", "unlisten"}},
-    {"fs",
-     {"exists", "mkdir", "read_dir", "read_file", "read_text_file", "read_text_file_lines",
-      "read_text_file_lines_next", "scope-app-index", "scope-app-recursive"}},
-    {"image", {"from_bytes", "from_path", "new", "rgba", "size"}},
-    {"menu",
-     {"append", "create_default", "get", "insert", "is_checked", "is_enabled", "items", "new", "popup", "prepend",
-      "remove", "remove_at", "set_accelerator", "set_as_app_menu", "set_as_help_menu_for_nsapp",
-      "set_as_window_menu", "set_as_windows_menu_for_nsapp", "set_checked", "set_enabled", "set_icon", "set_text",
-      "text"}},
-    {"path", {"basename", "dirname", "extname", "is_absolute", "join", "normalize", "resolve", "resolve_directory"}},
-    {"resources", {"close"}},
-    {"shell", {"open"}},
-    {"tray",
-     {"get_by_id", "new", "remove_by_id", "set_icon", "set_icon_as_template", "set_icon_with_as_template", "set_menu",
-      "set_show_menu_on_left_click", "set_temp_dir_path", "set_title", "set_tooltip", "set_visible"}},
-    {"updater", {"check", "download", "download_and_install", "install"}},
-    {"webview", {"get_all_webviews", "internal_toggle_devtools", "webview_position", "webview_size"}},
-    {"window",
-     {"activity_name", "available_monitors", "current_monitor", "cursor_position", "get_all_windows",
-      "inner_position", "inner_size", "internal_toggle_maximize", "is_always_on_top", "is_closable", "is_decorated",
-      "is_enabled", "is_focused", "is_fullscreen", "is_maximizable", "is_maximized", "is_minimizable",
-      "is_minimized", "is_resizable", "is_visible", "monitor_from_point", "outer_position", "outer_size",
-      "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"}},
-    {"credentials", {"get", "set", "delete"}},
-};
+// The keys window "main" is given: every key a facility declares, but the
+// scheme registration, which only the program itself calls.
+std::vector<std::string> page_keys() {
+  std::vector<std::string> keys;
+  for (const auto& d : ws::facility_commands())
+    if (d.key != "plugin:deep-link|register") keys.push_back(d.key);
+  return keys;
+}
 
 }  // namespace
 
 TEST(Permissions, EveryListedKeyIsPermittedForMainAndNothingElse) {
   std::size_t listed = 0;
-  for (const auto& [facility, commands] : kListed)
-    for (const auto& c : commands) {
-      ++listed;
-      const std::string key = "plugin:" + facility + "|" + c;
-      EXPECT_TRUE(ws::check_call(set(), key, kMain)) << key;
-    }
+  for (const auto& key : page_keys()) {
+    ++listed;
+    EXPECT_TRUE(ws::check_call(set(), key, kMain)) << key;
+  }
   // 110 keys, plus the three of the credential store.
   EXPECT_EQ(listed, 113u);
   EXPECT_EQ(set().allowed.size(), 113u);
@@ -347,20 +321,21 @@ TEST(Permissions, OpenerPattern) {
 }
 
 TEST(Permissions, EveryPermittedKeyHasAHandlerOrAReasonWhyNot) {
-  std::vector<std::string> neither, both;
+  std::vector<std::string> neither, twice;
   for (const auto& [key, entries] : set().allowed) {
     const bool served = ws::is_served(key), listed = ws::unserved_reason(key).has_value();
     if (!served && !listed) neither.push_back(key);
-    if (served && listed) both.push_back(key);
   }
+  std::map<std::string, int> declared;
+  for (const auto& d : ws::facility_commands())
+    if (++declared[d.key] == 2) twice.push_back(d.key);
   EXPECT_TRUE(neither.empty()) << "permitted, without a handler and without a reason: " << testing::PrintToString(neither);
-  EXPECT_TRUE(both.empty()) << "served and listed as left out: " << testing::PrintToString(both);
-  // Every reason stands for a permitted key, so the list cannot outgrow the permission set.
-  for (const auto& u : ws::unserved_commands()) {
-    bool used = false;
-    for (const auto& [key, entries] : set().allowed) used = used || ws::unserved_reason(key) == u.reason;
-    EXPECT_TRUE(used) << u.keys;
-    EXPECT_FALSE(u.reason.empty()) << u.keys;
+  EXPECT_TRUE(twice.empty()) << "declared more than once: " << testing::PrintToString(twice);
+  // Every key left out stands for a permitted key, so the list cannot outgrow the permission set.
+  for (const auto& d : ws::facility_commands()) {
+    if (d.served()) continue;
+    EXPECT_TRUE(set().allowed.count(d.key)) << d.key;
+    EXPECT_FALSE(d.left_out_because.empty()) << d.key;
   }
   // The commands the UI calls are served.
   for (const char* key : {"plugin:shell|open", "plugin:app|version", "plugin:dialog|open", "plugin:fs|read_file",

@@ -242,7 +242,7 @@ TEST(SingleInstance, ALaterStartGivesUpOnAFirstCopyThatIsStoppedOrHung) {
     // More later starts at once than the stopped copy's socket queues: those
     // left outside the queue give up in time too.
     if (c.stopped) {
-      const std::string bytes = ws::encode_handover("/", {"vantel"});
+      const std::string bytes = ws::encode_handover_fields("/", {"vantel"});
       std::vector<std::thread> senders;
       std::atomic<int> timed_out{0};
       const auto crowd = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 
+#include "ui_names.h"
 #include "update_commands.h"
 
 namespace vantel {
@@ -11,8 +12,8 @@ CommandRoutes default_command_routes() { return {check_update, install_update}; 
 
 bool dispatch_command_with(const CommandRoutes& routes, ws::App& app, ws::Invocation& inv) {
   const CommandTask* task = nullptr;
-  if (inv.command == "check_update") task = &routes.check_update;
-  else if (inv.command == "install_update") task = &routes.install_update;
+  if (inv.command == kCheckUpdateCommand) task = &routes.check_update;
+  else if (inv.command == kInstallUpdateCommand) task = &routes.install_update;
   if (!task || !*task) return false;
   // The task owns the invocation from here and answers it when it ends.
   asio::co_spawn(app.runtime(), (*task)(app, std::move(inv)), asio::detached);

@@ -17,9 +17,8 @@
 namespace vantel {
 
 ws::Result<std::filesystem::path> resolve_data_dir(const EnvLookup& getenv) {
-  auto base = ws::platform::user_data_folder(getenv);
-  if (!base) return ws::error(base.error());
-  return *base / config::kIdentifier;
+  WS_TRY_ASSIGN(const std::filesystem::path base, ws::platform::user_data_folder(getenv));
+  return base / config::kIdentifier;
 }
 
 ws::WindowOptions main_window_options() {
@@ -60,12 +59,10 @@ namespace {
 // The steps after window "main": its icon, the tray, the backend and the tasks.
 ws::Status finish_setup(ws::App& app, const SetupEnvironment& env, const std::filesystem::path& data_dir,
                         ws::Window& window) {
-  if (auto st = window.set_icon(app_icon()); !st) return st;
-
-  auto menu = env.desktop->create_menu(tray_menu_items());
-  if (!menu) return ws::error(menu.error());
-  ws::TrayOptions tray{"vantel-main", app_icon(), "Vantel", *menu, on_tray_menu_event, on_tray_icon_event};
-  if (auto st = env.desktop->create_tray(app, std::move(tray)); !st) return st;
+  WS_TRY(window.set_icon(app_icon()));
+  WS_TRY_ASSIGN(auto menu, env.desktop->create_menu(tray_menu_items()));
+  WS_TRY(env.desktop->create_tray(
+      app, ws::TrayOptions{"vantel-main", app_icon(), "Vantel", std::move(menu), on_tray_menu_event, on_tray_icon_event}));
 
   const std::string data_dir_text = ws::utf8_lossy(data_dir.string());
   auto program = env.locate_backend();
@@ -94,10 +91,9 @@ ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
   if (!data_dir) ws::fail("Failed to resolve app data directory: " + data_dir.error());
   ws::out_line("Vantel data directory: " + data_dir->string());
 
-  auto window = env.desktop->create_window(app, main_window_options());
-  if (!window) return ws::error(window.error());
-  if (!env.after_window) return finish_setup(app, env, *data_dir, **window);
-  env.after_window(app, [&app, env, dir = *data_dir, window = *window] {
+  WS_TRY_ASSIGN(auto window, env.desktop->create_window(app, main_window_options()));
+  if (!env.after_window) return finish_setup(app, env, *data_dir, *window);
+  env.after_window(app, [&app, env, dir = *data_dir, window] {
     // The same end as the hook's own error.
     if (auto st = finish_setup(app, env, dir, *window); !st) ws::fail("Failed to setup app: " + st.error());
   });

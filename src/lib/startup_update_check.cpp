@@ -4,6 +4,7 @@
 #include <asio/detached.hpp>
 #include <chrono>
 
+#include "ui_names.h"
 #include "update_blocking.h"
 
 namespace vantel {
@@ -32,7 +33,7 @@ asio::awaitable<void> startup_update_check(UpdateEnv env, std::shared_ptr<ws::Sl
         const auto& u = **result;
         env.out_line("[updater] Update available: v" + u.version + " (current: " + current + ")");
         try {
-          env.emit("update-available", {{"version", u.version}, {"notes", u.notes.value_or("")}});
+          env.emit(kUpdateAvailableEvent, {{"version", u.version}, {"notes", u.notes.value_or("")}});
         } catch (...) {
           // not announced: the UI hears of it at the next start or from check_update
         }

@@ -1,6 +1,7 @@
 #include "supervisor.h"
 
 #include "shell_state.h"
+#include "ui_names.h"
 #include "windowshell/utf8.h"
 
 namespace vantel {
@@ -93,13 +94,13 @@ asio::awaitable<void> supervise_backend(ws::App& app, std::string data_dir, ws::
     ++attempts;
     if (attempts >= kMaxBackendAttempts) {
       console.err("[sidecar] all " + std::to_string(kMaxBackendAttempts) + " restart attempts exhausted, giving up\n");
-      app.emit("sidecar-status", sidecar_status("failed", attempts, relay.kept_lines()));
+      app.emit(kSidecarStatusEvent, sidecar_status("failed", attempts, relay.kept_lines()));
       co_return;
     }
     const std::string n = std::to_string(attempts);
     console.err("[sidecar] crashed, attempt " + n + "/" + std::to_string(kMaxBackendAttempts) +
                 " \u2014 restarting in " + n + "s\n");
-    app.emit("sidecar-status", sidecar_status("restarting", attempts, {}));
+    app.emit(kSidecarStatusEvent, sidecar_status("restarting", attempts, {}));
     co_await sleeper.sleep(std::chrono::seconds(attempts));
 
     auto program = locate();
@@ -116,7 +117,7 @@ asio::awaitable<void> supervise_backend(ws::App& app, std::string data_dir, ws::
     }
     events = std::move(started->events);
     relay.clear_kept();
-    app.emit("sidecar-status", sidecar_status("running", attempts, {}));
+    app.emit(kSidecarStatusEvent, sidecar_status("running", attempts, {}));
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "config/app_configuration.h"
 #include "shell_state.h"
+#include "ui_names.h"
 #include "update_blocking.h"
 #include "windowshell/console.h"
 #include "windowshell/platform.h"
@@ -17,7 +18,7 @@ nlohmann::json announcement(const ws::AvailableUpdate& u) {
 // Stops the backend the way quitting does, then starts the (replaced) program
 // file. A program that cannot start leaves the backend running.
 ws::Status restart_shell(ws::App& app, const std::string& program) {
-  if (auto s = ws::platform::check_startable(program); !s) return s;
+  WS_TRY(ws::platform::check_startable(program));
   if (auto* backend = app.state().try_get<BackendChild>()) {
     std::shared_ptr<ws::CommandChild> child;
     {
@@ -43,9 +44,8 @@ UpdateEnv update_env(ws::App& app) {
     auto settings = ws::updater_settings_from(plugin, version);
     settings.program_path = program;
     settings.user_agent = config::updater_user_agent(version);
-    auto u = ws::Updater::build(std::move(settings));
-    if (!u) return ws::error(u.error());
-    return std::unique_ptr<ws::UpdateSource>(std::move(*u));
+    WS_TRY_ASSIGN(auto u, ws::Updater::build(std::move(settings)));
+    return std::unique_ptr<ws::UpdateSource>(std::move(u));
   };
   env.emit = [&app](const std::string& event, const nlohmann::json& payload) { app.emit(event, payload); };
   env.out_line = [](const std::string& line) { ws::out_line(line); };
@@ -56,27 +56,23 @@ UpdateEnv update_env(ws::App& app) {
 }
 
 ws::Result<nlohmann::json> run_check_update(const UpdateEnv& env) {
-  auto updater = env.make_updater();
-  if (!updater) return ws::error(updater.error());
-  auto found = (*updater)->check();
-  if (!found) return ws::error(found.error());
-  if (!*found) return nlohmann::json(nullptr);
+  WS_TRY_ASSIGN(const auto updater, env.make_updater());
+  WS_TRY_ASSIGN(const auto found, updater->check());
+  if (!found) return nlohmann::json(nullptr);
   try {
-    env.emit("update-available", announcement(**found));
+    env.emit(kUpdateAvailableEvent, announcement(*found));
   } catch (...) {
     // a failure to announce does not fail the command
   }
-  return nlohmann::json((*found)->version);
+  return nlohmann::json(found->version);
 }
 
 ws::Status run_install_update(const UpdateEnv& env) {
-  auto updater = env.make_updater();
-  if (!updater) return ws::error(updater.error());
-  auto found = (*updater)->check();
-  if (!found) return ws::error(found.error());
-  if (!*found) return ws::error("No update available \u2014 you may already be on the latest version");
-  env.err_line("[updater] install_update: downloading v" + (*found)->version);
-  if (auto s = (*updater)->download_and_install(**found); !s) return s;
+  WS_TRY_ASSIGN(const auto updater, env.make_updater());
+  WS_TRY_ASSIGN(const auto found, updater->check());
+  if (!found) return ws::error("No update available \u2014 you may already be on the latest version");
+  env.err_line("[updater] install_update: downloading v" + found->version);
+  WS_TRY(updater->download_and_install(*found));
   env.err_line("[updater] install_update: download complete, restarting");
   return env.restart();
 }

@@ -126,7 +126,7 @@ Result<std::unique_ptr<App>> AppBuilder::build(AppContext context, std::unique_p
   }
   facilities_.clear();
   // Only now the display: a later start has handed over and ended without one.
-  if (Status st = app->loop_->open_window_system(); !st) return error(st.error());
+  WS_TRY(app->loop_->open_window_system());
   return app;
 }
 

@@ -18,13 +18,13 @@ Status CredentialsFacility::initialize(App& app) {
 }
 
 Result<std::optional<std::string>> CredentialsFacility::get(const std::string& key) {
-  if (auto ok = check_credential_key(key); !ok) return error(ok.error());
+  WS_TRY(check_credential_key(key));
   if (!store_) return error("Credential store not available");
   return store_->get(key);
 }
 
 Status CredentialsFacility::set(const std::string& key, const std::string& value) {
-  if (auto ok = check_credential_key(key); !ok) return ok;
+  WS_TRY(check_credential_key(key));
   // The platform store keeps C strings: a NUL would silently cut the secret short.
   if (value.find('\0') != std::string::npos) return error("a credential value must not hold NUL characters");
   if (!store_) return error("Credential store not available");
@@ -32,7 +32,7 @@ Status CredentialsFacility::set(const std::string& key, const std::string& value
 }
 
 Status CredentialsFacility::remove(const std::string& key) {
-  if (auto ok = check_credential_key(key); !ok) return ok;
+  WS_TRY(check_credential_key(key));
   if (!store_) return error("Credential store not available");
   return store_->remove(key);
 }

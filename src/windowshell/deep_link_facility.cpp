@@ -89,6 +89,15 @@ void DeepLinkFacility::handle_command_line(App& app, const std::vector<std::stri
   app.emit(kDeepLinkEvent, nlohmann::json::array({href}));
 }
 
+Status DeepLinkFacility::register_scheme(App& app, const std::string& scheme_text) {
+  std::string scheme = scheme_text;
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), ::tolower);
+  if (!is_scheme_name(scheme)) return error("invalid scheme name: " + scheme_text);
+  std::string exe = platform::executable_path();
+  if (exe.empty()) return error("the program's own path cannot be determined");
+  return platform::register_scheme_handler(scheme, app.context().identifier, app.context().product_name, exe);
+}
+
 std::optional<std::vector<std::string>> DeepLinkFacility::current() const {
   std::lock_guard lock(mutex_);
   return current_;

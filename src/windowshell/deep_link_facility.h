@@ -1,4 +1,6 @@
-// The program's URL schemes and the links it was started with.
+// The program's URL schemes and the links it was started with. All of it is
+// here but the entry that makes the system start the program for a scheme,
+// which is the platform's (platform::register_scheme_handler).
 #pragma once
 #include <functional>
 #include <mutex>
@@ -46,7 +48,8 @@ class DeepLinkFacility : public Facility {
   std::optional<std::vector<std::string>> current() const;
   const std::vector<std::string>& schemes() const { return schemes_; }
 
-  // Makes the system start this program for links of `scheme` (per user).
+  // Makes the system start this program for links of `scheme` (per user);
+  // the scheme is taken in lower case and must be a valid scheme name.
   Status register_scheme(App& app, const std::string& scheme);
 
  private:

@@ -36,32 +36,26 @@ Result<std::vector<FileFilter>> filters_of(const nlohmann::json& o) {
 }  // namespace
 
 Result<OpenDialogOptions> parse_open_dialog_options(const nlohmann::json& args) {
-  auto o = options_of(args);
-  if (!o) return error(o.error());
+  WS_TRY_ASSIGN(const nlohmann::json* const o, options_of(args));
   OpenDialogOptions opts;
-  if (!*o) return opts;
-  const nlohmann::json& j = **o;
+  if (!o) return opts;
+  const nlohmann::json& j = *o;
   auto flag = [&](const char* key) { return j.contains(key) && j[key].is_boolean() && j[key].get<bool>(); };
   opts.directory = flag("directory");
   opts.multiple = flag("multiple");
   opts.title = text_of(j, "title");
   opts.default_path = text_of(j, "defaultPath");
-  auto filters = filters_of(j);
-  if (!filters) return error(filters.error());
-  opts.filters = std::move(*filters);
+  WS_TRY_ASSIGN(opts.filters, filters_of(j));
   return opts;
 }
 
 Result<SaveDialogOptions> parse_save_dialog_options(const nlohmann::json& args) {
-  auto o = options_of(args);
-  if (!o) return error(o.error());
+  WS_TRY_ASSIGN(const nlohmann::json* const o, options_of(args));
   SaveDialogOptions opts;
-  if (!*o) return opts;
-  opts.title = text_of(**o, "title");
-  opts.default_path = text_of(**o, "defaultPath");
-  auto filters = filters_of(**o);
-  if (!filters) return error(filters.error());
-  opts.filters = std::move(*filters);
+  if (!o) return opts;
+  opts.title = text_of(*o, "title");
+  opts.default_path = text_of(*o, "defaultPath");
+  WS_TRY_ASSIGN(opts.filters, filters_of(*o));
   return opts;
 }
 

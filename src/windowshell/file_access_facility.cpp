@@ -18,9 +18,8 @@ Status FileAccessFacility::initialize(App&) {
 
 Result<std::string> FileAccessFacility::read_text_file(const std::string& path,
                                                        const std::vector<PathScope>& scopes) const {
-  auto bytes = read_file(path, scopes);
-  if (!bytes) return error(bytes.error());
-  return utf8_lossy(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  WS_TRY_ASSIGN(const auto bytes, read_file(path, scopes));
+  return utf8_lossy(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace ws
@@ -33,12 +32,11 @@ constexpr std::size_t kMaxOpenLines = 16;
 }  // namespace
 
 Result<std::uint64_t> FileAccessFacility::open_lines(const std::string& path, const std::vector<PathScope>& scopes) {
-  auto text = read_text_file(path, scopes);
-  if (!text) return error(text.error());
+  WS_TRY_ASSIGN(auto text, read_text_file(path, scopes));
   std::lock_guard lock(lines_mutex_);
   if (lines_.size() >= kMaxOpenLines) return error("too many files open for reading by lines");
   const std::uint64_t id = next_lines_id_++;
-  lines_[id] = Lines{std::move(*text), 0};
+  lines_[id] = Lines{std::move(text), 0};
   return id;
 }
 

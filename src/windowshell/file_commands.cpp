@@ -2,7 +2,6 @@
 // The work runs on the task runtime; the answer comes from there.
 #include <asio/post.hpp>
 
-#include "app.h"
 #include "base64.h"
 #include "file_access_facility.h"
 #include "ui_commands.h"
@@ -17,8 +16,8 @@ using json = nlohmann::json;
 template <class Work>
 UiCommand on_path(Work work) {
   return [work](App& app, UiCall& call, const Scopes& scopes) {
-    auto* fs = app.facility<FileAccessFacility>();
-    if (!fs) return answer(call).reject("Command " + call.inv.command + " is not available: its facility is not loaded");
+    auto* fs = need<FileAccessFacility>(app, call);
+    if (!fs) return;
     auto path = text_arg(call.inv.args, "path");
     if (!path) return answer(call).reject(path.error());
     asio::post(app.runtime(), [fs, scopes, work, p = *path, responder = call.inv.responder] {
@@ -33,8 +32,8 @@ UiCommand on_path(Work work) {
 template <class Work>
 UiCommand on_resource(Work work) {
   return [work](App& app, UiCall& call, const Scopes&) {
-    auto* fs = app.facility<FileAccessFacility>();
-    if (!fs) return answer(call).reject("Command " + call.inv.command + " is not available: its facility is not loaded");
+    auto* fs = need<FileAccessFacility>(app, call);
+    if (!fs) return;
     auto rid = count_arg(call.inv.args, "rid");
     if (!rid) return answer(call).reject(rid.error());
     Result<json> r = work(*fs, *rid);
@@ -45,47 +44,49 @@ UiCommand on_resource(Work work) {
 
 }  // namespace
 
-void add_file_commands(UiCommandTable& table) {
-  table["plugin:fs|read_file"] = on_path([](FileAccessFacility& fs, const std::string& p, const Scopes& s) -> Result<json> {
-    auto r = fs.read_file(p, s);
-    if (!r) return error(r.error());
-    // Bytes travel as base64; the page's side turns them back into a Uint8Array.
-    return json{{"$bytes", encode_base64(*r)}};
-  });
-  table["plugin:fs|read_text_file"] = on_path([](FileAccessFacility& fs, const std::string& p, const Scopes& s) -> Result<json> {
-    auto r = fs.read_text_file(p, s);
-    if (!r) return error(r.error());
-    return json(*r);
-  });
-  table["plugin:fs|exists"] = on_path([](FileAccessFacility& fs, const std::string& p, const Scopes& s) -> Result<json> {
-    auto r = fs.exists(p, s);
-    if (!r) return error(r.error());
-    return json(*r);
-  });
-  table["plugin:fs|read_dir"] = on_path([](FileAccessFacility& fs, const std::string& p, const Scopes& s) -> Result<json> {
-    auto r = fs.read_dir(p, s);
-    if (!r) return error(r.error());
-    json entries = json::array();
-    for (const auto& e : *r)
-      entries.push_back(
-          {{"name", e.name}, {"isDirectory", e.is_directory}, {"isFile", e.is_file}, {"isSymlink", e.is_symlink}});
-    return entries;
-  });
-  table["plugin:fs|read_text_file_lines"] =
-      on_path([](FileAccessFacility& fs, const std::string& p, const Scopes& s) -> Result<json> {
-        auto r = fs.open_lines(p, s);
-        if (!r) return error(r.error());
-        return json(*r);
-      });
-  table["plugin:fs|read_text_file_lines_next"] = on_resource([](FileAccessFacility& fs, std::uint64_t rid) -> Result<json> {
-    auto r = fs.next_line(rid);
-    if (!r) return error(r.error());
-    return *r ? json(**r) : json(nullptr);
-  });
-  table["plugin:resources|close"] = on_resource([](FileAccessFacility& fs, std::uint64_t rid) -> Result<json> {
-    if (auto s = fs.close_resource(rid); !s) return error(s.error());
-    return json(nullptr);
-  });
+CommandDeclarations file_commands() {
+  using Fs = FileAccessFacility;
+  CommandDeclarations list = {
+      serve("plugin:fs|read_file", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
+              WS_TRY_ASSIGN(const auto bytes, fs.read_file(p, s));
+              // Bytes travel as base64; the page's side turns them back into a Uint8Array.
+              return json{{"$bytes", encode_base64(bytes)}};
+            })),
+      serve("plugin:fs|read_text_file", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
+              WS_TRY_ASSIGN(auto text, fs.read_text_file(p, s));
+              return json(std::move(text));
+            })),
+      serve("plugin:fs|exists", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
+              WS_TRY_ASSIGN(const bool there, fs.exists(p, s));
+              return json(there);
+            })),
+      serve("plugin:fs|read_dir", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
+              WS_TRY_ASSIGN(const auto listing, fs.read_dir(p, s));
+              json entries = json::array();
+              for (const auto& e : listing)
+                entries.push_back({{"name", e.name},
+                                   {"isDirectory", e.is_directory},
+                                   {"isFile", e.is_file},
+                                   {"isSymlink", e.is_symlink}});
+              return entries;
+            })),
+      serve("plugin:fs|read_text_file_lines", on_path([](Fs& fs, const std::string& p, const Scopes& s) -> Result<json> {
+              WS_TRY_ASSIGN(const std::uint64_t rid, fs.open_lines(p, s));
+              return json(rid);
+            })),
+      serve("plugin:fs|read_text_file_lines_next", on_resource([](Fs& fs, std::uint64_t rid) -> Result<json> {
+              WS_TRY_ASSIGN(const auto line, fs.next_line(rid));
+              return line ? json(*line) : json(nullptr);
+            })),
+      serve("plugin:resources|close", on_resource([](Fs& fs, std::uint64_t rid) -> Result<json> {
+              WS_TRY(fs.close_resource(rid));
+              return json(nullptr);
+            })),
+  };
+  leave_out(list, "fs", {"mkdir"},
+            "it writes to disk, and its entry carries no path scope, so no folder would be admitted");
+  leave_out(list, "fs", {"scope-app-index", "scope-app-recursive"}, "it names a path scope, not a command");
+  return list;
 }
 
 }  // namespace ws

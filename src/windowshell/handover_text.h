@@ -1,5 +1,7 @@
-// The text a second start hands to the running copy, and the Windows form
-// that carries it (named objects, the copy-data message).
+// The hand-over on Windows: the named objects of the single-instance role,
+// and the text a later start sends the running copy in a copy-data message
+// ("directory|arg0|arg1...", so a "|" inside an argument splits it). Linux
+// hands over NUL-separated fields instead (linux/instance_channel.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "instance_role.h"
 
 namespace ws {
 
@@ -20,11 +24,6 @@ SingleInstanceNames single_instance_names(std::string_view identifier);
 
 // dwData of the copy-data message that carries a hand-over.
 inline constexpr std::uintptr_t kHandoverDataId = 1542;
-
-struct Handover {
-  std::string directory;
-  std::vector<std::string> args;  // program name first
-};
 
 // "directory|arg0|arg1...", then one NUL, all UTF-8.
 std::string build_handover_text(std::string_view directory, const std::vector<std::string>& args);

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "child_process.h"
 #include "credentials.h"
 #include "desktop.h"
 #include "event_loop.h"
+#include "instance_role.h"
 #include "result.h"
 
 namespace ws::platform {
@@ -46,8 +48,12 @@ std::string current_directory();
 // Readies the process before it opens anything: a closed standard stream
 // gets a stand-in, so no later file takes its number.
 void prepare_process();
-// Runs `fn` on a new thread with `stack_size` bytes of stack and waits for it.
+// Runs `fn` on a new thread with `stack_size` bytes of stack and waits for
+// it; what `fn` throws is thrown here (stack_thread.cpp).
 Status run_with_stack(std::size_t stack_size, std::function<void()> fn);
+// The platform's part of it: runs `entry(arg)`, which throws nothing, on a
+// new thread with that much stack, and waits for it.
+Status run_thread_with_stack(std::size_t stack_size, void (*entry)(void*), void* arg);
 // Whether `program` can be started in place of this process: a file this
 // user may run, built for this machine. The reason when not.
 Status check_startable(const std::string& program);
@@ -63,6 +69,22 @@ Result<std::filesystem::path> home_folder(const EnvLookup& getenv);
 Result<std::filesystem::path> user_data_folder(const EnvLookup& getenv);
 // A new, empty folder under `parent` ("failed to create temporary directory").
 Result<std::string> make_temp_folder(const std::string& parent);
+
+// The single-instance role of `identifier` for this start: held here, held by
+// a running copy, or neither (the note says why). `folder`: where the role's
+// lock lives, on a platform that keeps one in a folder (empty: its own
+// choice). Hand-overs to a held role go to `sink`. An error when this start
+// cannot go on at all.
+Result<InstanceClaim> claim_instance(const std::string& identifier, const std::string& folder, HandoverSink sink);
+
+// Makes the system start `executable` for links of `scheme` (a checked
+// scheme name, lower case), for this user.
+Status register_scheme_handler(const std::string& scheme, const std::string& identifier,
+                               const std::string& product_name, const std::string& executable);
+
+// Starts `command`, whose variable names spawn_child has checked, with its
+// standard input, output and error on pipes and no console window of its own.
+Result<SpawnedChild> start_child(const Command& command);
 
 // The platform's credential store, its items kept under `identifier`.
 std::unique_ptr<CredentialStore> make_credential_store(const std::string& identifier);

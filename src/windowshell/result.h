@@ -48,3 +48,21 @@ class Result<void> {
 using Status = Result<void>;
 
 }  // namespace ws
+
+// Passing a failure on, in a function (not a coroutine) that returns a Result
+// or a Status:
+//   WS_TRY(check(x));                      returns the error of a failed `check(x)`
+//   WS_TRY_ASSIGN(auto key, parse(text));  the same, else `key` holds the value
+// WS_TRY_ASSIGN declares a name in the enclosing block: it stands on its own.
+#define WS_TRY(expr)                                       \
+  do {                                                     \
+    if (auto&& ws_try_result_ = (expr); !ws_try_result_)   \
+      return ::ws::error(ws_try_result_.error());          \
+  } while (false)
+#define WS_TRY_ASSIGN(decl, expr) WS_TRY_ASSIGN_(decl, expr, WS_TRY_JOIN_(ws_try_value_, __LINE__))
+#define WS_TRY_ASSIGN_(decl, expr, held)                   \
+  auto&& held = (expr);                                    \
+  if (!held) return ::ws::error(held.error());             \
+  decl = std::move(*held)
+#define WS_TRY_JOIN_(a, b) WS_TRY_JOIN2_(a, b)
+#define WS_TRY_JOIN2_(a, b) a##b

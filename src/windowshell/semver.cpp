@@ -60,31 +60,21 @@ Result<SemVer> parse_semver(std::string_view text) {
   std::string_view core = text;
   size_t plus = core.find('+');
   if (plus != std::string_view::npos) {
-    auto b = identifiers(core.substr(plus + 1), false);
-    if (!b) return error(b.error());
-    v.build = std::move(*b);
+    WS_TRY_ASSIGN(v.build, identifiers(core.substr(plus + 1), false));
     core = core.substr(0, plus);
   }
   size_t dash = core.find('-');
   if (dash != std::string_view::npos) {
-    auto p = identifiers(core.substr(dash + 1), true);
-    if (!p) return error(p.error());
-    v.pre = std::move(*p);
+    WS_TRY_ASSIGN(v.pre, identifiers(core.substr(dash + 1), true));
     core = core.substr(0, dash);
   }
   size_t d1 = core.find('.');
   size_t d2 = d1 == std::string_view::npos ? d1 : core.find('.', d1 + 1);
   if (d1 == std::string_view::npos || d2 == std::string_view::npos || core.find('.', d2 + 1) != std::string_view::npos)
     return error("version must have the form major.minor.patch");
-  auto ma = numeric(core.substr(0, d1), "major");
-  if (!ma) return error(ma.error());
-  auto mi = numeric(core.substr(d1 + 1, d2 - d1 - 1), "minor");
-  if (!mi) return error(mi.error());
-  auto pa = numeric(core.substr(d2 + 1), "patch");
-  if (!pa) return error(pa.error());
-  v.major = *ma;
-  v.minor = *mi;
-  v.patch = *pa;
+  WS_TRY_ASSIGN(v.major, numeric(core.substr(0, d1), "major"));
+  WS_TRY_ASSIGN(v.minor, numeric(core.substr(d1 + 1, d2 - d1 - 1), "minor"));
+  WS_TRY_ASSIGN(v.patch, numeric(core.substr(d2 + 1), "patch"));
   return v;
 }
 

@@ -1,5 +1,8 @@
-// Keeps one running copy of the program; a second start hands its arguments to the first.
+// Keeps one running copy of the program; a second start hands its arguments
+// to the first. The policy is here; the lock and the hand-over channel are
+// the platform's (platform::claim_instance).
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -7,6 +10,7 @@
 #include <vector>
 
 #include "facility.h"
+#include "instance_role.h"
 
 namespace ws {
 
@@ -30,7 +34,7 @@ class SingleInstanceFacility : public Facility {
   ~SingleInstanceFacility() override;
 
   std::string name() const override { return "single-instance"; }
-  // First copy: takes the lock and listens. Later copy: hands over, waits
+  // First copy: takes the role and listens. Later copy: hands over, waits
   // until the first has handled it and ends with exit code 0; when nobody
   // takes hand-overs it goes on as a full copy of its own; when the first
   // copy does not answer within `answer_time`, the build fails.
@@ -43,14 +47,15 @@ class SingleInstanceFacility : public Facility {
   static std::string no_answer_text(int running_pid, std::chrono::milliseconds waited);
 
  private:
-  struct Platform;  // the platform's lock and hand-over channel, while held
-  struct PlatformDeleter {
-    void operator()(Platform* p) const;
-  };
+  // Runs the callback for `handover` on the main thread and waits for it.
+  bool deliver(App& app, const Handover& handover);
 
   Callback on_second_instance_;
   Options options_;
-  std::unique_ptr<Platform, PlatformDeleter> platform_;
+  // Set once the facility goes, so that a hand-over waiting for the loop lets go.
+  std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
+  std::unique_ptr<InstanceRole> role_;
+  bool takes_handovers_ = false;
 };
 
 }  // namespace ws

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "invocation.h"
 
@@ -36,14 +35,7 @@ inline constexpr const char* kShellVersionKey = "plugin:app|shell_version";
 
 // Whether the shell carries out the facility command `key`.
 bool is_served(const std::string& key);
-// Facility commands the shell leaves out on purpose: an exact key or a whole
-// facility ("plugin:menu|*"), with the reason a refused call is given.
-struct UnservedCommands {
-  std::string keys;
-  std::string reason;
-};
-const std::vector<UnservedCommands>& unserved_commands();
-// Why `key` is left out; none for a key the shell serves or does not know.
+// Why `key` is left out on purpose; none for a key the shell serves or nobody declares.
 std::optional<std::string> unserved_reason(const std::string& key);
 
 // Event names a page may listen to: letters, digits, "-", "/", ":" and "_".

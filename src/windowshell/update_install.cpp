@@ -109,7 +109,7 @@ class OutputFile {
 
 Status write_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
   OutputFile out(path);
-  if (auto s = out.write(bytes); !s) return s;
+  WS_TRY(out.write(bytes));
   return out.close();
 }
 
@@ -176,15 +176,13 @@ std::string join_arguments(const std::vector<std::string>& args) {
 }
 
 Result<std::string> extract_installer(std::span<const std::uint8_t> bytes, const std::string& folder) {
-  auto archive = ZipArchive::open(bytes);
-  if (!archive) return error(archive.error());
-  auto targets = plan_extraction(archive->entries());
-  if (!targets) return error(targets.error());
+  WS_TRY_ASSIGN(const auto archive, ZipArchive::open(bytes));
+  WS_TRY_ASSIGN(const auto targets, plan_extraction(archive.entries()));
   std::optional<std::string> installer;
   const fs::path root = utf8_path(folder);
-  for (std::size_t i = 0; i < archive->entries().size(); ++i) {
-    const ZipEntry& e = archive->entries()[i];
-    const auto& parts = (*targets)[i];
+  for (std::size_t i = 0; i < archive.entries().size(); ++i) {
+    const ZipEntry& e = archive.entries()[i];
+    const auto& parts = targets[i];
     if (parts.empty()) continue;
     fs::path target = root;
     for (const auto& p : parts) target /= utf8_path(p);
@@ -194,9 +192,8 @@ Result<std::string> extract_installer(std::span<const std::uint8_t> bytes, const
     if (e.is_folder()) continue;
     // Unpacked straight into the file: nothing of the size the entry claims is held.
     OutputFile out(target);
-    if (auto s = archive->extract(e, [&out](std::span<const std::uint8_t> piece) { return out.write(piece); }); !s)
-      return error(s.error());
-    if (auto s = out.close(); !s) return error(s.error());
+    WS_TRY(archive.extract(e, [&out](std::span<const std::uint8_t> piece) { return out.write(piece); }));
+    WS_TRY(out.close());
     auto ext = target.extension().string();
     if (!installer && parts.size() == 1 && (ext == ".exe" || ext == ".msi")) installer = path_utf8(target);
   }
@@ -210,21 +207,20 @@ Result<CommandLine> prepare_windows_install(std::span<const std::uint8_t> packag
   PackageKind kind = classify_package(package);
   if (kind != PackageKind::Zip && kind != PackageKind::Nsis && kind != PackageKind::Msi)
     return error("invalid updater binary format");
-  auto folder = platform::make_temp_folder(temp_parent);
-  if (!folder) return error(folder.error());
+  WS_TRY_ASSIGN(const std::string folder, platform::make_temp_folder(temp_parent));
   // A failure leaves nothing behind: the folder goes with what was written.
   auto fail = [&](const std::string& text) -> Result<CommandLine> {
     std::error_code ec;
-    fs::remove_all(utf8_path(*folder), ec);
+    fs::remove_all(utf8_path(folder), ec);
     return error(text);
   };
   std::string path;
   if (kind == PackageKind::Zip) {
-    auto found = extract_installer(package, *folder);
+    auto found = extract_installer(package, folder);
     if (!found) return fail(found.error());
     path = *found;
   } else {
-    fs::path file = utf8_path(*folder) / (kind == PackageKind::Nsis ? "installer.exe" : "installer.msi");
+    fs::path file = utf8_path(folder) / (kind == PackageKind::Nsis ? "installer.exe" : "installer.msi");
     if (auto s = write_file(file, package); !s) return fail(s.error());
     path = path_utf8(file);
   }

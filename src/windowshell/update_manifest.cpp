@@ -92,15 +92,13 @@ Result<std::optional<std::string>> optional_string(const json& obj, const std::s
 Result<ReleasePlatform> read_platform(const std::string& name, const json& v) {
   if (!v.is_object()) return type_error(v, "a platform object", "platforms." + name);
   ReleasePlatform p;
-  auto url = optional_string(v, "url", false);
-  if (!url) return error(url.error());
-  if (!*url) return error("missing field `url` in platform `" + name + "`");
-  if (auto s = check_request_url(**url); !s) return error(s.error());
-  auto sig = optional_string(v, "signature", false);
-  if (!sig) return error(sig.error());
-  if (!*sig) return error("missing field `signature` in platform `" + name + "`");
-  p.url = **url;
-  p.signature = **sig;
+  WS_TRY_ASSIGN(const auto url, optional_string(v, "url", false));
+  if (!url) return error("missing field `url` in platform `" + name + "`");
+  WS_TRY(check_request_url(*url));
+  WS_TRY_ASSIGN(const auto sig, optional_string(v, "signature", false));
+  if (!sig) return error("missing field `signature` in platform `" + name + "`");
+  p.url = *url;
+  p.signature = *sig;
   return p;
 }
 
@@ -194,43 +192,31 @@ Result<ReleaseManifest> read_release_manifest(std::string_view body) {
   else if (auto it2 = doc.find("name"); it2 != doc.end()) version = &*it2;
   if (!version) return error("missing field `version`");
   if (!version->is_string()) return type_error(*version, "a version string", "version");
-  auto v = read_release_version(version->get<std::string>());
-  if (!v) return error(v.error());
-  m.version = std::move(*v);
+  WS_TRY_ASSIGN(m.version, read_release_version(version->get<std::string>()));
+  WS_TRY_ASSIGN(m.notes, optional_string(doc, "notes", true));
 
-  auto notes = optional_string(doc, "notes", true);
-  if (!notes) return error(notes.error());
-  m.notes = std::move(*notes);
-
-  auto pub = optional_string(doc, "pub_date", false);
-  if (!pub) return error(pub.error());
-  if (*pub) {
-    if (auto s = check_rfc3339(**pub); !s) return error("invalid value for `pub_date`: " + s.error());
-    m.pub_date = std::move(*pub);
+  WS_TRY_ASSIGN(auto pub, optional_string(doc, "pub_date", false));
+  if (pub) {
+    if (auto s = check_rfc3339(*pub); !s) return error("invalid value for `pub_date`: " + s.error());
+    m.pub_date = std::move(pub);
   }
 
   if (auto it = doc.find("platforms"); it != doc.end()) {
     if (!it->is_object()) return type_error(*it, "a map of platforms", "platforms");
     std::map<std::string, ReleasePlatform> platforms;
     for (auto p = it->begin(); p != it->end(); ++p) {
-      auto entry = read_platform(p.key(), p.value());
-      if (!entry) return error(entry.error());
-      platforms.emplace(p.key(), std::move(*entry));
+      WS_TRY_ASSIGN(auto entry, read_platform(p.key(), p.value()));
+      platforms.emplace(p.key(), std::move(entry));
     }
     m.platforms = std::move(platforms);
   }
   // The top-level pair is only needed without "platforms", but when present it
   // must still be a URL and a string.
-  auto url = optional_string(doc, "url", false);
-  if (!url) return error(url.error());
-  if (!*url && !m.platforms) return error("the `url` field was not set on the updater response");
-  if (*url)
-    if (auto s = check_request_url(**url); !s) return error(s.error());
-  auto sig = optional_string(doc, "signature", false);
-  if (!sig) return error(sig.error());
-  if (!*sig && !m.platforms) return error("the `signature` field was not set on the updater response");
-  m.url = std::move(*url);
-  m.signature = std::move(*sig);
+  WS_TRY_ASSIGN(m.url, optional_string(doc, "url", false));
+  if (!m.url && !m.platforms) return error("the `url` field was not set on the updater response");
+  if (m.url) WS_TRY(check_request_url(*m.url));
+  WS_TRY_ASSIGN(m.signature, optional_string(doc, "signature", false));
+  if (!m.signature && !m.platforms) return error("the `signature` field was not set on the updater response");
   return m;
 }
 

@@ -96,19 +96,15 @@ Result<std::optional<AvailableUpdate>> Updater::check() {
 
 Status verify_update_signature(std::span<const std::uint8_t> package, const std::string& signature_b64,
                                const std::string& pubkey_b64) {
-  auto key_text = decode_base64(pubkey_b64);
-  if (!key_text) return error(key_text.error());
-  auto key = minisign::read_public_key(*key_text);
-  if (!key) return error(key.error());
-  auto sig_text = decode_base64(signature_b64);
-  if (!sig_text) return error(sig_text.error());
-  if (!is_valid_utf8(*sig_text))
+  WS_TRY_ASSIGN(const auto key_text, decode_base64(pubkey_b64));
+  WS_TRY_ASSIGN(const auto key, minisign::read_public_key(key_text));
+  WS_TRY_ASSIGN(const auto sig_text, decode_base64(signature_b64));
+  if (!is_valid_utf8(sig_text))
     return error(
         "failed to decode the update signature: it must be a valid Base64 string holding the contents of the "
         "signature file generated when the update package was built");
-  auto sig = minisign::read_signature(*sig_text);
-  if (!sig) return error(sig.error());
-  return minisign::verify(*key, *sig, package);
+  WS_TRY_ASSIGN(const auto sig, minisign::read_signature(sig_text));
+  return minisign::verify(key, sig, package);
 }
 
 Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update) {
@@ -116,27 +112,23 @@ Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update
   // redirects included.
   if (request_url_scheme(update.download_url) != "https")
     return error("The update's download URL must use a secure protocol like `https`: " + update.download_url);
-  auto file = platform::make_private_file();
-  if (!file) return error(file.error());
+  WS_TRY_ASSIGN(auto file, platform::make_private_file());
   HttpRequest request{update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, false};
   request.stall = settings_.stall;
-  request.body_sink = [&file](std::span<const std::uint8_t> bytes) { return (*file)->append(bytes); };
-  auto resp = http_get(request);
-  if (!resp) return error(resp.error());
-  if (resp->status < 200 || resp->status > 299)
-    return error("`Download request failed with status: " + std::to_string(resp->status) + " " +
-                 reason_phrase(resp->status) + "`");
-  auto bytes = (*file)->map();
-  if (!bytes) return error(bytes.error());
-  if (auto s = verify_update_signature(*bytes, update.signature, settings_.pubkey); !s) return error(s.error());
-  return VerifiedPackage{std::move(*file), *bytes};
+  request.body_sink = [&file](std::span<const std::uint8_t> bytes) { return file->append(bytes); };
+  WS_TRY_ASSIGN(const auto resp, http_get(request));
+  if (resp.status < 200 || resp.status > 299)
+    return error("`Download request failed with status: " + std::to_string(resp.status) + " " +
+                 reason_phrase(resp.status) + "`");
+  WS_TRY_ASSIGN(const auto bytes, file->map());
+  WS_TRY(verify_update_signature(bytes, update.signature, settings_.pubkey));
+  return VerifiedPackage{std::move(file), bytes};
 }
 
 Status Updater::download_and_install(const AvailableUpdate& update) {
-  auto package = download_verified(update);
-  if (!package) return error(package.error());
+  WS_TRY_ASSIGN(const auto package, download_verified(update));
   std::string program = settings_.program_path.empty() ? platform::executable_path() : settings_.program_path;
-  return platform::install_update_package(package->bytes, program);
+  return platform::install_update_package(package.bytes, program);
 }
 
 }  // namespace ws

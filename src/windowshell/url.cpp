@@ -457,17 +457,13 @@ Result<Url> parse_url(std::string_view raw) {
       case State::Host:
         if (c == ':' && !inside_brackets) {
           if (buffer.empty()) return error("empty host");
-          auto host = parse_host(buffer, special);
-          if (!host) return error(host.error());
-          url.host = std::move(*host);
+          WS_TRY_ASSIGN(url.host, parse_host(buffer, special));
           buffer.clear();
           state = State::Port;
         } else if (c == kEof || c == '/' || c == '?' || c == '#' || (special && c == '\\')) {
           --p;
           if (special && buffer.empty()) return error("empty host");
-          auto host = buffer.empty() ? Result<std::string>(std::string()) : parse_host(buffer, special);
-          if (!host) return error(host.error());
-          url.host = std::move(*host);
+          WS_TRY_ASSIGN(url.host, buffer.empty() ? Result<std::string>(std::string()) : parse_host(buffer, special));
           buffer.clear();
           state = State::PathStart;
         } else {
@@ -528,9 +524,8 @@ Result<Url> parse_url(std::string_view raw) {
             url.host = "";
             state = State::PathStart;
           } else {
-            auto host = parse_host(buffer, true);
-            if (!host) return error(host.error());
-            url.host = *host == "localhost" ? std::string() : std::move(*host);
+            WS_TRY_ASSIGN(std::string host, parse_host(buffer, true));
+            url.host = host == "localhost" ? std::string() : std::move(host);
             buffer.clear();
             state = State::PathStart;
           }

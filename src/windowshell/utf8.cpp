@@ -107,6 +107,16 @@ std::string utf8_lossy(std::string_view s) {
   return out;
 }
 
+std::size_t utf8_cut(std::string_view bytes, std::size_t at) {
+  for (std::size_t back = 1; back <= 3; ++back) {
+    const auto c = static_cast<unsigned char>(bytes[at - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return need > back ? at - back : at;
+  }
+  return at;
+}
+
 bool is_valid_utf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     bool valid;

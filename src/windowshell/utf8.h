@@ -1,6 +1,7 @@
 // Text from bytes of unknown encoding, and its UTF-16 form for the platforms
 // that speak it.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,12 @@ void append_utf8_lossy(std::string& out, std::string_view bytes);
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or
 // code points past U+10FFFF).
 bool is_valid_utf8(std::string_view bytes);
+
+// Where to cut `bytes`, longer than `at` (at least 4), so that the first
+// piece ends between UTF-8 sequences: `at`, or the start of the sequence
+// that would not fit whole before it. Bytes that lead no sequence count as
+// sequences of one.
+std::size_t utf8_cut(std::string_view bytes, std::size_t at);
 
 // UTF-16 of `bytes`, invalid sequences replaced by U+FFFD as above.
 std::u16string utf8_to_utf16(std::string_view bytes);

@@ -1,6 +1,5 @@
 // What a page may read of a window: "plugin:window|<command>" with an
 // optional {label}, the calling window by default.
-#include "app.h"
 #include "ui_commands.h"
 #include "window.h"
 
@@ -85,24 +84,28 @@ std::shared_ptr<Window> addressed(App& app, UiCall& call) {
 
 }  // namespace
 
-void add_window_commands(UiCommandTable& table) {
+CommandDeclarations window_commands() {
+  using Scopes = std::vector<PathScope>;
+  CommandDeclarations list;
   for (const auto& [name, read] : reads())
-    table["plugin:window|" + name] = [read](App& app, UiCall& call, const std::vector<PathScope>&) {
+    list.push_back(serve("plugin:window|" + name, [read](App& app, UiCall& call, const Scopes&) {
       auto w = addressed(app, call);
       if (!w) return;
       auto r = read(w->info(), call.inv.args);
       if (!r) return answer(call).reject(r.error());
       answer(call).resolve(*r);
-    };
-  table["plugin:window|get_all_windows"] = [](App& app, UiCall& call, const std::vector<PathScope>&) {
-    answer(call).resolve(app.windows().labels());
-  };
-  table["plugin:window|internal_toggle_maximize"] = [](App& app, UiCall& call, const std::vector<PathScope>&) {
+    }));
+  list.push_back(serve("plugin:window|get_all_windows",
+                       [](App& app, UiCall& call, const Scopes&) { answer(call).resolve(app.windows().labels()); }));
+  list.push_back(serve("plugin:window|internal_toggle_maximize", [](App& app, UiCall& call, const Scopes&) {
     auto w = addressed(app, call);
     if (!w) return;
     if (auto s = w->toggle_maximize(); !s) return answer(call).reject(s.error());
     answer(call).resolve(nullptr);
-  };
+  }));
+  leave_out(list, "window", {"activity_name"}, "it answers on Android only");
+  leave_out(list, "window", {"scene_identifier"}, "it answers on iOS only");
+  return list;
 }
 
 }  // namespace ws

@@ -100,13 +100,12 @@ Status check_claimed_size(const ZipEntry& e) {
 
 Result<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) {
   Reader r(bytes);
-  auto dir = find_directory(r);
-  if (!dir) return error(dir.error());
+  WS_TRY_ASSIGN(const auto dir, find_directory(r));
   std::vector<ZipEntry> entries;
   std::uint64_t claimed = 0;
-  std::uint64_t at = dir->offset;
-  const std::uint64_t end = dir->offset + dir->size;
-  for (std::uint64_t i = 0; i < dir->count; ++i) {
+  std::uint64_t at = dir.offset;
+  const std::uint64_t end = dir.offset + dir.size;
+  for (std::uint64_t i = 0; i < dir.count; ++i) {
     if (at + 46 > end || r.u32(at) != kDirectoryEntry) return inconsistent();
     ZipEntry e;
     e.flags = r.u16(at + 8);
@@ -120,7 +119,7 @@ Result<ZipArchive> ZipArchive::open(std::span<const std::uint8_t> bytes) {
     auto name = r.bytes(at + 46, name_len);
     e.name.assign(name.begin(), name.end());
     if (!read_zip64_extra(r, at + 46 + name_len, extra_len, e)) return inconsistent();
-    if (auto s = check_claimed_size(e); !s) return error(s.error());
+    WS_TRY(check_claimed_size(e));
     // Sums of sizes below 2^64 each never wrap here: both stay under the limit.
     if (e.size > kMaxUnpackedBytes || claimed > kMaxUnpackedBytes - e.size)
       return error("Zip archive claims more than " + std::to_string(kMaxUnpackedBytes) + " bytes unpacked (entry " +
@@ -151,9 +150,9 @@ Status ZipArchive::extract(const ZipEntry& e, const Sink& sink) const {
   if (e.method == 0) {
     if (e.compressed_size != e.size) return inconsistent();
     for (std::size_t at = 0; at < stored.size(); at += kPiece)
-      if (auto s = hand_on(stored.subspan(at, std::min(kPiece, stored.size() - at))); !s) return s;
+      WS_TRY(hand_on(stored.subspan(at, std::min(kPiece, stored.size() - at))));
   } else if (e.method == 8) {
-    if (auto s = check_claimed_size(e); !s) return s;
+    WS_TRY(check_claimed_size(e));
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return error("zlib could not be initialised");
     std::vector<std::uint8_t> out(kPiece);

@@ -1,9 +1,7 @@
-// The script bridge on WebKitGTK. A script injected at document start into
-// the main frame of the shell's own pages gives them `__VANTEL_BRIDGE__`
-// (invoke, listen); calls come back through a script message handler and
-// carry a token that only that script knows, so frames inside the page
-// cannot call the shell. Answers and events go back by evaluating script in
-// the main frame.
+// The script bridge on WebKitGTK: the page script (bridge_script.h) is
+// injected at document start into the main frame of the shell's own pages;
+// its calls come back through a script message handler, answers and events
+// go back by evaluating script in the main frame.
 #include "bridge.h"
 
 #include <sys/random.h>
@@ -15,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../app.h"
+#include "../bridge_script.h"
 #include "../origins.h"
 #include "../permissions.h"
 #include "../ui_call.h"
@@ -23,59 +22,6 @@ namespace ws {
 namespace {
 
 constexpr const char* kHandlerName = "vantelBridge";
-
-constexpr const char* kScript = R"JS((() => {
-  if (window.top !== window || window.__VANTEL_BRIDGE__) return;
-  const token = "@TOKEN@";
-  const channel = window.webkit.messageHandlers.vantelBridge;
-  const post = channel.postMessage.bind(channel);
-  const pending = new Map();
-  const listeners = new Map();
-  let nextId = 1;
-  const decode = (value) => {
-    if (value && typeof value === "object" && !Array.isArray(value) && typeof value["$bytes"] === "string" &&
-        Object.keys(value).length === 1) {
-      const raw = atob(value["$bytes"]);
-      const bytes = new Uint8Array(raw.length);
-      for (let i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
-      return bytes;
-    }
-    return value;
-  };
-  const invoke = (command, args) => new Promise((resolve, reject) => {
-    const id = nextId++;
-    pending.set(id, { resolve, reject });
-    try {
-      post(JSON.stringify({ token, id, command: String(command), args: args === undefined ? {} : args }));
-    } catch (e) {
-      pending.delete(id);
-      reject(String(e));
-    }
-  });
-  const listen = async (event, handler) => {
-    const eventId = await invoke("plugin:event|listen", { event: String(event) });
-    listeners.set(eventId, { event: String(event), handler });
-    return () => {
-      if (listeners.delete(eventId)) invoke("plugin:event|unlisten", { event: String(event), eventId }).catch(() => {});
-    };
-  };
-  const inbox = Object.freeze({
-    answer(id, ok, payload) {
-      const call = pending.get(id);
-      if (!call) return;
-      pending.delete(id);
-      if (ok) call.resolve(decode(payload)); else call.reject(payload);
-    },
-    event(eventId, payload) {
-      const entry = listeners.get(eventId);
-      if (!entry) return;
-      try { entry.handler(payload); } catch (e) { console.error(e); }
-    },
-  });
-  const hidden = (value) => ({ value, writable: false, configurable: false, enumerable: false });
-  Object.defineProperty(window, "__VANTEL_BRIDGE_INBOX__", hidden(inbox));
-  Object.defineProperty(window, "__VANTEL_BRIDGE__", hidden(Object.freeze({ invoke, listen })));
-})();)JS";
 
 std::string random_token() {
   unsigned char bytes[24];
@@ -91,11 +37,6 @@ std::string random_token() {
     out += hex[b & 15];
   }
   return out;
-}
-
-// JSON that never throws on bad UTF-8 and stays plain ASCII inside a script.
-std::string to_script(const nlohmann::json& value) {
-  return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
 struct Bridge : EventSubscriptions {
@@ -134,14 +75,10 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoin
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   gchar* text = jsc_value_to_string(value);
-  nlohmann::json msg = nlohmann::json::parse(text ? text : "", nullptr, false);
+  std::optional<PageCall> page_call = read_page_call(text ? text : "", bridge->token);
   g_free(text);
-  // Without the token the message did not come from the bridge's own script.
-  if (!msg.is_object() || !msg.contains("token") || msg["token"] != bridge->token) return;
-  if (!msg.contains("id") || !msg["id"].is_number_unsigned() || !msg.contains("command") ||
-      !msg["command"].is_string())
-    return;
-  const std::uint64_t id = msg["id"].get<std::uint64_t>();
+  if (!page_call) return;
+  const std::uint64_t id = page_call->id;
   const std::uint64_t page = bridge->page;
   App* app = bridge->app;
   std::weak_ptr<Bridge> weak = bridge;
@@ -151,14 +88,13 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoin
     app->loop().post([weak, id, page, ok, payload] {
       auto b = weak.lock();
       if (!b || !b->view || b->page != page) return;
-      b->run_script("window.__VANTEL_BRIDGE_INBOX__ && window.__VANTEL_BRIDGE_INBOX__.answer(" + std::to_string(id) +
-                    "," + (ok ? "true" : "false") + "," + to_script(payload) + ");");
+      b->run_script(answer_script(id, ok, payload));
     });
   });
 
   UiCall call;
-  call.inv.command = msg["command"].get<std::string>();
-  call.inv.args = msg.contains("args") ? msg["args"] : nlohmann::json::object();
+  call.inv.command = std::move(page_call->command);
+  call.inv.args = std::move(page_call->args);
   call.inv.window = bridge->label;
   call.inv.responder = responder;
   call.page_url = bridge->page_url();
@@ -202,8 +138,8 @@ void attach_bridge(App& app, WebKitWebView* view, const std::string& window_labe
                         G_CALLBACK(on_message), new BridgePtr(bridge), release, GConnectFlags(0));
   webkit_user_content_manager_register_script_message_handler(content, kHandlerName);
 
-  std::string source = kScript;
-  source.replace(source.find("@TOKEN@"), 7, bridge->token);
+  const std::string source =
+      bridge_page_script(std::string("window.webkit.messageHandlers.") + kHandlerName, bridge->token);
   const std::string pages = std::string(kAssetOrigin) + "/*";
   const gchar* allow[] = {pages.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -225,8 +161,7 @@ void attach_bridge(App& app, WebKitWebView* view, const std::string& window_labe
     if (trace) std::cout << "[bridge] event " << event << ' ' << to_script(payload) << std::endl;
     for (const auto& [id, name] : b->subscriptions)
       if (name == event)
-        b->run_script("window.__VANTEL_BRIDGE_INBOX__ && window.__VANTEL_BRIDGE_INBOX__.event(" + std::to_string(id) +
-                      "," + to_script(payload) + ");");
+        b->run_script(event_script(id, payload));
   }, window_label);
 }
 

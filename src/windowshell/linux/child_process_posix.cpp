@@ -18,8 +18,10 @@
 #include <string_view>
 #include <thread>
 
+#include "../child_output.h"
 #include "../child_process.h"
 #include "../child_process_facility.h"
+#include "../platform.h"
 
 extern char** environ;
 
@@ -213,11 +215,7 @@ struct Pipe {
 
 }  // namespace
 
-Result<SpawnedChild> spawn_child(const Command& command) {
-  for (const auto& [name, value] : command.env)
-    if (name.empty() || name.find('=') != std::string::npos || name.find('\0') != std::string::npos)
-      return error("invalid environment variable name: " + name);
-
+Result<SpawnedChild> platform::start_child(const Command& command) {
   Pipe in, out, err;
   if (!in.open() || !out.open() || !err.open()) return error(os_error(errno));
   auto exited = std::make_shared<ExitSignal>();

@@ -4,28 +4,22 @@
 
 #include <filesystem>
 
-#include "../app.h"
 #include "../deep_link_facility.h"
 #include "../platform.h"
 
-namespace ws {
+namespace ws::platform {
 
-Status DeepLinkFacility::register_scheme(App& app, const std::string& scheme_text) {
-  std::string scheme = scheme_text;
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), ::tolower);
-  if (!is_scheme_name(scheme)) return error("invalid scheme name: " + scheme_text);
-  std::string exe = platform::executable_path();
-  if (exe.empty()) return error("the program's own path cannot be determined");
-
+Status register_scheme_handler(const std::string& scheme, const std::string& identifier,
+                               const std::string& product_name, const std::string& exe) {
   namespace fs = std::filesystem;
-  const std::string& id = app.context().identifier.empty() ? std::string("app") : app.context().identifier;
+  const std::string& id = identifier.empty() ? std::string("app") : identifier;
   const std::string entry_name = id + "-" + scheme + "-handler.desktop";
   fs::path apps = fs::path(g_get_user_data_dir()) / "applications";
   std::error_code ec;
   fs::create_directories(apps, ec);
   if (ec) return error("cannot create " + apps.string() + ": " + ec.message());
 
-  std::string entry = scheme_desktop_entry(scheme, app.context().product_name, exe);
+  std::string entry = scheme_desktop_entry(scheme, product_name, exe);
   GError* err = nullptr;
   if (!g_file_set_contents((apps / entry_name).c_str(), entry.data(), static_cast<gssize>(entry.size()), &err)) {
     std::string text = err->message;
@@ -59,4 +53,4 @@ Status DeepLinkFacility::register_scheme(App& app, const std::string& scheme_tex
   return {};
 }
 
-}  // namespace ws
+}  // namespace ws::platform

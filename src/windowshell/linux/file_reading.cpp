@@ -52,25 +52,22 @@ Result<FileAccessFacility::Located> FileAccessFacility::locate(const std::string
 }
 
 Result<std::string> FileAccessFacility::resolve(const std::string& input, const std::vector<PathScope>& scopes) const {
-  auto found = locate(input, scopes);
-  if (!found) return error(found.error());
-  if (found->path.empty()) return error("failed to open file at path: " + input + ": " + std::strerror(found->error));
-  return found->path;
+  WS_TRY_ASSIGN(const auto found, locate(input, scopes));
+  if (found.path.empty()) return error("failed to open file at path: " + input + ": " + std::strerror(found.error));
+  return found.path;
 }
 
 Result<bool> FileAccessFacility::exists(const std::string& input, const std::vector<PathScope>& scopes) const {
-  auto found = locate(input, scopes);
-  if (!found) return error(found.error());
-  if (!found->path.empty()) return true;
-  if (found->error == ENOENT || found->error == ENOTDIR) return false;
-  return error("failed to look up path: " + input + ": " + std::strerror(found->error));
+  WS_TRY_ASSIGN(const auto found, locate(input, scopes));
+  if (!found.path.empty()) return true;
+  if (found.error == ENOENT || found.error == ENOTDIR) return false;
+  return error("failed to look up path: " + input + ": " + std::strerror(found.error));
 }
 
 Result<std::vector<FileAccessFacility::DirEntry>> FileAccessFacility::read_dir(
     const std::string& input, const std::vector<PathScope>& scopes) const {
-  auto resolved = resolve(input, scopes);
-  if (!resolved) return error(resolved.error());
-  int fd = open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOFOLLOW);
+  WS_TRY_ASSIGN(const std::string resolved, resolve(input, scopes));
+  int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY | O_NOFOLLOW);
   if (fd < 0) return error("failed to read folder at path: " + input + ": " + std::strerror(errno));
   DIR* dir = fdopendir(fd);
   if (!dir) {
@@ -100,10 +97,9 @@ Result<std::vector<FileAccessFacility::DirEntry>> FileAccessFacility::read_dir(
 
 Result<std::vector<std::uint8_t>> FileAccessFacility::read_file(const std::string& input,
                                                                 const std::vector<PathScope>& scopes) const {
-  auto resolved = resolve(input, scopes);
-  if (!resolved) return error(resolved.error());
+  WS_TRY_ASSIGN(const std::string resolved, resolve(input, scopes));
   // No link may appear between the check and the open; a FIFO must not block us.
-  int fd = open(resolved->c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return error("failed to open file at path: " + input + ": " + std::strerror(errno));
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

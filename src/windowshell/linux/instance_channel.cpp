@@ -82,7 +82,7 @@ Result<int> try_lock_instance(const std::string& lock_path) {
   return error(errno_text("cannot lock " + lock_path));
 }
 
-std::string encode_handover(std::string_view directory, const std::vector<std::string>& args) {
+std::string encode_handover_fields(std::string_view directory, const std::vector<std::string>& args) {
   std::string bytes(directory);
   bytes += '\0';
   for (const auto& a : args) {
@@ -92,7 +92,7 @@ std::string encode_handover(std::string_view directory, const std::vector<std::s
   return bytes;
 }
 
-Handover decode_handover(std::string_view bytes) {
+Handover decode_handover_fields(std::string_view bytes) {
   Handover h;
   bool first = true;
   while (!bytes.empty()) {

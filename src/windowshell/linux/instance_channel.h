@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "../handover_text.h"
+#include "../instance_role.h"
 #include "../result.h"
 
 namespace ws {
@@ -30,23 +30,16 @@ InstancePaths instance_paths(const std::string& folder, const std::string& ident
 // it now, -1 when another process does. The descriptor is not inherited by children.
 Result<int> try_lock_instance(const std::string& lock_path);
 
-// The hand-over as the socket carries it: the folder, then every argument,
-// each ended by a NUL. Arguments and folders hold no NUL here, so every other
-// byte, "|" included, arrives as it was.
-std::string encode_handover(std::string_view directory, const std::vector<std::string>& args);
-Handover decode_handover(std::string_view bytes);
+// The hand-over as this socket carries it, NUL-separated fields: the folder,
+// then every argument, each ended by a NUL. Arguments and folders hold no NUL
+// here, so every other byte, "|" included, arrives as it was (unlike the
+// Windows text form, handover_text.h).
+std::string encode_handover_fields(std::string_view directory, const std::vector<std::string>& args);
+Handover decode_handover_fields(std::string_view bytes);
 
 // How long a later start waits for the running copy to take its hand-over.
 inline constexpr std::chrono::milliseconds kHandoverAnswerTime{5000};
 
-struct HandoverResult {
-  enum Outcome {
-    Handled,   // the running copy has handled it
-    NoAnswer,  // nobody takes hand-overs there, or the copy turned it down
-    TimedOut,  // a copy is there but did not answer in time (stopped or hung)
-  } outcome;
-  int peer_pid = 0;  // the running copy's process, when known
-};
 // Sends `bytes` to the socket and waits up to `answer_time`, all steps
 // together, for the answer that it was handled.
 HandoverResult send_handover(const std::string& socket_path, const std::string& bytes,

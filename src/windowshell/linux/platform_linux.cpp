@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -94,11 +93,11 @@ void prepare_process() {
   }
 }
 
-Status run_with_stack(std::size_t stack_size, std::function<void()> fn) {
-  struct Job {
-    std::function<void()> fn;
-    std::exception_ptr failure;
-  } job{std::move(fn), nullptr};
+Status run_thread_with_stack(std::size_t stack_size, void (*entry)(void*), void* arg) {
+  struct Start {
+    void (*entry)(void*);
+    void* arg;
+  } start{entry, arg};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   int rc = pthread_attr_setstacksize(&attr, stack_size);
@@ -106,20 +105,15 @@ Status run_with_stack(std::size_t stack_size, std::function<void()> fn) {
   if (rc == 0)
     rc = pthread_create(
         &thread, &attr,
-        [](void* arg) -> void* {
-          auto* j = static_cast<Job*>(arg);
-          try {
-            j->fn();
-          } catch (...) {
-            j->failure = std::current_exception();
-          }
+        [](void* s) -> void* {
+          auto* st = static_cast<Start*>(s);
+          st->entry(st->arg);
           return nullptr;
         },
-        &job);
+        &start);
   pthread_attr_destroy(&attr);
   if (rc != 0) return error(std::strerror(rc));
   pthread_join(thread, nullptr);
-  if (job.failure) std::rethrow_exception(job.failure);
   return {};
 }
 
@@ -153,9 +147,8 @@ Result<fs::path> user_data_folder(const EnvLookup& getenv) {
   // A relative XDG_DATA_HOME is invalid and ignored, as the XDG rules say.
   const char* xdg = getenv("XDG_DATA_HOME");
   if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg);
-  auto home = home_folder(getenv);
-  if (!home) return error(home.error());
-  return *home / ".local" / "share";
+  WS_TRY_ASSIGN(const fs::path home, home_folder(getenv));
+  return home / ".local" / "share";
 }
 
 Result<std::string> make_temp_folder(const std::string& parent) {

@@ -89,7 +89,7 @@ namespace platform {
 Status install_update_package(std::span<const std::uint8_t> package, const std::string& program) {
   // This program runs as one executable here: the package is its next version.
   if (classify_package(package) != PackageKind::Elf) return error("invalid updater binary format");
-  if (auto s = check_runs_here(read_elf_identity(package)); !s) return s;
+  WS_TRY(check_runs_here(read_elf_identity(package)));
   if (program.empty()) return error("could not find the running program's file");
   return replace_program_file(program, package);
 }
@@ -101,8 +101,7 @@ Status check_startable(const std::string& program) {
   // access() also says no on a file system mounted without execution.
   if (::access(program.c_str(), X_OK) != 0)
     return error("the new program " + program + " cannot be started: " + std::strerror(errno));
-  if (auto s = check_runs_here(identity_of_file(program)); !s) return s;
-  return {};
+  return check_runs_here(identity_of_file(program));
 }
 
 }  // namespace platform

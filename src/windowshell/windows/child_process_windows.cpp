@@ -10,8 +10,10 @@
 #include <optional>
 #include <thread>
 
+#include "../child_output.h"
 #include "../child_process.h"
 #include "../child_process_facility.h"
+#include "../platform.h"
 #include "../windows_arguments.h"
 #include "win32.h"
 
@@ -166,11 +168,7 @@ struct Pipe {
 
 }  // namespace
 
-Result<SpawnedChild> spawn_child(const Command& command) {
-  for (const auto& [name, value] : command.env)
-    if (name.empty() || name.find('=') != std::string::npos || name.find('\0') != std::string::npos)
-      return error("invalid environment variable name: " + name);
-
+Result<SpawnedChild> platform::start_child(const Command& command) {
   Pipe in, out, err;
   if (!in.open(true) || !out.open(false) || !err.open(false)) return error(win32::last_error());
 

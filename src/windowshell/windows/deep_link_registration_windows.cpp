@@ -1,23 +1,15 @@
 // The per-user scheme registration on Windows: the values under
 // HKEY_CURRENT_USER\Software\Classes\<scheme> that make the system start
 // this program for links of the scheme.
-#include <algorithm>
-
-#include "../app.h"
 #include "../deep_link_facility.h"
 #include "../platform.h"
 #include "win32.h"
 
-namespace ws {
+namespace ws::platform {
 
-Status DeepLinkFacility::register_scheme(App& app, const std::string& scheme_text) {
-  std::string scheme = scheme_text;
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(), ::tolower);
-  if (!is_scheme_name(scheme)) return error("invalid scheme name: " + scheme_text);
-  std::string exe = platform::executable_path();
-  if (exe.empty()) return error("the program's own path cannot be determined");
-
-  for (const auto& v : scheme_registry_values(scheme, app.context().identifier, exe)) {
+Status register_scheme_handler(const std::string& scheme, const std::string& identifier, const std::string&,
+                               const std::string& exe) {
+  for (const auto& v : scheme_registry_values(scheme, identifier, exe)) {
     HKEY key = nullptr;
     const std::wstring path = win32::wide(v.key);
     LSTATUS rc = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
@@ -33,4 +25,4 @@ Status DeepLinkFacility::register_scheme(App& app, const std::string& scheme_tex
   return {};
 }
 
-}  // namespace ws
+}  // namespace ws::platform

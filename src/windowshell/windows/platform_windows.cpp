@@ -6,7 +6,6 @@
 #include <shlobj.h>
 
 #include <cstdlib>
-#include <exception>
 #include <random>
 
 #include "../platform.h"
@@ -97,26 +96,21 @@ std::string current_directory() {
 
 void prepare_process() {}
 
-Status run_with_stack(std::size_t stack_size, std::function<void()> fn) {
-  struct Job {
-    std::function<void()> fn;
-    std::exception_ptr failure;
-  } job{std::move(fn), nullptr};
+Status run_thread_with_stack(std::size_t stack_size, void (*entry)(void*), void* arg) {
+  struct Start {
+    void (*entry)(void*);
+    void* arg;
+  } start{entry, arg};
   win32::Handle thread(CreateThread(
       nullptr, stack_size,
-      [](LPVOID arg) -> DWORD {
-        auto* j = static_cast<Job*>(arg);
-        try {
-          j->fn();
-        } catch (...) {
-          j->failure = std::current_exception();
-        }
+      [](LPVOID s) -> DWORD {
+        auto* st = static_cast<Start*>(s);
+        st->entry(st->arg);
         return 0;
       },
-      &job, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
+      &start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
   if (!thread) return error(win32::last_error());
   WaitForSingleObject(thread.get(), INFINITE);
-  if (job.failure) std::rethrow_exception(job.failure);
   return {};
 }
 
@@ -171,10 +165,10 @@ Status install_update_package(std::span<const std::uint8_t> package, const std::
   if (const char* root = std::getenv("SYSTEMROOT")) system_root = root;
   std::vector<std::string> own = process_arguments();
   if (!own.empty()) own.erase(own.begin());
-  auto command = prepare_windows_install(package, win32::narrow(std::wstring_view(temp, n)), system_root, own);
-  if (!command) return error(command.error());
+  WS_TRY_ASSIGN(const auto command,
+                prepare_windows_install(package, win32::narrow(std::wstring_view(temp, n)), system_root, own));
   // The installer takes over from here: it is started and not waited for.
-  std::wstring program = win32::wide(command->program), args = win32::wide(join_arguments(command->args));
+  std::wstring program = win32::wide(command.program), args = win32::wide(join_arguments(command.args));
   ShellExecuteW(nullptr, L"open", program.c_str(), args.c_str(), nullptr, SW_SHOW);
   exit_process(0);
 }

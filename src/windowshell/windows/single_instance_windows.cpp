@@ -1,21 +1,14 @@
-// One running copy on Windows: a named mutex held for the life of the
+// The single-instance role on Windows: a named mutex held for the life of the
 // process, and a hidden hand-over window that later starts send their
-// command line to with WM_COPYDATA.
+// command line to with WM_COPYDATA (handover_text.h).
 #include <memory>
 
-#include "../app.h"
 #include "../handover_text.h"
-#include "../single_instance_facility.h"
+#include "../platform.h"
 #include "win32.h"
 
-namespace ws {
+namespace ws::platform {
 namespace {
-
-// What the hand-over window gets at its creation and keeps until it goes.
-struct HandoverTarget {
-  App* app;
-  SingleInstanceFacility::Callback callback;
-};
 
 LRESULT CALLBACK handover_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -25,14 +18,14 @@ LRESULT CALLBACK handover_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_DESTROY:
-      delete reinterpret_cast<HandoverTarget*>(SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0));
+      delete reinterpret_cast<HandoverSink*>(SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0));
       return 0;
     case WM_COPYDATA: {
-      auto* target = reinterpret_cast<HandoverTarget*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+      auto* sink = reinterpret_cast<HandoverSink*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
       const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lp);
-      if (!target || !copy) return 1;
+      if (!sink || !copy) return 1;
       auto handover = read_handover_message(copy->dwData, copy->lpData, copy->cbData);
-      if (handover && target->callback) target->callback(*target->app, handover->args, handover->directory);
+      if (handover && *sink) (*sink)(*handover);
       return 1;
     }
   }
@@ -41,54 +34,56 @@ LRESULT CALLBACK handover_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 std::wstring wide16(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
 
-}  // namespace
+class MutexAndWindow : public InstanceRole {
+ public:
+  MutexAndWindow(win32::Handle mutex, HWND window) : mutex_(std::move(mutex)), window_(window) {}
+  ~MutexAndWindow() override { DestroyWindow(window_); }
 
-struct SingleInstanceFacility::Platform {
-  win32::Handle mutex;
-  HWND window = nullptr;
-
-  ~Platform() {
-    if (window) DestroyWindow(window);
-  }
+ private:
+  win32::Handle mutex_;
+  HWND window_;
 };
 
-void SingleInstanceFacility::PlatformDeleter::operator()(Platform* p) const { delete p; }
-
-SingleInstanceFacility::~SingleInstanceFacility() = default;
-
-bool SingleInstanceFacility::is_primary() const { return platform_ && platform_->window; }
-
-Status SingleInstanceFacility::initialize(App& app) {
-  const std::string& id = app.context().identifier;
-  if (id.empty()) return {};
-  const SingleInstanceNames names = single_instance_names(id);
-  const std::wstring mutex_name = wide16(names.mutex), class_name = wide16(names.window_class),
-                     title = wide16(names.window_title);
-
-  win32::Handle mutex(CreateMutexW(nullptr, TRUE, mutex_name.c_str()));
-  if (!mutex) return error("cannot create the single-instance mutex: " + win32::last_error());
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    HWND running = FindWindowW(class_name.c_str(), title.c_str());
-    // A copy that holds the name but shows no hand-over window cannot take
-    // the arguments: this one starts as a full copy of its own.
-    if (!running) return {};
-    CopyData message = handover_message(options_.directory(), options_.arguments());
+class WindowOfRunningCopy : public RunningCopy {
+ public:
+  WindowOfRunningCopy(win32::Handle mutex, HWND window) : mutex_(std::move(mutex)), window_(window) {}
+  HandoverResult hand_over(const Handover& h, std::chrono::milliseconds answer_time) override {
+    CopyData message = handover_message(h.directory, h.args);
     COPYDATASTRUCT copy{};
     copy.dwData = message.data_id;
     copy.cbData = static_cast<DWORD>(message.text.size());
     copy.lpData = message.text.data();
     DWORD_PTR answer = 0;
-    const UINT wait = static_cast<UINT>(options_.answer_time.count());
-    if (!SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, wait, &answer)) {
-      // A copy that is there but hung: neither hand over nor start a second
-      // shell beside it.
-      DWORD pid = 0;
-      GetWindowThreadProcessId(running, &pid);
-      return error(no_answer_text(static_cast<int>(pid), options_.answer_time));
-    }
-    mutex.reset();
-    options_.exit(0);
-    return error("handed over to the running copy");
+    const UINT wait = static_cast<UINT>(answer_time.count());
+    if (SendMessageTimeoutW(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, wait, &answer))
+      return {HandoverResult::Handled};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window_, &pid);
+    return {HandoverResult::TimedOut, static_cast<int>(pid)};
+  }
+
+ private:
+  win32::Handle mutex_;  // this start's own handle of the name, let go with it
+  HWND window_;
+};
+
+}  // namespace
+
+Result<InstanceClaim> claim_instance(const std::string& identifier, const std::string&, HandoverSink sink) {
+  const SingleInstanceNames names = single_instance_names(identifier);
+  const std::wstring mutex_name = wide16(names.mutex), class_name = wide16(names.window_class),
+                     title = wide16(names.window_title);
+
+  win32::Handle mutex(CreateMutexW(nullptr, TRUE, mutex_name.c_str()));
+  if (!mutex) return error("cannot create the single-instance mutex: " + win32::last_error());
+  const bool held_elsewhere = GetLastError() == ERROR_ALREADY_EXISTS;
+  InstanceClaim claim;
+  if (held_elsewhere) {
+    // A copy that holds the name but shows no hand-over window cannot take
+    // the arguments: this one starts as a full copy of its own.
+    if (HWND running = FindWindowW(class_name.c_str(), title.c_str()))
+      claim.running = std::make_unique<WindowOfRunningCopy>(std::move(mutex), running);
+    return claim;
   }
 
   WNDCLASSEXW wc{};
@@ -98,7 +93,7 @@ Status SingleInstanceFacility::initialize(App& app) {
   wc.lpszClassName = class_name.c_str();
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     return error("cannot register the hand-over window class: " + win32::last_error());
-  auto* target = new HandoverTarget{&app, on_second_instance_};
+  auto* target = new HandoverSink(std::move(sink));
   HWND window = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TRANSPARENT | WS_EX_LAYERED | WS_EX_TOOLWINDOW,
                                 class_name.c_str(), title.c_str(), 0, 0, 0, 0, 0, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), target);
@@ -107,8 +102,9 @@ Status SingleInstanceFacility::initialize(App& app) {
     return error("cannot create the hand-over window: " + win32::last_error());
   }
   SetWindowLongPtrW(window, GWL_STYLE, WS_POPUP | WS_VISIBLE);
-  platform_.reset(new Platform{std::move(mutex), window});
-  return {};
+  claim.role = std::make_unique<MutexAndWindow>(std::move(mutex), window);
+  claim.takes_handovers = true;
+  return claim;
 }
 
-}  // namespace ws
+}  // namespace ws::platform

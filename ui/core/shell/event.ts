@@ -1,12 +1,12 @@
 // The shell's events and subscribing to them. Loaded on first use.
-import { listen, type UnlistenFn } from './index';
+import { listen, type ShellEvent, type UnlistenFn } from './index';
 
 export type { UnlistenFn };
 export { listen };
 
-export const SIDECAR_STATUS_EVENT = 'sidecar-status';
-export const UPDATE_AVAILABLE_EVENT = 'update-available';
-export const DEEP_LINK_EVENT = 'deep-link://new-url';
+export const SIDECAR_STATUS_EVENT = 'sidecar-status' satisfies ShellEvent;
+export const UPDATE_AVAILABLE_EVENT = 'update-available' satisfies ShellEvent;
+export const DEEP_LINK_EVENT = 'deep-link://new-url' satisfies ShellEvent;
 
 /** "sidecar-status": the backend's health as the shell's supervisor sees it. */
 export interface SidecarStatus {

@@ -1,5 +1,10 @@
 // The UI's side of the shell's script bridge. Outside the shell (a plain
-// browser, tests) every call fails and isInShell() is false.
+// browser, tests) every call fails and isInShell() is false. Commands and
+// events are typed with the keys the build writes from the shell's own
+// declarations (keys.generated.ts), so a key the shell does not serve fails `tsc`.
+import type { ShellCommand, ShellEvent } from './keys.generated';
+
+export type { ShellCommand, ShellEvent };
 
 export type UnlistenFn = () => void;
 
@@ -16,13 +21,13 @@ export function isInShell(): boolean {
   return bridge() !== undefined;
 }
 
-export async function invoke<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T> {
+export async function invoke<T = unknown>(command: ShellCommand, args?: Record<string, unknown>): Promise<T> {
   const b = bridge();
   if (!b) throw new Error(`Command ${command} is only available inside the desktop app`);
   return (await b.invoke(command, args)) as T;
 }
 
-export async function listen<T = unknown>(event: string, handler: (payload: T) => void): Promise<UnlistenFn> {
+export async function listen<T = unknown>(event: ShellEvent, handler: (payload: T) => void): Promise<UnlistenFn> {
   const b = bridge();
   if (!b) return () => {};
   return b.listen(event, (p) => handler(p as T));
