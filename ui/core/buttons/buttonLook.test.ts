@@ -119,6 +119,17 @@ describe('the face', () => {
   });
 
   it.each([
+    ['a fill', { color: 'url(https://example.invalid/x.png)' }, (l: Partial<Button>) => faceBackground(l, false), '#3366CC'],
+    ['a colour background', { color: '#112233', background: { type: 'color', value: 'red; x: y' } }, (l: Partial<Button>) => faceBackground(l, false), '#112233'],
+    ['a border', { borderWidth: 1, borderColor: '#fff' }, (l: Partial<Button>) => faceBorder(l), '1px solid #ffffff'],
+    ['a glow', { glowBorder: true, glowColor: 'rgb(1,2,3)' }, (l: Partial<Button>) => glowLook(l)?.color, '#D4A017'],
+    ['an inner shadow', { innerShadow: true, innerShadowColor: '0 0 99px red' }, (l: Partial<Button>) => faceShadows(l), 'inset 0 0 6px 2px #000000'],
+    ['a slider track', { sliderTrackColor: 'blue' }, (l: Partial<Button>) => sliderLook({}, l).trackColor, 'rgba(255, 255, 255, 0.300)'],
+  ] as [string, Partial<Button>, (l: Partial<Button>) => unknown, unknown][])('draws %s whose colour is not hex in its default', (_, look, draw, expected) => {
+    expect(draw(look)).toBe(expected);
+  });
+
+  it.each([
     [{}, '4px'],
     [{ shape: 'rounded' }, '8px'],
     [{ shape: 'rounded', cornerRadius: 0 }, '0px'],
