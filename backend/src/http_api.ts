@@ -8,6 +8,7 @@ import { randomInt } from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import { pipeline } from "node:stream/promises";
+import type { HttpRoute } from "./button_assets";
 import { ContentLibrary } from "./content_library";
 import { MAX_COMPUTER_NAME_LENGTH, MAX_HTTP_BODY_BYTES, MAX_PAIRING_CODES } from "./limits";
 import { RecordStore } from "./record_store";
@@ -17,24 +18,24 @@ import { RequestError } from "./request_kit";
 
 const PAIRING_CODE_LIFETIME_MS = 5 * 60 * 1000;
 
-class HttpError extends Error {
+export class HttpError extends Error {
   constructor(readonly status: number, message: string) {
     super(message);
   }
 }
 
-function send(res: ServerResponse, status: number, body: unknown): void {
+export function send(res: ServerResponse, status: number, body: unknown): void {
   const text = JSON.stringify(body);
   res.writeHead(status, { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(text) });
   res.end(text);
 }
 
-async function readJson(req: IncomingMessage): Promise<Record<string, unknown>> {
+export async function readJson(req: IncomingMessage, limit = MAX_HTTP_BODY_BYTES): Promise<Record<string, unknown>> {
   const chunks: Buffer[] = [];
   let size = 0;
   for await (const chunk of req) {
     size += (chunk as Buffer).length;
-    if (size > MAX_HTTP_BODY_BYTES) throw new HttpError(413, "Request body is too large");
+    if (size > limit) throw new HttpError(413, "Request body is too large");
     chunks.push(chunk as Buffer);
   }
   if (size === 0) return {};
@@ -79,6 +80,8 @@ export class HttpApi {
     private readonly store: RecordStore,
     private readonly port: number,
     private readonly library: ContentLibrary,
+    // Routes kept in files of their own; each answers its paths and passes on the rest.
+    private readonly routes: readonly HttpRoute[] = [],
   ) {}
 
   // origin: the request's allowed Origin, or null when it came without one.
@@ -132,6 +135,7 @@ export class HttpApi {
       if (method !== "GET" && method !== "HEAD") throw new HttpError(405, `${method} is not allowed on ${path}`);
       return this.sendContentFile(req, res, path.slice("/content/".length));
     }
+    for (const r of this.routes) if (await r(req, res, path, method)) return;
     const known = ["/api/network/interfaces", "/api/devices", "/api/pairing/generate"].includes(path) || deviceMatch;
     throw known ? new HttpError(405, `${method} is not allowed on ${path}`) : new HttpError(404, "Not found");
   }

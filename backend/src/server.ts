@@ -8,6 +8,7 @@ import { Server as Engine } from "engine.io";
 import { Server } from "socket.io";
 import type { ClientToServerEvents, ServerToClientEvents } from "../../protocol";
 import { AnswerScript } from "./answer_script";
+import { buttonAssetRoutes } from "./button_assets";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
 import { MAX_MESSAGE_BYTES } from "./limits";
@@ -50,7 +51,7 @@ function isSocketIoPath(url: string | undefined): boolean {
 export function createBackend(env: BackendEnvironment, store: RecordStore): RunningBackend {
   const policy = new OriginPolicy(env.allowedOrigins);
   const files = backendFiles(env.dataDir);
-  const api = new HttpApi(store, env.port, files.library);
+  const api = new HttpApi(store, env.port, files.library, [buttonAssetRoutes(files.assets)]);
 
   const engine = new Engine({
     transports: ["polling", "websocket"],
