@@ -12,6 +12,11 @@ export type LookData = Readonly<Record<string, unknown>>;
 /** One field and its value, or several fields at once. */
 export type LookUpdate = (fieldOrFields: string | Record<string, unknown>, value?: unknown) => void;
 
+/** The change set of an update: `field` and `value`, or the record of fields itself. */
+export function lookChangeSet(fieldOrFields: string | Record<string, unknown>, value?: unknown): Record<string, unknown> {
+  return typeof fieldOrFields === 'string' ? { [fieldOrFields]: value } : fieldOrFields;
+}
+
 export const LOOK_EDITOR_DEFAULTS = {
   color: '#3366CC',
   textColor: '#FFFFFF',
@@ -158,6 +163,11 @@ export function effectiveCornerRadius(data: LookData, fallback: LookData = {}): 
   if (radius !== undefined) return radius;
   const shape = shownValue('shape', data, fallback);
   return shape === 'rounded' ? 8 : shape === 'circle' ? 50 : 4;
+}
+
+/** Whether a corner radius of its own is stored (Reset has something to undo). */
+export function hasCornerRadius(data: LookData, fallback: LookData = {}): boolean {
+  return finite(data, fallback, 'cornerRadius') !== undefined;
 }
 
 export type BorderMode = 'none' | 'solid' | 'glow';
