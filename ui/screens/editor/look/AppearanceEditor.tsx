@@ -58,7 +58,7 @@ function ButtonParameters({ data, fallback, update, shown, isMixed }: LookSectio
     <Section title="Button Parameters" open={false}>
       <div className="flex flex-col gap-1">
         <Caption text="Shape" mixed={isMixed('shape')} />
-        <ChoiceButtons group="Shape" columns={4} choices={SHAPE_CHOICES} current={shape} onChoose={(value) => update('shape', value)} />
+        <ChoiceButtons group="Shape" columns={4} choices={SHAPE_CHOICES} current={isMixed('shape') ? null : shape} onChoose={(value) => update('shape', value)} />
       </div>
       {!CLIP_SHAPE_NAMES.has(shape) && (
         <div className="flex flex-col gap-1">
@@ -193,7 +193,7 @@ function EffectParameters({ data, fallback, update, shown, isMixed }: LookSectio
       )}
       <div className="flex flex-col gap-1">
         <Caption text="Border" mixed={isMixed('borderWidth', 'glowBorder')} />
-        <ChoiceButtons group="Border" choices={BORDER_CHOICES} current={mode} onChoose={(m) => update(borderModeChanges(m, data, fallback))} />
+        <ChoiceButtons group="Border" choices={BORDER_CHOICES} current={isMixed('borderWidth', 'glowBorder') ? null : mode} onChoose={(m) => update(borderModeChanges(m, data, fallback))} />
       </div>
       {mode !== 'none' && (
         <div className="flex flex-col gap-3 border-l border-edge-subtle pl-2">
@@ -213,7 +213,7 @@ function EffectParameters({ data, fallback, update, shown, isMixed }: LookSectio
         <div className="flex flex-col gap-3 border-l border-edge-subtle pl-2">
           <div className="flex flex-col gap-1">
             <Caption text="Glow Mode" mixed={isMixed('glowMode')} />
-            <ChoiceButtons group="Glow Mode" choices={GLOW_MODES} current={shown('glowMode')} onChoose={(m) => update('glowMode', m)} />
+            <ChoiceButtons group="Glow Mode" choices={GLOW_MODES} current={isMixed('glowMode') ? null : shown('glowMode')} onChoose={(m) => update('glowMode', m)} />
           </div>
           {shown('glowMode') === 'pulsing' && (
             <div className="grid grid-cols-2 gap-3">

@@ -130,10 +130,12 @@ export function LookEditor({ button, updateButton }: LookEditorProps) {
           <p className="text-[11px] text-gray-500">Press once → shows Button B. Press again → returns.</p>
         </div>
       </Section>
-      <Section title="Button A">{editorOf('A', button)}</Section>
+      <Section title="Button A">
+        <div className="border-l border-edge-subtle pl-2">{editorOf('A', button)}</div>
+      </Section>
       {button.toggleMode === true && (
         <Section title="Button B — When Toggled" open={false}>
-          {editorOf('B', b)}
+          <div className="border-l border-edge-subtle pl-2">{editorOf('B', b)}</div>
         </Section>
       )}
       <IconPicker

@@ -51,7 +51,7 @@ function Position({ axis, choices, percent, label, onChoose, onPercent, mixed }:
     <div className="flex flex-col gap-1">
       <span className="flex items-center gap-2">
         <span className="w-4 text-[11px] text-gray-400">{axis}</span>
-        <ChoiceButtons group={`${axis === 'H:' ? 'Horizontal' : 'Vertical'} text alignment`} choices={choices} current={atPercent(choices, percent)} onChoose={onChoose} />
+        <ChoiceButtons group={`${axis === 'H:' ? 'Horizontal' : 'Vertical'} text alignment`} choices={choices} current={mixed ? null : atPercent(choices, percent)} onChoose={onChoose} />
         {mixed && <span className="text-[11px] text-amber-400">(Mixed)</span>}
       </span>
       <div className="flex items-center gap-2 pl-6">
@@ -86,7 +86,7 @@ export function TextParameters({ data, fallback, update, shown, isMixed, batch }
               { value: 'show', caption: 'Show' },
               { value: 'hide', caption: 'Hide' },
             ]}
-            current={shown('displayName') ? 'show' : 'hide'}
+            current={isMixed('displayName') ? null : shown('displayName') ? 'show' : 'hide'}
             onChoose={(v) => update('displayName', v === 'show')}
           />
           {isMixed('displayName') && <span className="text-[11px] text-amber-400">(Mixed)</span>}
@@ -158,7 +158,7 @@ export function TextParameters({ data, fallback, update, shown, isMixed, batch }
               { value: 'off', caption: 'Off' },
               { value: 'on', caption: 'On' },
             ]}
-            current={shown('textStroke') ? 'on' : 'off'}
+            current={isMixed('textStroke') ? null : shown('textStroke') ? 'on' : 'off'}
             onChoose={(v) => update('textStroke', v === 'on')}
           />
         </div>
