@@ -8,6 +8,7 @@ import { randomInt } from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import { pipeline } from "node:stream/promises";
+import type { HttpRoute } from "./button_assets";
 import { ContentLibrary } from "./content_library";
 import { MAX_COMPUTER_NAME_LENGTH, MAX_HTTP_BODY_BYTES, MAX_PAIRING_CODES } from "./limits";
 import { RecordStore } from "./record_store";
@@ -36,13 +37,13 @@ function byteRange(header: string | undefined, size: number): { start: number; e
   return { start, end: match[2] === "" ? size - 1 : Math.min(Number(match[2]), size - 1) };
 }
 
-class HttpError extends Error {
+export class HttpError extends Error {
   constructor(readonly status: number, message: string) {
     super(message);
   }
 }
 
-function send(res: ServerResponse, status: number, body: unknown): void {
+export function send(res: ServerResponse, status: number, body: unknown): void {
   const text = JSON.stringify(body);
   res.writeHead(status, { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(text) });
   res.end(text);
@@ -54,7 +55,7 @@ const MAX_DRAINED_BYTES = 64 * 1024 * 1024;
 
 // Reads the body whole. One too large is still read to its end (and dropped), so the 413
 // answer leaves the connection usable for the next request; one far too large closes it.
-function readJson(req: IncomingMessage, res: ServerResponse): Promise<Record<string, unknown>> {
+export function readJson(req: IncomingMessage, res: ServerResponse, limit = MAX_HTTP_BODY_BYTES): Promise<Record<string, unknown>> {
   return new Promise((resolve, reject) => {
     const chunks: Buffer[] = [];
     let size = 0;
@@ -66,9 +67,9 @@ function readJson(req: IncomingMessage, res: ServerResponse): Promise<Record<str
     };
     req.on("data", (chunk: Buffer) => {
       size += chunk.length;
-      if (size <= MAX_HTTP_BODY_BYTES) chunks.push(chunk);
+      if (size <= limit) chunks.push(chunk);
       else chunks.length = 0;
-      if (size > MAX_HTTP_BODY_BYTES + MAX_DRAINED_BYTES) {
+      if (size > limit + MAX_DRAINED_BYTES) {
         res.setHeader("Connection", "close");
         req.pause();
         finish(() => reject(new HttpError(413, "Request body is too large")));
@@ -76,7 +77,7 @@ function readJson(req: IncomingMessage, res: ServerResponse): Promise<Record<str
     });
     req.on("error", (err) => finish(() => reject(err)));
     req.on("end", () => {
-      if (size > MAX_HTTP_BODY_BYTES) return finish(() => reject(new HttpError(413, "Request body is too large")));
+      if (size > limit) return finish(() => reject(new HttpError(413, "Request body is too large")));
       if (size === 0) return finish(() => resolve({}));
       let body: unknown;
       try {
@@ -121,6 +122,8 @@ export class HttpApi {
     private readonly store: RecordStore,
     private readonly port: number,
     private readonly library: ContentLibrary,
+    // Routes kept in files of their own; each answers its paths and passes on the rest.
+    private readonly routes: readonly HttpRoute[] = [],
   ) {}
 
   // origin: the request's allowed Origin, or null when it came without one.
@@ -174,6 +177,7 @@ export class HttpApi {
       if (method !== "GET" && method !== "HEAD") throw new HttpError(405, `${method} is not allowed on ${path}`);
       return this.sendContentFile(req, res, path.slice("/content/".length));
     }
+    for (const r of this.routes) if (await r(req, res, path, method)) return;
     const known = ["/api/network/interfaces", "/api/devices", "/api/pairing/generate"].includes(path) || deviceMatch;
     throw known ? new HttpError(405, `${method} is not allowed on ${path}`) : new HttpError(404, "Not found");
   }

@@ -1,6 +1,7 @@
 // Every request the backend serves, by event name. Building the map does nothing to the
 // store: handlers reach it only when they run.
 
+import { ButtonAssetStore } from "./button_assets";
 import { ContentLibrary } from "./content_library";
 import { DraftAssetStore } from "./draft_assets";
 import { RecordStore } from "./record_store";
@@ -21,10 +22,11 @@ import { systemHandlers } from "./requests/system";
 export interface BackendFiles {
   library: ContentLibrary;
   drafts: DraftAssetStore;
+  assets: ButtonAssetStore;
 }
 
 export function backendFiles(dataDir: string): BackendFiles {
-  return { library: new ContentLibrary(dataDir), drafts: new DraftAssetStore(dataDir) };
+  return { library: new ContentLibrary(dataDir), drafts: new DraftAssetStore(dataDir), assets: new ButtonAssetStore(dataDir) };
 }
 
 // The files of a running backend, tidied after a kill. The caller holds the data folder's lock.

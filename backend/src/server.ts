@@ -8,6 +8,7 @@ import { Server as Engine } from "engine.io";
 import { Server } from "socket.io";
 import type { ClientToServerEvents, ServerToClientEvents } from "../../protocol";
 import { AnswerScript } from "./answer_script";
+import { buttonAssetRoutes } from "./button_assets";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
 import { MAX_MESSAGE_BYTES } from "./limits";
@@ -49,7 +50,7 @@ function isSocketIoPath(url: string | undefined): boolean {
 
 export function createBackend(env: BackendEnvironment, store: RecordStore, files: BackendFiles): RunningBackend {
   const policy = new OriginPolicy(env.allowedOrigins);
-  const api = new HttpApi(store, env.port, files.library);
+  const api = new HttpApi(store, env.port, files.library, [buttonAssetRoutes(files.assets)]);
 
   const engine = new Engine({
     transports: ["polling", "websocket"],

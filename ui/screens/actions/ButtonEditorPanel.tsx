@@ -8,7 +8,7 @@ import { ACTION_INPUT_CLASS } from '../../core/actions/inputClass';
 import type { Placement, Position, Size } from '../../core/records/Page';
 import type { BackendChannel } from '../../core/services/backendChannel';
 import { ButtonActionTab, useStateTests, type ActionTabOperations } from './ButtonActionTab';
-import { ButtonPreview } from './ButtonPreview';
+import { ButtonPreview } from '../../kit/canvas/ButtonPreview';
 import { stateBPreview } from './buttonPreview';
 import { DraftNumberInput } from './DraftNumberInput';
 
