@@ -1,5 +1,5 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { InstallResult, ListingInstaller } from '../../core/services/listingInstaller';
+import type { InstallResult, ListingInstaller, LoadListingInstaller } from '../../core/services/listingInstaller';
 import { installBridge, type FakeBridge } from '../../test/fakeBridge';
 import { FakeLink } from '../../test/fakeLink';
 import { MemoryStorage } from '../../test/memoryStorage';
@@ -16,7 +16,7 @@ interface Setup {
   target: HTMLElement;
 }
 
-function setup(options: { storage?: MemoryStorage; installer?: ListingInstaller } = {}): Setup {
+function setup(options: { storage?: MemoryStorage; installer?: ListingInstaller; loadInstaller?: LoadListingInstaller } = {}): Setup {
   const link = new FakeLink();
   link.answer('profile:list', { success: true, profiles: [] });
   link.answer('button:list', { success: true, buttons: [] });
@@ -32,7 +32,7 @@ function setup(options: { storage?: MemoryStorage; installer?: ListingInstaller 
     serverUrl: SERVER,
     storage,
     themeTarget: target,
-    loadInstaller: installer ? async () => installer : undefined,
+    loadInstaller: options.loadInstaller ?? (installer ? async () => installer : undefined),
   });
   return { session, link, built, storage, target };
 }
@@ -390,16 +390,17 @@ describe('installs from deep links', () => {
     session.stop();
   });
 
-  it('says that installing is not available without a marketplace client', async () => {
-    const { session } = setup();
+  it('says so when the marketplace client cannot be loaded', async () => {
+    const { session } = setup({
+      loadInstaller: async () => {
+        throw new Error('Failed to fetch dynamically imported module');
+      },
+    });
     session.start();
     session.onDeepLinks(['vantel://install?bundle=abc']);
     session.confirmDeepLink();
     await settle();
-    expect(session.state.installToast).toEqual({
-      status: 'error',
-      message: 'Installing from the marketplace is not available in this version',
-    });
+    expect(session.state.installToast).toEqual({ status: 'error', message: 'Failed to fetch dynamically imported module' });
     session.stop();
   });
 });
