@@ -4,14 +4,11 @@
 // browser side; any answer can be replaced to act out a failure. Bundles are
 // handed out from a storage host over HTTPS, with a certificate made for the run
 // that only the test trusts (`caFile` for Node, `spkiHash` for Chromium).
-import { execFileSync } from 'node:child_process';
-import { createHash, createPublicKey, randomBytes } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { randomBytes } from 'node:crypto';
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import { createServer as createHttpsServer } from 'node:https';
 import type { AddressInfo } from 'node:net';
-import os from 'node:os';
-import path from 'node:path';
+import { makeTestCertificate } from '../../backend/test/test_certificate';
 
 export type SignInStatus = 'pending' | 'complete' | 'error' | 'expired';
 
@@ -118,21 +115,6 @@ export interface MakerServices {
   close(): Promise<void>;
 }
 
-// A key and self-signed certificate for the loopback address and the marketplace's
-// placeholder host, made for one run.
-function makeCertificate(dir: string, hosts: readonly string[]): { key: string; cert: string; certFile: string } {
-  const keyFile = path.join(dir, 'key.pem');
-  const certFile = path.join(dir, 'cert.pem');
-  const names = ['IP:127.0.0.1', ...hosts.map((h) => `DNS:${h}`)].join(',');
-  execFileSync(
-    'openssl',
-    ['req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes', '-days', '2', '-subj', '/CN=vantel test services',
-      '-addext', `subjectAltName=${names}`, '-addext', 'basicConstraints=critical,CA:TRUE', '-keyout', keyFile, '-out', certFile],
-    { stdio: 'ignore' },
-  );
-  return { key: readFileSync(keyFile, 'utf8'), cert: readFileSync(certFile, 'utf8'), certFile };
-}
-
 const textList = (v: unknown) => Array.isArray(v) && v.every((t) => typeof t === 'string');
 
 // What the service refuses in a new listing (all fields) or a change (the fields given).
@@ -231,11 +213,7 @@ export async function startMakerServices(options: MakerServicesOptions = {}): Pr
   const downloadKeys = new Map<string, { listingId: string; expires: number }>();
   const downloads: string[] = [];
   let tokenLifetimeS = 3600;
-  const certDir = mkdtempSync(path.join(os.tmpdir(), 'vantel-maker-services-'));
-  const tls = makeCertificate(certDir, [MARKETPLACE_PLACEHOLDER_HOST]);
-  const spkiHash = createHash('sha256')
-    .update(createPublicKey(tls.cert).export({ type: 'spki', format: 'der' }))
-    .digest('base64');
+  const tls = makeTestCertificate([MARKETPLACE_PLACEHOLDER_HOST]);
 
   // A marketplace token is a JSON Web Token whose payload carries its expiry.
   const issueMarketplaceToken = (accountToken: string): string => {
@@ -476,7 +454,7 @@ export async function startMakerServices(options: MakerServicesOptions = {}): Pr
     storageUrl: storage.url,
     secureMarketplaceUrl: secureMarketplace?.url ?? null,
     caFile: tls.certFile,
-    spkiHash,
+    spkiHash: tls.spkiHash,
     downloads,
     close: async () => {
       const servers = [account.server, marketplace.server, storage.server, ...(secureMarketplace ? [secureMarketplace.server] : [])];
@@ -488,7 +466,7 @@ export async function startMakerServices(options: MakerServicesOptions = {}): Pr
           }),
       );
       await Promise.all(closing);
-      rmSync(certDir, { recursive: true, force: true });
+      tls.remove();
     },
   };
 }
