@@ -16,7 +16,9 @@ interface Setup {
   target: HTMLElement;
 }
 
-function setup(options: { storage?: MemoryStorage; installer?: ListingInstaller; loadInstaller?: LoadListingInstaller } = {}): Setup {
+function setup(
+  options: { storage?: MemoryStorage; sessionStorage?: MemoryStorage; installer?: ListingInstaller; loadInstaller?: LoadListingInstaller } = {},
+): Setup {
   const link = new FakeLink();
   link.answer('profile:list', { success: true, profiles: [] });
   link.answer('button:list', { success: true, buttons: [] });
@@ -31,6 +33,7 @@ function setup(options: { storage?: MemoryStorage; installer?: ListingInstaller;
     stores: built.stores,
     serverUrl: SERVER,
     storage,
+    sessionStorage: options.sessionStorage ?? new MemoryStorage(),
     themeTarget: target,
     loadInstaller: options.loadInstaller ?? (installer ? async () => installer : undefined),
   });
@@ -321,6 +324,43 @@ describe('installs from deep links', () => {
     b.emit('deep-link://new-url', ['vantel://install?bundle=../../etc', 'vantel://open?bundle=abc123']);
     expect(session.state.deepLinkListing).toBeNull();
     expect(double.installListing).not.toHaveBeenCalled();
+    session.stop();
+  });
+
+  it('offers the link the program was started with, once, and not again at a reload', async () => {
+    const b = inShell();
+    b.answer('plugin:deep-link|get_current', ['vantel://install?bundle=from-start']);
+    const session = new MemoryStorage();
+    const first = setup({ sessionStorage: session, installer: installer({ profileName: 'x' }) }).session;
+    first.start();
+    await settle();
+    expect(first.state.deepLinkListing).toBe('from-start');
+    first.cancelDeepLink();
+    first.stop();
+
+    const reloaded = setup({ sessionStorage: session }).session;
+    reloaded.start();
+    await settle();
+    expect(reloaded.state.deepLinkListing).toBeNull();
+    // A later link is offered as usual.
+    b.emit('deep-link://new-url', ['vantel://install?bundle=later']);
+    expect(reloaded.state.deepLinkListing).toBe('later');
+    reloaded.stop();
+    expect(b.calls.filter(([c]) => c === 'plugin:deep-link|get_current')).toHaveLength(2);
+  });
+
+  it.each([
+    ['no link', null],
+    ['a link of another kind', ['vantel://open?bundle=abc']],
+    ['a refusal', () => Promise.reject('Command plugin:deep-link|get_current not allowed by ACL')],
+  ])('offers nothing at the start with %s', async (_n, answer) => {
+    const b = inShell();
+    b.answer('plugin:deep-link|get_current', answer);
+    const { session } = setup();
+    session.start();
+    await settle();
+    expect(session.state.deepLinkListing).toBeNull();
+    expect(b.listenerCount('deep-link://new-url')).toBe(1);
     session.stop();
   });
 
