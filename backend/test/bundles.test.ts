@@ -12,6 +12,7 @@ import zlib from "node:zlib";
 import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
 import { entryNameProblem } from "../src/bundle_file";
+import { BundlesAwaitingConsent } from "../src/requests/marketplace";
 import {
   Ack,
   BackendProcess,
@@ -267,6 +268,26 @@ describe("a profile bundle", () => {
     const again = await install(host.url("scripted.zip"), true);
     assert.equal(again.profileName, "Other");
     assert.equal(host.seen.length, downloads + 1);
+  });
+});
+
+describe("bundles awaiting consent", () => {
+  test("are held ten minutes, taken once, four at most, small ones only", () => {
+    let now = 0;
+    const waiting = new BundlesAwaitingConsent(() => now);
+    const file = (n: number) => Buffer.from(`bundle ${n}`);
+    waiting.keep("a", file(1));
+    now = 10 * 60 * 1000 - 1;
+    assert.deepEqual(waiting.take("a"), file(1));
+    assert.equal(waiting.take("a"), null);
+    waiting.keep("b", file(2));
+    now += 10 * 60 * 1000;
+    assert.equal(waiting.take("b"), null);
+    for (const n of [1, 2, 3, 4, 5]) waiting.keep(`u${n}`, file(n));
+    assert.equal(waiting.take("u1"), null);
+    assert.deepEqual(waiting.take("u5"), file(5));
+    waiting.keep("big", Buffer.alloc(33 * 1024 * 1024));
+    assert.equal(waiting.take("big"), null);
   });
 });
 

@@ -18,8 +18,10 @@ import { findProfile } from "./lookups";
 
 // A bundle held back for the user's consent to its scripts, by download address: the
 // consent installs the bundle whose scripts were shown, not a later download.
+// A profile bundle is small; one that is not is downloaded again rather than held.
 const CONSENT_WAIT_MS = 10 * 60 * 1000;
 const MAX_WAITING_BUNDLES = 4;
+const MAX_WAITING_BUNDLE_BYTES = 32 * 1024 * 1024;
 
 export class BundlesAwaitingConsent {
   private readonly waiting = new Map<string, { file: Buffer; until: number }>();
@@ -28,6 +30,7 @@ export class BundlesAwaitingConsent {
 
   keep(url: string, file: Buffer): void {
     this.waiting.delete(url);
+    if (file.length > MAX_WAITING_BUNDLE_BYTES) return;
     this.waiting.set(url, { file, until: this.now() + CONSENT_WAIT_MS });
     while (this.waiting.size > MAX_WAITING_BUNDLES) this.waiting.delete(this.waiting.keys().next().value!);
   }
