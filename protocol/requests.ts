@@ -153,6 +153,22 @@ export type RequestEvents = ConnectionRequestEvents & {
   };
   'marketplace:get-draft-assets': { payload: { profileId: string }; ack: Ack<DraftAssets> };
 
+  // Bundles: a profile or a content pack as one file the marketplace keeps. Exporting,
+  // replacing a listing's bundle and installing one may take long.
+  'marketplace:export': { payload: { profileId: string }; ack: Ack<{ bundle: string; filename: string }> };
+  'marketplace:update-bundle': {
+    payload: { jwt: string; listingId: string; profileId: string };
+    ack: Ack<{ listing: Record<string, unknown> }>;
+  };
+  /**
+   * Downloads the bundle at `url` (HTTPS) and installs it. A bundle with Script buttons
+   * is installed only with `scriptConsent`; without it the answer lists the scripts.
+   */
+  'marketplace:install-from-url': {
+    payload: { url: string; scriptConsent: boolean; jwt: string };
+    ack: Ack<InstalledBundle> | ScriptConsentNeeded | AlreadyInstalled;
+  };
+
   // Requests whose acknowledgement may take long; their screens fill in the rest.
   'marketplace:export-content': {
     payload: { contentType: string; contentId: string };
@@ -203,6 +219,38 @@ export interface InstallLocalPayload {
   scope?: string;
   tags?: string[];
   packId?: string;
+}
+
+/** What an installed bundle became: a new profile, or a content pack (`profileId` null). */
+export interface InstalledBundle {
+  profileId: string | null;
+  /** The name of what was installed: the new profile's, or the pack's. */
+  profileName: string;
+  contentType?: ContentType;
+  item?: ContentItem;
+}
+
+/** A Script button of a bundle, as the consent dialog shows it. */
+export interface BundleScript {
+  buttonName: string;
+  script: string;
+}
+
+export const SCRIPT_CONSENT_REQUIRED = 'SCRIPT_CONSENT_REQUIRED';
+
+/** The install was held back: the bundle has Script buttons and came without consent. */
+export interface ScriptConsentNeeded {
+  success?: false;
+  error: typeof SCRIPT_CONSENT_REQUIRED;
+  scripts: BundleScript[];
+}
+
+/** The bundle's content pack is installed already; nothing was written. */
+export interface AlreadyInstalled {
+  success?: false;
+  error: string;
+  alreadyInstalled: true;
+  existingName: string;
 }
 
 export interface RepoList {

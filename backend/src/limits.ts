@@ -34,3 +34,12 @@ export const MAX_COMPUTER_NAME_LENGTH = 256;
 export function megabytes(bytes: number): string {
   return `${bytes / MB} MB`;
 }
+
+// Bundles (a ZIP file of a profile or a content pack): what one may take as a file, how
+// many entries it may hold and how much they may unpack to, and how long a download of
+// one may take (below the UI's two minutes, so the UI hears why it failed).
+export const MAX_BUNDLE_BYTES = 128 * MB;
+export const MAX_BUNDLE_ENTRIES = 2000;
+export const MAX_BUNDLE_UNPACKED_BYTES = 256 * MB;
+export const MAX_BUNDLE_PROFILE_BYTES = 16 * MB;
+export const BUNDLE_DOWNLOAD_TIMEOUT_MS = 90 * 1000;

@@ -33,6 +33,7 @@ export function backendFiles(dataDir: string): BackendFiles {
 export function openBackendFiles(dataDir: string, store: RecordStore): BackendFiles {
   const files = backendFiles(dataDir);
   files.drafts.open(store.data.profiles.map((p) => p.id));
+  files.library.open();
   return files;
 }
 
@@ -49,7 +50,7 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...repoHandlers(store),
     ...eliteHandlers(store),
     ...contentHandlers(files.library),
-    ...marketplaceHandlers(store, files.drafts),
+    ...marketplaceHandlers(store, files.drafts, files.library),
     "integration:get-all-status": () => allStatuses(store),
   };
 }
