@@ -10,6 +10,7 @@ import { defaultChannel, type BackendChannel } from '../../core/services/backend
 import { openExternal } from '../../core/shell';
 import { getAppVersion } from '../../core/shell/app';
 import { AboutTab } from './AboutTab';
+import { AppearanceTab } from './appearance/AppearanceTab';
 import { ConnectionsModel } from '../../core/integrations/ConnectionsModel';
 import { GeneralTab } from './GeneralTab';
 import { IntegrationsTab } from './integrations/IntegrationsTab';
@@ -87,6 +88,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
   // Tabs whose content this version has; the others stay out of the bar until it does.
   const content: Partial<Record<SettingsTabKey, () => ReactNode>> = {
     general: () => <GeneralTab connectionStatus={connectionStatus} />,
+    appearance: () => <AppearanceTab />,
     integrations: () => <IntegrationsTab model={model} focusIntegration={openedFor} openLink={openGuideLink} />,
     about: () => <AboutTab appVersion={appVersion} />,
   };
