@@ -1,5 +1,6 @@
 // The typed contract between the UI and the backend.
 export * from './connections';
+export * from './data';
 export * from './integrations';
 export * from './pushes';
 export * from './records';
