@@ -15,6 +15,8 @@ export const IMPORT_LIMIT_BYTES = 200 * 1024 * 1024;
 export const IMPORT_FILE_FIELD = 'file';
 export const IMPORT_MODE_FIELD = 'mode';
 export const IMPORT_SELECTIONS_FIELD = 'selections';
+/** "true" when the user agreed to import the bundle's script buttons; without it none are imported. */
+export const IMPORT_SCRIPT_CONSENT_FIELD = 'scriptConsent';
 
 /** The one backup task the UI manages; every schedule request names it. */
 export const BACKUP_TASK_NAME = 'Vantel Automatic Backup';
@@ -55,10 +57,19 @@ export interface BundleManifest {
   counts: BundleCounts;
 }
 
+/** A script one of the bundle's buttons runs; the user sees each before any is imported. */
+export interface ImportScript {
+  /** The button's id. */
+  id: string;
+  buttonName: string;
+  script: string;
+}
+
 export interface ImportAnalysis {
   success: true;
   manifest: BundleManifest;
   conflicts: ImportConflicts;
+  scripts: ImportScript[];
 }
 
 export interface ImportError {
@@ -113,7 +124,7 @@ export type ScheduleStatus =
 export interface DataRoutes {
   'POST /api/export': { body: null; answer: 'a .zip bundle, named by Content-Disposition' };
   'POST /api/import/analyze': { body: 'multipart: file'; answer: ImportAnalysis };
-  'POST /api/import/apply': { body: 'multipart: file, mode, selections (JSON of ImportSelections)'; answer: ImportResult };
+  'POST /api/import/apply': { body: 'multipart: file, mode, selections (JSON of ImportSelections), scriptConsent'; answer: ImportResult };
   'GET /api/schedule/status': { query: { taskName: string }; answer: ScheduleStatus };
   'POST /api/schedule/create': { body: ScheduleCreateBody; answer: { success: true } };
   'DELETE /api/schedule/remove': { query: { taskName: string }; answer: { success: true } };

@@ -18,6 +18,7 @@ import type {
   ImportItemAction,
   ImportMode,
   ImportResult,
+  ImportScript,
   ImportSelections,
   PageGroup,
 } from "../../protocol";
@@ -130,6 +131,44 @@ export async function readBundle(reader: BundleReader): Promise<ParsedBundle> {
   return { manifest: { vantelVersion: text(manifest.vantelVersion) || "unknown", counts }, profiles, pages, buttons, packs };
 }
 
+// ---- scripts ----
+
+// The scripts a button (or a placement's copy, or an override's part) runs: its own
+// action, its state B's, and the script steps of their macros.
+export function scriptsOf(button: unknown): string[] {
+  if (!isObject(button)) return [];
+  const faceScripts = (face: unknown): string[] => {
+    if (!isObject(face)) return [];
+    const config = isObject(face.actionConfig) ? face.actionConfig : {};
+    if (face.action === "script") return [text(config.script)];
+    if (face.action === "macro" && Array.isArray(config.steps)) {
+      return config.steps.filter((step) => isObject(step) && step.type === "script").map((step) => text((step as Fields).script));
+    }
+    return [];
+  };
+  return [...faceScripts(button), ...faceScripts(button.toggleButtonB)];
+}
+
+function bundleScripts(bundle: ParsedBundle): ImportScript[] {
+  const scripts: ImportScript[] = [];
+  const seen = new Set<string>();
+  const add = (button: Fields) => {
+    const id = text(button.id);
+    if (seen.has(id)) return;
+    const found = scriptsOf(button);
+    if (found.length === 0) return;
+    seen.add(id);
+    const buttonName = text(button.label).trim() || text(button.name).trim();
+    for (const script of found) scripts.push({ id, buttonName, script });
+  };
+  for (const c of bundle.buttons) if (c.record) add(c.record);
+  for (const c of bundle.pages) {
+    if (!c.record || !Array.isArray(c.record.buttons)) continue;
+    for (const placement of c.record.buttons) if (isObject(placement) && isObject(placement.button)) add(placement.button);
+  }
+  return scripts;
+}
+
 // ---- analysis ----
 
 function localPackDigests(library: ContentLibrary, type: string, packId: string): Map<string, string> | null {
@@ -190,6 +229,7 @@ export function analyse(bundle: ParsedBundle, records: Readonly<Records>, librar
     success: true,
     manifest: bundle.manifest,
     conflicts: { profiles: items("profiles"), pages: items("pages"), buttons: items("buttons"), contentPacks },
+    scripts: bundleScripts(bundle),
   };
 }
 
@@ -230,6 +270,7 @@ export function applyRecords(
   records: Records,
   mode: ImportMode,
   selections: ImportSelections,
+  allowScripts: boolean,
 ): ApplyTally {
   const tally: ApplyTally = { applied: 0, skipped: 0, duplicated: 0, errors: [], changed: { profiles: [], pages: [], buttons: [] }, created: [] };
   const errors: ImportError[] = tally.errors;
@@ -257,6 +298,11 @@ export function applyRecords(
         return;
       }
       const record: Fields = structuredClone(candidate.record);
+      if (kind === "buttons" && !allowScripts && scriptsOf(record).length > 0) {
+        errors.push({ id: item.id, message: "Not imported: it runs a script, and importing scripts was not allowed" });
+        return;
+      }
+      if (kind === "pages" && !allowScripts) withoutScripts(record);
       if (kind !== "profiles") {
         const owner = profileFor(record.profileId as string);
         if (owner === undefined) {
@@ -398,6 +444,16 @@ export function applyRecords(
   tally.changed.pages = records.pages.filter((p) => changedPages.has(p.id));
   tally.changed.buttons = records.buttons.filter((b) => written.buttons.has(b.id));
   return tally;
+}
+
+// A page's placements and overrides whose button copy runs a script go.
+function withoutScripts(page: Fields): void {
+  if (Array.isArray(page.buttons)) page.buttons = page.buttons.filter((p) => !(isObject(p) && scriptsOf(p.button).length > 0));
+  if (isObject(page.pinnedOverrides)) {
+    page.pinnedOverrides = Object.fromEntries(
+      Object.entries(page.pinnedOverrides).filter(([, o]) => !(isObject(o) && scriptsOf(o.button).length > 0)),
+    );
+  }
 }
 
 export interface PackTally {

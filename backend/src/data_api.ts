@@ -17,6 +17,7 @@ import {
   IMPORT_FILE_FIELD,
   IMPORT_LIMIT_BYTES,
   IMPORT_MODE_FIELD,
+  IMPORT_SCRIPT_CONSENT_FIELD,
   IMPORT_SELECTIONS_FIELD,
   SCHEDULE_CREATE_PATH,
   SCHEDULE_REMOVE_PATH,
@@ -113,7 +114,7 @@ function readUpload(req: IncomingMessage, res: ServerResponse): Promise<Upload> 
   });
 }
 
-function importChoices(fields: Record<string, string>): { mode: ImportMode; selections: ImportSelections } {
+function importChoices(fields: Record<string, string>): { mode: ImportMode; selections: ImportSelections; allowScripts: boolean } {
   const mode = fields[IMPORT_MODE_FIELD] ?? "duplicate";
   if (!(MODES as readonly string[]).includes(mode)) throw new HttpError(400, "mode must be overwrite, skip or duplicate");
   let selections: unknown = {};
@@ -134,7 +135,7 @@ function importChoices(fields: Record<string, string>): { mode: ImportMode; sele
     if (!(MODES as readonly string[]).includes(value as string)) throw new HttpError(400, "selections must map item ids to overwrite, skip or duplicate");
     Object.defineProperty(chosen, id, { value, enumerable: true, writable: true, configurable: true });
   }
-  return { mode: mode as ImportMode, selections: chosen };
+  return { mode: mode as ImportMode, selections: chosen, allowScripts: fields[IMPORT_SCRIPT_CONSENT_FIELD] === "true" };
 }
 
 function refusal(err: unknown): never {
@@ -201,7 +202,7 @@ export class DataApi implements HttpRoutes {
       const analysis = analyse(bundle, this.store.data, this.library);
       if (!choices) return send(res, 200, analysis);
       const packs = await applyPacks(reader, bundle, analysis, this.library, choices.mode, choices.selections);
-      const tally = await this.store.transact((records) => applyRecords(bundle, analysis, records, choices.mode, choices.selections));
+      const tally = await this.store.transact((records) => applyRecords(bundle, analysis, records, choices.mode, choices.selections, choices.allowScripts));
       const created = new Set(tally.created);
       for (const profile of tally.changed.profiles) {
         this.broadcast(created.has(profile.id) ? "profile:created" : "profile:updated", { profile });

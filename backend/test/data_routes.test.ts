@@ -193,6 +193,37 @@ describe("export and import", () => {
     assert.deepEqual(brokenReferences(records), []);
   });
 
+  test("lists the bundle's scripts and imports script buttons only with consent", async () => {
+    const scriptButton = { id: "b-script", profileId: "p1", label: "Clean up", action: "script", actionConfig: { script: "rm -rf ~/tmp", shell: "bash" } };
+    const macroButton = { id: "b-macro", profileId: "p1", label: "Combo", action: "macro", actionConfig: { steps: [{ type: "delay", duration: 5 }, { type: "script", script: "echo hi" }] } };
+    const plain = { id: "b-plain", profileId: "p1", label: "Plain", action: "open_url", actionConfig: { url: "https://example.com" } };
+    const place = (id: string, button: object) => ({ id, button, position: { x: 0, y: 0 }, size: { width: 10, height: 10 } });
+    const bundle = await zipOf([
+      { name: "manifest.json", body: manifest },
+      { name: "profiles.json", body: JSON.stringify([{ id: "p1", name: "Scripts", pages: ["g1"], pinnedButtons: [] }]) },
+      { name: "pages.json", body: JSON.stringify([{ id: "g1", profileId: "p1", name: "Page", buttons: [place("x1", scriptButton), place("x2", plain), place("x3", macroButton)] }]) },
+      { name: "buttons.json", body: JSON.stringify([scriptButton, macroButton, plain]) },
+    ]);
+    const without = await start();
+    const analysis = (await upload(without, "analyze", bundle)).body;
+    assert.deepEqual(analysis.scripts, [
+      { id: "b-script", buttonName: "Clean up", script: "rm -rf ~/tmp" },
+      { id: "b-macro", buttonName: "Combo", script: "echo hi" },
+    ]);
+    const refused = (await upload(without, "apply", bundle, { mode: "overwrite", selections: "{}", scriptConsent: "false" })).body;
+    assert.deepEqual(refused.errors.map((e: any) => e.id), ["b-script", "b-macro"]);
+    let records = readRecords(without.dataDir);
+    assert.deepEqual(records.buttons.map((b: any) => b.id), ["b-plain"]);
+    assert.deepEqual(records.pages[0].buttons.map((p: any) => p.id), ["x2"]);
+    assert.deepEqual(brokenReferences(records), []);
+
+    const agreed = await start();
+    const taken = (await upload(agreed, "apply", bundle, { mode: "overwrite", selections: "{}", scriptConsent: "true" })).body;
+    assert.deepEqual([taken.applied, taken.errors], [5, []]);
+    records = readRecords(agreed.dataDir);
+    assert.deepEqual(records.pages[0].buttons.map((p: any) => p.id), ["x1", "x2", "x3"]);
+  });
+
   test("imports a content pack and duplicates a changed one beside it", async () => {
     const source = await start((dir) => addPack(dir, "backgrounds", "sky", { "sky.png": PNG, "pack.json": JSON.stringify({ name: "Sky" }) }));
     const bundle = (await exportBundle(source)).bytes;
