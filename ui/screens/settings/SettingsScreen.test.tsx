@@ -90,6 +90,7 @@ describe('the tabs and the deep link into an integration', () => {
       ['appearance', 'settings-tab-appearance', 'Appearance'],
       ['account', 'settings-tab-account', 'Account'],
       ['integrations', 'settings-tab-integrations', 'Integrations'],
+      ['data', 'settings-tab-data', 'Data'],
       ['about', 'settings-tab-about', 'About'],
     ]);
     expect(screen.getByRole('heading', { name: 'General' })).toBeTruthy();

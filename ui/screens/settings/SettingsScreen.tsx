@@ -14,6 +14,7 @@ import { AboutTab } from './AboutTab';
 import { AccountTab } from './account/AccountTab';
 import { useAccountSession } from './account/useAccountSession';
 import { AppearanceTab } from './appearance/AppearanceTab';
+import { DataTab } from './data/DataTab';
 import { ConnectionsModel } from '../../core/integrations/ConnectionsModel';
 import { GeneralTab } from './GeneralTab';
 import { IntegrationsTab } from './integrations/IntegrationsTab';
@@ -96,6 +97,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
     appearance: () => <AppearanceTab />,
     account: () => <AccountTab session={account} />,
     integrations: () => <IntegrationsTab model={model} focusIntegration={openedFor} openLink={openGuideLink} />,
+    data: () => <DataTab />,
     about: () => <AboutTab appVersion={appVersion} />,
   };
   const tabs = SETTINGS_TABS.filter((tab) => content[tab.key]);
