@@ -98,6 +98,10 @@ function readUpload(req: IncomingMessage, res: ServerResponse): Promise<Upload> 
       fields[name] = value;
     });
     parser.on("error", (err: Error) => fail(new HttpError(400, `The upload cannot be read: ${err.message}`)));
+    // A client that goes away mid-upload must not hold the next import back.
+    req.on("close", () => {
+      if (!req.complete) fail(new HttpError(400, "The upload was cut short"));
+    });
     parser.on("close", () => {
       void written.then(
         () => {

@@ -283,6 +283,22 @@ describe("export and import", () => {
     }
   });
 
+  test("an upload cut short leaves the next import free to run", { timeout: 30000 }, async () => {
+    const r = await start();
+    await new Promise<void>((resolve) => {
+      const req = http.request(`${r.backend.url}/api/import/analyze`, {
+        method: "POST",
+        headers: { "Content-Type": "multipart/form-data; boundary=b", "Content-Length": 1000000 },
+      });
+      req.on("error", () => resolve());
+      req.write('--b\r\nContent-Disposition: form-data; name="file"; filename="a.zip"\r\n\r\nPK', () => setTimeout(() => req.destroy(), 200));
+    });
+    const bundle = await zipOf([{ name: "manifest.json", body: manifest }]);
+    const { status, body } = await upload(r, "analyze", bundle);
+    assert.equal(status, 200, JSON.stringify(body));
+    assert.deepEqual(body.manifest.counts, { profiles: 0, pages: 0, buttons: 0, contentPacks: 0 });
+  });
+
   test("answers 413 to a bundle over 200 MB and keeps the connection for the next request", async () => {
     const r = await start();
     const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
