@@ -17,7 +17,7 @@ import {
   type AssetUploadType,
   type Incoming,
 } from "../../protocol";
-import { HttpError, readJson, send } from "./http_api";
+import { HttpError, readJson, send, type HttpRoute } from "./http_api";
 import { MAX_ASSET_UPLOAD_BODY_BYTES, megabytes } from "./limits";
 import { RecordFile } from "./record_file";
 import { isObject } from "./records";
@@ -117,8 +117,6 @@ export class ButtonAssetStore {
     return { file, mediaType };
   }
 }
-
-export type HttpRoute = (req: IncomingMessage, res: ServerResponse, path: string, method: string) => Promise<boolean>;
 
 // The upload and the stored images; false for any other path.
 export function buttonAssetRoutes(assets: ButtonAssetStore): HttpRoute {

@@ -5,6 +5,7 @@
 import type { Server } from "socket.io";
 import { deviceSchema } from "../../schemas";
 import { AnswerScript } from "./answer_script";
+import type { BackupScheduler } from "./backup_schedule";
 import { RecordStore } from "./record_store";
 import { isObject } from "./records";
 import { isStatusPush, serviceStatesOf } from "./service_states";
@@ -13,7 +14,7 @@ export const TEST_CONTROL_NAMESPACE = "/test-control";
 
 type Reply = (ack: unknown) => void;
 
-export function openTestControl(io: Server, store: RecordStore, script: AnswerScript): void {
+export function openTestControl(io: Server, store: RecordStore, script: AnswerScript, scheduler?: BackupScheduler): void {
   io.of(TEST_CONTROL_NAMESPACE).on("connection", (socket) => {
     const on = (event: string, act: (payload: Record<string, unknown>) => unknown) => {
       socket.on(event, (payload: unknown, reply?: Reply) => {
@@ -48,6 +49,13 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
     on("unscript", (p) => {
       script.clear(typeof p.event === "string" ? p.event : undefined);
       return { success: true };
+    });
+    // {offsetMs}: the backup schedule's clock runs this far ahead of the real one.
+    on("clock", (p) => {
+      if (!scheduler) throw new Error("this backend has no backup schedule");
+      if (typeof p.offsetMs !== "number" || !Number.isFinite(p.offsetMs)) throw new Error("offsetMs must be a number");
+      scheduler.setClockOffset(p.offsetMs);
+      return { success: true, now: scheduler.now() };
     });
     // {device}: a paired device, as pairing through the device side would leave it.
     on("add-device", async (p) => {

@@ -87,12 +87,15 @@ describe('the tabs and the deep link into an integration', () => {
     const tabs = [...document.querySelectorAll<HTMLElement>('[data-settings-tab]')];
     expect(tabs.map((t) => [t.dataset.settingsTab, t.dataset.tour, t.textContent])).toEqual([
       ['general', 'settings-tab-general', 'General'],
+      ['appearance', 'settings-tab-appearance', 'Appearance'],
+      ['account', 'settings-tab-account', 'Account'],
       ['integrations', 'settings-tab-integrations', 'Integrations'],
+      ['data', 'settings-tab-data', 'Data'],
       ['about', 'settings-tab-about', 'About'],
     ]);
     expect(screen.getByRole('heading', { name: 'General' })).toBeTruthy();
     expect(document.querySelector('[data-tour="settings-computer"]')).not.toBeNull();
-    fireEvent.click(tabs[1]);
+    fireEvent.click(tabs[3]);
     expect(document.querySelector('[data-tour="settings-integrations"]')).not.toBeNull();
     expect(document.querySelector('[data-tour="settings-computer"]')).toBeNull();
   });

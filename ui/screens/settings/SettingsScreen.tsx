@@ -4,12 +4,17 @@ import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router-dom';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { PageLayout } from '../../wiring/frame/PageLayout';
+import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore, useStoreVersion } from '../../wiring/useStore';
 import { defaultChannel, type BackendChannel } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
 import { getAppVersion } from '../../core/shell/app';
 import { AboutTab } from './AboutTab';
+import { AccountTab } from './account/AccountTab';
+import { useAccountSession } from './account/useAccountSession';
+import { AppearanceTab } from './appearance/AppearanceTab';
+import { DataTab } from './data/DataTab';
 import { ConnectionsModel } from '../../core/integrations/ConnectionsModel';
 import { GeneralTab } from './GeneralTab';
 import { IntegrationsTab } from './integrations/IntegrationsTab';
@@ -32,6 +37,7 @@ function scrollToRow(pane: HTMLElement, key: string): void {
 
 export function SettingsScreen({ connectionStatus, channel = defaultChannel, openLink = openExternal }: SettingsScreenProps) {
   const { settingsStore, integrationStatusStore } = useStores();
+  const { accountService } = useServices();
   const [params] = useSearchParams();
   const focusKey = params.get('integration') || null;
   // The tab, the groups and the rows follow the address the screen opened with.
@@ -48,6 +54,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
       }),
   );
   const pane = useRef<HTMLDivElement>(null);
+  const account = useAccountSession(settingsStore, accountService, openLink);
   useStoreVersion(integrationStatusStore);
   useStore(settingsStore, (s) => s.getSettings());
 
@@ -87,7 +94,10 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
   // Tabs whose content this version has; the others stay out of the bar until it does.
   const content: Partial<Record<SettingsTabKey, () => ReactNode>> = {
     general: () => <GeneralTab connectionStatus={connectionStatus} />,
+    appearance: () => <AppearanceTab />,
+    account: () => <AccountTab session={account} />,
     integrations: () => <IntegrationsTab model={model} focusIntegration={openedFor} openLink={openGuideLink} />,
+    data: () => <DataTab />,
     about: () => <AboutTab appVersion={appVersion} />,
   };
   const tabs = SETTINGS_TABS.filter((tab) => content[tab.key]);
