@@ -55,6 +55,7 @@ const panel: ButtonPanelSlot = ({ selected, edits }) => (
     <button type="button" onClick={edits.close}>
       Close panel
     </button>
+    <input aria-label="Panel field" />
   </div>
 );
 
@@ -235,6 +236,39 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     await flush();
     expect(backend.sent('page:removeButton')).toEqual([{ pageId: 'A', placementId: 'a1' }]);
     expect(await screen.findByText('No buttons yet')).toBeTruthy();
+  });
+
+  it('takes the focus to the canvas on a press, so the keys act on the buttons again after typing in a field', async () => {
+    await open({ pages: [page('A', [placement('a1', 10, 10), placement('a2', 50, 10)])] });
+    const canvas = screen.getByRole('listbox', { name: 'Page canvas' });
+    const pressOn = (el: Element) => {
+      fireEvent.pointerDown(el, { button: 0, clientX: 5, clientY: 5 });
+      fireEvent.pointerUp(document, { clientX: 5, clientY: 5 });
+    };
+    const focused = () => document.activeElement as HTMLElement;
+    const selected = () => screen.getAllByRole('option').filter((o) => o.getAttribute('aria-selected') === 'true').length;
+
+    pressOn(document.querySelector('[data-placement-id="a1"]')!);
+    const field = screen.getByLabelText('Panel field');
+    field.focus();
+    // Typed in the field, the keys are the field's.
+    await key('a', { ctrlKey: true }, focused());
+    expect(selected()).toBe(1);
+    pressOn(document.querySelector('[data-placement-id="a2"]')!);
+    expect(focused()).toBe(canvas);
+    await key('a', { ctrlKey: true }, focused());
+    expect(selected()).toBe(2);
+    await key('Delete', {}, focused());
+    expect(screen.getByRole('alertdialog', { name: 'Remove Button' }).textContent).toContain('Remove 2 buttons from the page?');
+    fireEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Cancel' }));
+
+    // A resize handle and the bare canvas take it too.
+    field.focus();
+    fireEvent.pointerDown(document.querySelector('[data-handle="se"]')!, { button: 0 });
+    expect(focused()).toBe(canvas);
+    field.focus();
+    fireEvent.pointerDown(canvas, { button: 0 });
+    expect(focused()).toBe(canvas);
   });
 
   it('adds a button in the middle from the toolbar, selected, and tells about a pinned source button', async () => {
