@@ -90,8 +90,8 @@ function GeometryField({
 
 export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: ButtonEditorPanelProps) {
   const [tab, setTab] = useState<Tab>('appearance');
-  // The test messages belong to the panel: they outlive a switch of tab.
-  const tests = useStateTests(ops);
+  // The test messages outlive a switch of tab, but belong to the placement they ran for.
+  const tests = useStateTests(ops, placement.id);
   const button = placement.button;
   if (!button) return null;
   const { position, size } = placement;
