@@ -172,6 +172,62 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(panelWidth('Button properties')).toBe('300px');
   });
 
+  it('draws the panels narrower in a narrow window without storing it, then collapses the sidebar', async () => {
+    // A window of `width` px: the editor's frame, and its column beside the sidebar.
+    let width = 1024;
+    const observers = new Set<() => void>();
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        private readonly run: () => void;
+        constructor(callback: () => void) {
+          this.run = callback;
+        }
+        observe() {
+          observers.add(this.run);
+        }
+        disconnect() {
+          observers.delete(this.run);
+        }
+      },
+    );
+    const measured = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      const besideSidebar = this.previousElementSibling?.matches('nav[aria-label="Main"]');
+      const w = besideSidebar ? width - (screen.queryByRole('button', { name: 'Collapse sidebar' }) ? 256 : 64) : width;
+      return { width: w, height: 700, left: 0, top: 0, right: w, bottom: 700, x: 0, y: 0, toJSON: () => ({}) } as DOMRect;
+    });
+    const resize = async (next: number) => {
+      width = next;
+      await act(async () => observers.forEach((run) => run()));
+      await act(async () => observers.forEach((run) => run()));
+    };
+    const storage = new MemoryStorage();
+    storage.setItem('vantel_rightPanel_designer_w', '560');
+    await open({ storage });
+    await resize(1024);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '304px']);
+    fireEvent.click(screen.getByRole('button', { name: 'Builder' }));
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '304px']);
+    expect(screen.getByRole('button', { name: 'Collapse sidebar' })).toBeTruthy();
+    await resize(800);
+    expect(screen.queryByRole('button', { name: 'Collapse sidebar' })).toBeNull();
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['248px', '280px']);
+    await resize(1280);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '560px']);
+    expect(storage.getItem('vantel_rightPanel_designer_w')).toBe('560');
+
+    // A drag of a narrowed panel moves its edge from where it is drawn.
+    await resize(1024);
+    const handle = screen.getByRole('separator', { name: 'Resize button properties panel' });
+    fireEvent.mouseDown(handle, { button: 0, clientX: 700 });
+    fireEvent.mouseMove(document, { clientX: 710 });
+    fireEvent.mouseUp(document, { clientX: 710 });
+    expect(panelWidth('Button properties')).toBe('294px');
+    expect(storage.getItem('vantel_rightPanel_designer_w')).toBe('294');
+    measured.mockRestore();
+    vi.unstubAllGlobals();
+  });
+
   it('runs a button on a double-click and follows where its result leads, when that page exists', async () => {
     const { backend } = await open({ at: 'C' });
     backend.channel.answer('command:execute', { success: true, result: { navigateRelative: 'next' } });

@@ -95,6 +95,13 @@ describe('Sidebar', () => {
     expect(screen.getByText('Devices')).toBeTruthy();
   });
 
+  it('stays collapsed without its toggle where the window has no room for it', () => {
+    renderWithStores(<Sidebar compact />);
+    expect(screen.queryByText('Devices')).toBeNull();
+    expect(screen.getByRole('link', { name: 'Devices' }).getAttribute('title')).toBe('Devices');
+    expect(screen.queryByRole('button', { name: /sidebar/ })).toBeNull();
+  });
+
   it('shows the version from the shell, or "unknown"', async () => {
     const { unmount } = renderWithStores(<Sidebar />);
     expect(await screen.findByText('Vantel vunknown')).toBeTruthy();

@@ -1,0 +1,117 @@
+// Every built screen at the window sizes the program allows, 800 x 600 up: each
+// control lies inside the window or is reached by scrolling its own pane, no
+// control's text is cut and nothing pushes the window sideways; screenshots of
+// each screen at each size.
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { missingPart, openUi, startStack, type Stack } from './harness';
+
+const SIZES = [
+  { width: 800, height: 600 },
+  { width: 1024, height: 700 },
+  { width: 1280, height: 800 },
+] as const;
+
+let stack: Stack;
+let page: Page;
+let profileId: string;
+let pageId: string;
+const problems: string[] = [];
+
+/**
+ * What is wrong with the controls on screen: each one is scrolled into view the
+ * way a user would reach it, then must lie inside the window, be the thing
+ * under its own middle and show its whole caption.
+ */
+function unreachableControls(): Promise<string[]> {
+  return page.evaluate(() => {
+    const found: string[] = [];
+    const name = (el: Element | null) =>
+      el ? `${el.tagName.toLowerCase()} "${(el.getAttribute('aria-label') ?? el.textContent ?? '').trim().slice(0, 40)}"` : 'nothing';
+    const root = document.documentElement;
+    if (root.scrollWidth > root.clientWidth) found.push(`the window scrolls sideways (${root.scrollWidth} > ${root.clientWidth})`);
+    // Nor does a column: what is cut at its right edge is cut for the user.
+    for (const pane of document.querySelectorAll('main, aside, nav, header')) {
+      if (pane.scrollWidth > pane.clientWidth + 1) found.push(`${name(pane)} scrolls sideways (${pane.scrollWidth} > ${pane.clientWidth})`);
+    }
+    const controls = document.querySelectorAll<HTMLElement>('button, a[href], input, select, textarea, [role="tab"], [role="separator"][aria-label]');
+    for (const el of controls) {
+      const style = getComputedStyle(el);
+      const before = el.getBoundingClientRect();
+      if (before.width <= 1 || before.height <= 1 || style.visibility === 'hidden' || el.closest('[aria-hidden="true"]')) continue;
+      el.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const r = el.getBoundingClientRect();
+      if (r.left < -0.5 || r.top < -0.5 || r.right > innerWidth + 0.5 || r.bottom > innerHeight + 0.5) {
+        found.push(`${name(el)} lies outside the window (${Math.round(r.left)}, ${Math.round(r.top)}, ${Math.round(r.right)}, ${Math.round(r.bottom)})`);
+        continue;
+      }
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (!hit || !(hit === el || el.contains(hit) || hit.contains(el) || (el.id && hit.closest(`label[for="${el.id}"]`)))) {
+        found.push(`${name(el)} is covered by ${name(hit)}`);
+      }
+      if (el.tagName === 'BUTTON' && el.scrollWidth > el.clientWidth + 1 && !el.querySelector('.truncate')) found.push(`${name(el)} shows its caption cut`);
+    }
+    return found;
+  });
+}
+
+async function ready(): Promise<void> {
+  await page.waitForFunction(() => getComputedStyle(document.querySelector('[data-route-fade]') ?? document.body).opacity === '1');
+}
+
+async function check(screenName: string, size: { width: number; height: number }): Promise<void> {
+  await ready();
+  await stack.shot(`window_${screenName}_${size.width}x${size.height}`, page);
+  expect(await unreachableControls(), `${screenName} at ${size.width} x ${size.height}`).toEqual([]);
+}
+
+describe.skipIf(missingPart() !== null)('the screens at every window size', () => {
+  beforeAll(async () => {
+    stack = await startStack({ name: 'window-sizes' });
+    page = stack.page;
+    page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
+    profileId = ((await stack.request('profile:create', { name: 'Streaming', description: 'Live shows' })).profile as { id: string }).id;
+    for (const name of ['Main', 'Chat', 'Scenes']) {
+      const created = (await stack.request('page:create', { profileId, name })).page as { id: string };
+      pageId ??= created.id;
+    }
+    const button = (await stack.request('button:create', { profileId, name: 'Mute', displayName: true, color: '#3366CC', action: 'key_binding', actionConfig: { keyCombo: '' } })).button as object;
+    await stack.request('page:addButton', { pageId, button, position: { x: 10, y: 10 }, size: { width: 20, height: 20 } });
+  }, 120000);
+  afterAll(async () => {
+    await stack?.stop();
+  });
+
+  it.each(SIZES)('every control of every screen can be reached at $width x $height', async (size) => {
+    await page.setViewportSize(size);
+    for (const [screenName, at] of [
+      ['dashboard', '/'],
+      ['profiles', '/profiles'],
+      ['profile', `/profiles/${profileId}`],
+      ['devices', '/devices'],
+      ['whats_new', '/changelog'],
+      ['settings_general', '/settings'],
+    ] as const) {
+      await openUi(page, at);
+      await check(screenName, size);
+    }
+    await page.locator('[data-settings-tab="about"]').click();
+    await check('settings_about', size);
+    await page.locator('[data-settings-tab="integrations"]').click();
+    await check('settings_integrations', size);
+
+    await openUi(page, `/profiles/${profileId}/pages/${pageId}`);
+    await page.getByRole('listbox', { name: 'Page canvas' }).waitFor();
+    for (const mode of ['Layout', 'Builder']) {
+      await page.getByRole('button', { name: mode, exact: true }).click();
+      await check(`editor_${mode.toLowerCase()}`, size);
+      await page.locator('[data-placement-id]').first().click();
+      await page.getByRole('region', { name: 'Button Editor' }).waitFor();
+      await check(`editor_${mode.toLowerCase()}_selected`, size);
+      await page.getByRole('tab', { name: 'Action' }).click();
+      await check(`editor_${mode.toLowerCase()}_action`, size);
+      await page.getByRole('button', { name: 'Close button editor' }).click();
+    }
+    expect(problems).toEqual([]);
+  });
+});
