@@ -1,6 +1,8 @@
 // Creates or edits a page: its name, look, target device, grid and tags.
-import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { listDevicePresets, type Page, type PageFormData, type PageGroup } from '../../core/records';
+import { useEffect, useId, useRef, useState, type FormEvent } from 'react';
+import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH, listDevicePresets, tooLong, type Page, type PageFormData, type PageGroup } from '../../core/records';
+import { errorText } from '../../core/services/backendChannel';
+import { LengthHint } from '../../kit/LengthHint';
 import { Modal } from '../../kit/Modal';
 import { UiButton } from '../../kit/UiButton';
 import { splitList } from './profileFields';
@@ -46,8 +48,11 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
   const [columns, setColumns] = useState(String(columnsBefore));
   const [tags, setTags] = useState(Array.isArray(page?.tags) ? page.tags.join(', ') : '');
   const [saving, setSaving] = useState(false);
+  const [saveError, setSaveError] = useState<string | null>(null);
   const alive = useRef(true);
   const nameInput = useRef<HTMLInputElement>(null);
+  const nameHintId = useId();
+  const descriptionHintId = useId();
   useEffect(() => {
     alive.current = true;
     nameInput.current?.focus();
@@ -56,10 +61,12 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
     };
   }, []);
 
+  const unsendable = name.trim() === '' || tooLong(name, NAME_MAX_LENGTH) || tooLong(description, DESCRIPTION_MAX_LENGTH);
   const submit = async (e: FormEvent) => {
     e.preventDefault();
-    if (name.trim() === '' || saving) return;
+    if (unsendable || saving) return;
     setSaving(true);
+    setSaveError(null);
     try {
       await onSubmit({
         name: name.trim(),
@@ -74,6 +81,8 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
       if (alive.current) onClose();
     } catch (err) {
       console.error('Error submitting page:', err);
+      // Told in the dialog, which keeps what was typed so it can be sent again.
+      if (alive.current) setSaveError(errorText(err, page ? 'Failed to update page' : 'Failed to create page'));
     } finally {
       if (alive.current) setSaving(false);
     }
@@ -84,14 +93,36 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
   return (
     <Modal isOpen onClose={onClose} title={page ? 'Edit Page' : 'Create Page'}>
       <form onSubmit={(e) => void submit(e)} className="space-y-4">
-        <label className="block text-sm font-medium">
-          Name
-          <input ref={nameInput} value={name} placeholder="Page 1" onChange={(e) => setName(e.target.value)} className={input} />
-        </label>
-        <label className="block text-sm font-medium">
-          Description
-          <textarea rows={2} value={description} placeholder="Optional description..." onChange={(e) => setDescription(e.target.value)} className={input} />
-        </label>
+        <div>
+          <label className="block text-sm font-medium">
+            Name
+            <input
+              ref={nameInput}
+              value={name}
+              placeholder="Page 1"
+              aria-invalid={tooLong(name, NAME_MAX_LENGTH)}
+              aria-describedby={nameHintId}
+              onChange={(e) => setName(e.target.value)}
+              className={input}
+            />
+          </label>
+          <LengthHint id={nameHintId} text={name} max={NAME_MAX_LENGTH} />
+        </div>
+        <div>
+          <label className="block text-sm font-medium">
+            Description
+            <textarea
+              rows={2}
+              value={description}
+              placeholder="Optional description..."
+              aria-invalid={tooLong(description, DESCRIPTION_MAX_LENGTH)}
+              aria-describedby={descriptionHintId}
+              onChange={(e) => setDescription(e.target.value)}
+              className={input}
+            />
+          </label>
+          <LengthHint id={descriptionHintId} text={description} max={DESCRIPTION_MAX_LENGTH} />
+        </div>
         <div className="block text-sm font-medium">
           Color
           <div className="mt-1 flex items-center gap-3">
@@ -149,11 +180,16 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
             </select>
           </label>
         )}
+        {saveError && (
+          <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm text-red-300">
+            {saveError}
+          </p>
+        )}
         <div className="flex justify-end gap-3">
           <UiButton variant="secondary" onClick={onClose}>
             Cancel
           </UiButton>
-          <UiButton type="submit" disabled={name.trim() === '' || saving}>
+          <UiButton type="submit" disabled={unsendable || saving}>
             {saving ? 'Saving...' : page ? 'Save' : 'Create'}
           </UiButton>
         </div>
