@@ -25,8 +25,8 @@ export default defineConfig({
   plugins: [react(), tailwindcss()],
   clearScreen: false,
   define: Object.fromEntries(Object.entries(buildSettings).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)])),
-  // The contract with the backend lives beside ui/, in protocol/.
-  server: { port: 1420, strictPort: true, fs: { allow: ['.', '../protocol'] } },
+  // The contract with the backend lives beside ui/, in protocol/; the page's icon is the application's, in icons/.
+  server: { port: 1420, strictPort: true, fs: { allow: ['.', '../protocol', '../icons'] } },
   build: { outDir: 'dist', emptyOutDir: true, target: 'es2022' },
   test: {
     environment: 'jsdom',

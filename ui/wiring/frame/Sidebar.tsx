@@ -4,7 +4,7 @@ import { useEffect, useState } from 'react';
 import { Link, useLocation } from 'react-router-dom';
 import { errorText } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
-import { getAppVersion } from '../../core/shell/app';
+import { shownAppVersion } from '../../core/shell/app';
 import { useServices } from '../services';
 import { useStores } from '../stores';
 import { useStore } from '../useStore';
@@ -34,7 +34,7 @@ export function Sidebar({ compact = false }: SidebarProps) {
 
   useEffect(() => {
     let live = true;
-    void getAppVersion().then((v) => {
+    void shownAppVersion().then((v) => {
       if (live) setVersion(v);
     });
     return () => {
@@ -111,7 +111,7 @@ export function Sidebar({ compact = false }: SidebarProps) {
           );
         })}
       </ul>
-      {!collapsed && <p className="px-5 py-4 text-xs text-gray-500">Vantel v{version ?? 'unknown'}</p>}
+      {!collapsed && <p className="px-5 py-4 text-xs text-gray-500">{version ? `Vantel v${version}` : 'Vantel (version unknown)'}</p>}
     </nav>
   );
 }
