@@ -16,7 +16,10 @@ let stack: Stack;
 let page: Page;
 let profileId: string;
 let pageId: string;
+let longProfileId: string;
+let longPageId: string;
 const problems: string[] = [];
+const LONG_NAME = 'Stream '.repeat(714) + 'ab';
 
 /**
  * What is wrong with the controls on screen: each one is scrolled into view the
@@ -70,16 +73,63 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     stack = await startStack({ name: 'window-sizes' });
     page = stack.page;
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
+    // Nothing the page asks for is missing, its icon included.
+    page.on('response', (res) => {
+      if (res.status() >= 400) problems.push(`${res.status()} for ${res.url()}`);
+    });
     profileId = ((await stack.request('profile:create', { name: 'Streaming', description: 'Live shows' })).profile as { id: string }).id;
     for (const name of ['Main', 'Chat', 'Scenes']) {
       const created = (await stack.request('page:create', { profileId, name })).page as { id: string };
       pageId ??= created.id;
     }
+    // Names as an older version let them be stored: far longer than the forms take now.
+    const long = (await stack.request('profile:create', { name: LONG_NAME, description: LONG_NAME })).profile as { id: string };
+    longProfileId = long.id;
+    const longPage = (await stack.request('page:create', { profileId: long.id, name: LONG_NAME })).page as { id: string };
+    longPageId = longPage.id;
+    await stack.request('page:create', { profileId: long.id, name: LONG_NAME.toUpperCase() });
+    await stack.request('profile:update', { profileId: long.id, pageGroups: [{ id: 'g1', name: LONG_NAME, color: '#ff0000', pageIds: [longPage.id] }] });
     const button = (await stack.request('button:create', { profileId, name: 'Mute', displayName: true, color: '#3366CC', action: 'key_binding', actionConfig: { keyCombo: '' } })).button as object;
     await stack.request('page:addButton', { pageId, button, position: { x: 10, y: 10 }, size: { width: 20, height: 20 } });
   }, 120000);
   afterAll(async () => {
     await stack?.stop();
+  });
+
+  it("draws a 5,000-character name on one line cut with an ellipsis, with the whole name as its tooltip, and the build's version", async () => {
+    await page.setViewportSize({ width: 1024, height: 700 });
+    const oneLine = async (shown: ReturnType<Page['locator']>) => {
+      await shown.first().waitFor();
+      const [box, title, overflow] = await shown.first().evaluate((el) => [el.getBoundingClientRect().height, el.getAttribute('title'), getComputedStyle(el).textOverflow]);
+      expect(title).toBe(LONG_NAME);
+      expect(overflow).toBe('ellipsis');
+      expect(box).toBeLessThan(40);
+    };
+    const heightOfMain = () => page.locator('main').first().evaluate((el) => el.scrollHeight);
+
+    await openUi(page, '/profiles');
+    await oneLine(page.locator(`[data-profile-id="${longProfileId}"] h3`));
+    await oneLine(page.locator(`[data-profile-id="${longProfileId}"] p[title]`));
+    expect(await heightOfMain()).toBeLessThan(700);
+    await openUi(page, `/profiles/${longProfileId}`);
+    await oneLine(page.getByRole('heading', { level: 1 }));
+    await oneLine(page.getByRole('heading', { level: 2 }));
+    await oneLine(page.locator('h2 + p'));
+    await oneLine(page.locator('[data-group-id="g1"] span[title]'));
+    await oneLine(page.locator(`[data-page-id="${longPageId}"] h3 span[title]`));
+    expect(await heightOfMain()).toBeLessThan(1400);
+    await stack.shot('window_long_names_1024x700', page);
+    await openUi(page, `/profiles/${longProfileId}/pages/${longPageId}`);
+    await oneLine(page.getByRole('navigation', { name: 'Breadcrumb' }).getByRole('link', { name: LONG_NAME }));
+    const tab = page.getByRole('navigation', { name: 'Pages' }).locator('button[aria-current="page"]');
+    expect(await tab.getAttribute('title')).toBe(LONG_NAME);
+    expect(await tab.locator('span.truncate').evaluate((el) => getComputedStyle(el).textOverflow)).toBe('ellipsis');
+    expect((await tab.boundingBox())!.height).toBeLessThan(40);
+    await stack.shot('window_long_names_editor_1024x700', page);
+
+    // A plain browser shows the version this UI was built as.
+    expect(await page.getByRole('navigation', { name: 'Main' }).innerText()).toMatch(/Vantel v\d+\.\d+\.\d+/);
+    expect(problems).toEqual([]);
   });
 
   it.each(SIZES)('every control of every screen can be reached at $width x $height', async (size) => {
@@ -90,6 +140,8 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       ['profile', `/profiles/${profileId}`],
       ['devices', '/devices'],
       ['whats_new', '/changelog'],
+      ['long_names', `/profiles/${longProfileId}`],
+      ['long_names_editor', `/profiles/${longProfileId}/pages/${longPageId}`],
       ['settings_general', '/settings'],
     ] as const) {
       await openUi(page, at);

@@ -231,9 +231,9 @@ export function PageCanvas(props: PageCanvasProps) {
           />
         ))}
         {placements.length === 0 && (
-          <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1 text-center">
+          <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1 overflow-hidden px-2 text-center">
             <p className="text-lg font-semibold text-gray-300">No buttons yet</p>
-            <p className="text-sm text-gray-500">Double-click to add a button, or use the Add Button toolbar</p>
+            <p className="text-sm leading-tight text-gray-500">Double-click to add a button, or use the Add Button toolbar</p>
           </div>
         )}
         {shadow && <div aria-hidden className="pointer-events-none absolute inset-0 rounded-[inherit]" style={{ boxShadow: shadow }} />}
