@@ -37,7 +37,9 @@ function unreachableControls(): Promise<string[]> {
     for (const pane of document.querySelectorAll('main, aside, nav, header')) {
       if (pane.scrollWidth > pane.clientWidth + 1) found.push(`${name(pane)} scrolls sideways (${pane.scrollWidth} > ${pane.clientWidth})`);
     }
-    const controls = document.querySelectorAll<HTMLElement>('button, a[href], input, select, textarea, [role="tab"], [role="separator"][aria-label]');
+    // With a dialog open, its controls are the ones to reach; the rest waits behind it.
+    const scope = document.querySelector('[aria-modal="true"]') ?? document;
+    const controls = scope.querySelectorAll<HTMLElement>('button, a[href], input, select, textarea, [role="tab"], [role="separator"][aria-label]');
     for (const el of controls) {
       const style = getComputedStyle(el);
       const before = el.getBoundingClientRect();
@@ -151,6 +153,15 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     await check('settings_about', size);
     await page.locator('[data-settings-tab="integrations"]').click();
     await check('settings_integrations', size);
+    await page.getByRole('region', { name: 'Developer' }).getByRole('button').first().click();
+    await page.getByRole('form', { name: 'Add a repository' }).waitFor();
+    await check('settings_developer', size);
+
+    await openUi(page, '/profiles');
+    await page.getByRole('button', { name: /Create Profile/ }).click();
+    await page.getByRole('dialog', { name: 'Create Profile' }).getByRole('button', { name: /Marketplace details/ }).click();
+    await check('profile_form', size);
+    await page.keyboard.press('Escape');
 
     await openUi(page, `/profiles/${profileId}/pages/${pageId}`);
     await page.getByRole('listbox', { name: 'Page canvas' }).waitFor();
