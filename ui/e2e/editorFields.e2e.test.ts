@@ -41,6 +41,8 @@ const onCanvas = async (name: string) => page.locator(`[data-placement-id="${(aw
 async function select(name: string): Promise<void> {
   const placed = await onCanvas(name);
   await placed.click();
+  // The click opens the button once its double-click time is over.
+  await page.waitForTimeout(400);
   await expect.poll(() => placed.getAttribute('aria-selected'), SETTLED).toBe('true');
   await expect.poll(() => panel().getByRole('img', { name: 'Button preview' }).textContent(), SETTLED).toContain(name);
 }

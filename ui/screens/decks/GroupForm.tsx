@@ -1,7 +1,7 @@
 import { X } from 'lucide-react';
 import { useEffect, useId, useRef, useState } from 'react';
 import { NAME_MAX_LENGTH, tooLong } from '../../core/records/textLimits';
-import { LengthHint } from '../../kit/LengthHint';
+import { LengthHint } from '../../kit/LimitedTextField';
 import { UiButton } from '../../kit/UiButton';
 import { DEFAULT_GROUP_COLOR } from './pageGroups';
 

@@ -1,8 +1,8 @@
 // Creates or edits a page: its name, look, target device, grid and tags.
-import { useEffect, useId, useRef, useState, type FormEvent } from 'react';
+import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH, listDevicePresets, tooLong, type Page, type PageFormData, type PageGroup } from '../../core/records';
 import { errorText } from '../../core/services/backendChannel';
-import { LengthHint } from '../../kit/LengthHint';
+import { LimitedTextField } from '../../kit/LimitedTextField';
 import { Modal } from '../../kit/Modal';
 import { UiButton } from '../../kit/UiButton';
 import { splitList } from './profileFields';
@@ -51,8 +51,6 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
   const [saveError, setSaveError] = useState<string | null>(null);
   const alive = useRef(true);
   const nameInput = useRef<HTMLInputElement>(null);
-  const nameHintId = useId();
-  const descriptionHintId = useId();
   useEffect(() => {
     alive.current = true;
     nameInput.current?.focus();
@@ -93,36 +91,15 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
   return (
     <Modal isOpen onClose={onClose} title={page ? 'Edit Page' : 'Create Page'}>
       <form onSubmit={(e) => void submit(e)} className="space-y-4">
-        <div>
-          <label className="block text-sm font-medium">
-            Name
-            <input
-              ref={nameInput}
-              value={name}
-              placeholder="Page 1"
-              aria-invalid={tooLong(name, NAME_MAX_LENGTH)}
-              aria-describedby={nameHintId}
-              onChange={(e) => setName(e.target.value)}
-              className={input}
-            />
-          </label>
-          <LengthHint id={nameHintId} text={name} max={NAME_MAX_LENGTH} />
-        </div>
-        <div>
-          <label className="block text-sm font-medium">
-            Description
-            <textarea
-              rows={2}
-              value={description}
-              placeholder="Optional description..."
-              aria-invalid={tooLong(description, DESCRIPTION_MAX_LENGTH)}
-              aria-describedby={descriptionHintId}
-              onChange={(e) => setDescription(e.target.value)}
-              className={input}
-            />
-          </label>
-          <LengthHint id={descriptionHintId} text={description} max={DESCRIPTION_MAX_LENGTH} />
-        </div>
+        <LimitedTextField label="Name" value={name} max={NAME_MAX_LENGTH} placeholder="Page 1" inputRef={nameInput} onChange={setName} />
+        <LimitedTextField
+          label="Description"
+          rows={2}
+          value={description}
+          max={DESCRIPTION_MAX_LENGTH}
+          placeholder="Optional description..."
+          onChange={setDescription}
+        />
         <div className="block text-sm font-medium">
           Color
           <div className="mt-1 flex items-center gap-3">

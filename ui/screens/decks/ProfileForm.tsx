@@ -2,11 +2,11 @@
 // screensaver and auto-activate triggers, plus the marketplace details that
 // pre-fill a later publication. Triggers are saved at once; the rest on Save.
 import { ChevronDown, ChevronRight } from 'lucide-react';
-import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type FormEvent, type ReactNode } from 'react';
 import { useServices } from '../../wiring/services';
 import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH, tooLong, type IdleTimeoutMinutes, type Profile, type ProfileFormData } from '../../core/records';
 import { errorText } from '../../core/services/backendChannel';
-import { LengthHint } from '../../kit/LengthHint';
+import { LimitedTextField } from '../../kit/LimitedTextField';
 import { Modal } from '../../kit/Modal';
 import { UiButton } from '../../kit/UiButton';
 import { MarketplaceDetails, type MarketplaceValues } from './MarketplaceDetails';
@@ -99,8 +99,6 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
   const [saveError, setSaveError] = useState<string | null>(null);
   const alive = useRef(true);
   const nameInput = useRef<HTMLInputElement>(null);
-  const nameHintId = useId();
-  const descriptionHintId = useId();
 
   useEffect(() => {
     alive.current = true;
@@ -206,36 +204,15 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
   return (
     <Modal isOpen onClose={onClose} title={editing ? 'Edit Profile' : 'Create Profile'}>
       <form onSubmit={(e) => void submit(e)} className="space-y-4">
-        <div>
-          <label className="block text-sm font-medium">
-            Name
-            <input
-              ref={nameInput}
-              value={name}
-              placeholder="My Profile"
-              onChange={(e) => setName(e.target.value)}
-              aria-invalid={tooLong(name, NAME_MAX_LENGTH)}
-              aria-describedby={nameHintId}
-              className="mt-1 w-full rounded border border-edge bg-surface-sunken px-3 py-2 font-normal"
-            />
-          </label>
-          <LengthHint id={nameHintId} text={name} max={NAME_MAX_LENGTH} />
-        </div>
-        <div>
-          <label className="block text-sm font-medium">
-            Description
-            <textarea
-              rows={3}
-              value={description}
-              placeholder="Optional description..."
-              onChange={(e) => setDescription(e.target.value)}
-              aria-invalid={tooLong(description, DESCRIPTION_MAX_LENGTH)}
-              aria-describedby={descriptionHintId}
-              className="mt-1 w-full rounded border border-edge bg-surface-sunken px-3 py-2 font-normal"
-            />
-          </label>
-          <LengthHint id={descriptionHintId} text={description} max={DESCRIPTION_MAX_LENGTH} />
-        </div>
+        <LimitedTextField label="Name" value={name} max={NAME_MAX_LENGTH} placeholder="My Profile" inputRef={nameInput} onChange={setName} />
+        <LimitedTextField
+          label="Description"
+          rows={3}
+          value={description}
+          max={DESCRIPTION_MAX_LENGTH}
+          placeholder="Optional description..."
+          onChange={setDescription}
+        />
         {editing && (
           <Section title="Screensaver" note="— overrides global setting per profile" open={screensaverOpen} onToggle={toggleScreensaver}>
             <ScreensaverChoice

@@ -4,7 +4,7 @@ import { useId, useState } from 'react';
 import { REPO_PATH_ABSOLUTE, REPO_PATH_NOT_ABSOLUTE } from '../../../../protocol';
 import { NAME_MAX_LENGTH, tooLong } from '../../../core/records/textLimits';
 import { errorText } from '../../../core/services/backendChannel';
-import { LengthHint } from '../../../kit/LengthHint';
+import { LengthHint } from '../../../kit/LimitedTextField';
 import { UiButton } from '../../../kit/UiButton';
 import { BusyButton } from '../integrations/parts';
 import { folderName } from './folderName';
