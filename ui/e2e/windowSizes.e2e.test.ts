@@ -60,6 +60,18 @@ function unreachableControls(): Promise<string[]> {
   });
 }
 
+/** Opens an address of the UI as its own links do, without loading the page (and its splash) again. */
+async function go(at: string): Promise<void> {
+  if (!page.url().startsWith(stack.uiUrl)) return openUi(page, at);
+  await page.evaluate((to) => {
+    history.pushState(null, '', to);
+    dispatchEvent(new PopStateEvent('popstate'));
+  }, at);
+  await page.waitForURL(stack.uiUrl + at);
+  // The route fades in anew, and the screen asks for its records.
+  await page.waitForTimeout(300);
+}
+
 async function ready(): Promise<void> {
   await page.waitForFunction(() => getComputedStyle(document.querySelector('[data-route-fade]') ?? document.body).opacity === '1');
 }
@@ -109,11 +121,11 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     };
     const heightOfMain = () => page.locator('main').first().evaluate((el) => el.scrollHeight);
 
-    await openUi(page, '/profiles');
+    await go('/profiles');
     await oneLine(page.locator(`[data-profile-id="${longProfileId}"] h3`));
     await oneLine(page.locator(`[data-profile-id="${longProfileId}"] p[title]`));
     expect(await heightOfMain()).toBeLessThan(700);
-    await openUi(page, `/profiles/${longProfileId}`);
+    await go(`/profiles/${longProfileId}`);
     await oneLine(page.getByRole('heading', { level: 1 }));
     await oneLine(page.getByRole('heading', { level: 2 }));
     await oneLine(page.locator('h2 + p'));
@@ -121,7 +133,7 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     await oneLine(page.locator(`[data-page-id="${longPageId}"] h3 span[title]`));
     expect(await heightOfMain()).toBeLessThan(1400);
     await stack.shot('window_long_names_1024x700', page);
-    await openUi(page, `/profiles/${longProfileId}/pages/${longPageId}`);
+    await go(`/profiles/${longProfileId}/pages/${longPageId}`);
     await oneLine(page.getByRole('navigation', { name: 'Breadcrumb' }).getByRole('link', { name: LONG_NAME }));
     const tab = page.getByRole('navigation', { name: 'Pages' }).locator('button[aria-current="page"]');
     expect(await tab.getAttribute('title')).toBe(LONG_NAME);
@@ -146,7 +158,7 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       ['long_names_editor', `/profiles/${longProfileId}/pages/${longPageId}`],
       ['settings_general', '/settings'],
     ] as const) {
-      await openUi(page, at);
+      await go(at);
       await check(screenName, size);
     }
     await page.locator('[data-settings-tab="about"]').click();
@@ -157,13 +169,13 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     await page.getByRole('form', { name: 'Add a repository' }).waitFor();
     await check('settings_developer', size);
 
-    await openUi(page, '/profiles');
+    await go('/profiles');
     await page.getByRole('button', { name: /Create Profile/ }).click();
     await page.getByRole('dialog', { name: 'Create Profile' }).getByRole('button', { name: /Marketplace details/ }).click();
     await check('profile_form', size);
     await page.keyboard.press('Escape');
 
-    await openUi(page, `/profiles/${profileId}/pages/${pageId}`);
+    await go(`/profiles/${profileId}/pages/${pageId}`);
     await page.getByRole('listbox', { name: 'Page canvas' }).waitFor();
     for (const mode of ['Layout', 'Builder']) {
       await page.getByRole('button', { name: mode, exact: true }).click();
