@@ -281,10 +281,20 @@ export interface NetworkAddress {
 export interface Repo {
   id: string;
   label: string;
+  /** The folder, absolute (REPO_PATH_ABSOLUTE). */
   path: string;
   githubSlug?: string;
   [key: string]: unknown;
 }
+
+/**
+ * An absolute folder path, as a repository's must be: on a drive (C:\ or C:/),
+ * a network share (\\server\share) or from the root (/). A relative path would
+ * mean whatever folder the backend happens to run in.
+ */
+export const REPO_PATH_ABSOLUTE = /^(?:[A-Za-z]:[\\/]|\\\\[^\\/]+[\\/][^\\/]+|\/)/;
+/** Why a repository path was refused; the form and the backend say the same. */
+export const REPO_PATH_NOT_ABSOLUTE = 'The folder path must be absolute, such as C:\\Code\\my-project or /home/user/my-project';
 
 export interface IntegrationStatus {
   key: string;

@@ -4,6 +4,7 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
+import { REPO_PATH_NOT_ABSOLUTE } from "../../protocol";
 import { BackendProcess, connectClient, makeDataDir, recordPushes, request, startBackend, until } from "./backend_process";
 
 let backend: BackendProcess;
@@ -331,6 +332,13 @@ describe("other families", () => {
     list = await request(alice, "repos:remove", { id: first.id });
     assert.equal(list.activeRepoId, null);
     assert.equal((await request(alice, "repos:add", { label: " ", path: "/x" })).error, "A repository name is required");
+    for (const folder of ["relative/path", "./app", "~/code/app", "C:", "C:code", "\\\\server"]) {
+      assert.equal((await request(alice, "repos:add", { label: "rel", path: folder })).error, REPO_PATH_NOT_ABSOLUTE, folder);
+    }
+    for (const folder of ["C:\\Code\\app", "d:/work/app", "\\\\server\\share\\app", " /home/ann/app "]) {
+      assert.equal((await request(alice, "repos:add", { label: "abs", path: folder })).repo?.path, folder.trim(), folder);
+    }
+    assert.ok((await request(alice, "repos:list")).repos.every((r: any) => r.label === "abs"));
     assert.equal((await request(alice, "repos:set-active", { id: "nope" })).error, "Repository not found");
   });
 

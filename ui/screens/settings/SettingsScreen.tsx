@@ -9,7 +9,7 @@ import { useStores } from '../../wiring/stores';
 import { useStore, useStoreVersion } from '../../wiring/useStore';
 import { defaultChannel, type BackendChannel } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
-import { getAppVersion } from '../../core/shell/app';
+import { shownAppVersion } from '../../core/shell/app';
 import { AboutTab } from './AboutTab';
 import { AccountTab } from './account/AccountTab';
 import { useAccountSession } from './account/useAccountSession';
@@ -25,6 +25,8 @@ export interface SettingsScreenProps extends ScreenProps {
   channel?: BackendChannel;
   /** Opens an address outside the UI: the system browser inside the shell, a new window elsewhere. */
   openLink?: (url: string) => Promise<void> | void;
+  /** Whether the first-run tour is built: until it is, "Restart Tour" is not offered. */
+  tourAvailable?: boolean;
 }
 
 /** Scrolls `pane` so that the row of `key` sits at its top, when that row is on screen. */
@@ -35,7 +37,7 @@ function scrollToRow(pane: HTMLElement, key: string): void {
   pane.scrollTo?.({ top, behavior: 'smooth' });
 }
 
-export function SettingsScreen({ connectionStatus, channel = defaultChannel, openLink = openExternal }: SettingsScreenProps) {
+export function SettingsScreen({ connectionStatus, channel = defaultChannel, openLink = openExternal, tourAvailable = false }: SettingsScreenProps) {
   const { settingsStore, integrationStatusStore } = useStores();
   const { accountService } = useServices();
   const [params] = useSearchParams();
@@ -68,7 +70,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
 
   useEffect(() => {
     let live = true;
-    void getAppVersion().then((version) => {
+    void shownAppVersion().then((version) => {
       if (live) setAppVersion(version ?? 'unknown');
     });
     return () => {
@@ -93,7 +95,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
 
   // Tabs whose content this version has; the others stay out of the bar until it does.
   const content: Partial<Record<SettingsTabKey, () => ReactNode>> = {
-    general: () => <GeneralTab connectionStatus={connectionStatus} />,
+    general: () => <GeneralTab connectionStatus={connectionStatus} tourAvailable={tourAvailable} />,
     appearance: () => <AppearanceTab />,
     account: () => <AccountTab session={account} />,
     integrations: () => <IntegrationsTab model={model} focusIntegration={openedFor} openLink={openGuideLink} />,
