@@ -3,7 +3,14 @@
 import type { ComponentType } from 'react';
 import type { ActionType } from '../../../core/actions/catalog';
 import type { ActionFormProps } from './formProps';
+import { BlueskyForm } from './BlueskyForm';
+import { DiscordForm } from './DiscordForm';
+import { EveForm } from './EveForm';
+import { GoveeForm } from './GoveeForm';
+import { HueForm } from './HueForm';
 import { KickForm } from './KickForm';
+import { RedditForm } from './RedditForm';
+import { SpotifyForm } from './SpotifyForm';
 import { TrovoForm } from './TrovoForm';
 import { TwitchForm } from './TwitchForm';
 import { YouTubeForm } from './YouTubeForm';
@@ -14,4 +21,11 @@ export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<Act
   kick_action: KickForm,
   trovo_action: TrovoForm,
   youtube_action: YouTubeForm,
+  spotify_action: SpotifyForm,
+  discord_action: DiscordForm,
+  bluesky_action: BlueskyForm,
+  reddit_action: RedditForm,
+  govee_action: GoveeForm,
+  hue_action: HueForm,
+  eve_action: EveForm,
 };
