@@ -6,13 +6,18 @@ import type { ActionFormProps } from './formProps';
 import { BlueskyForm } from './BlueskyForm';
 import { DiscordForm } from './DiscordForm';
 import { EveForm } from './EveForm';
+import { GitForm } from './GitForm';
+import { GitHubForm } from './GitHubForm';
 import { GoveeForm } from './GoveeForm';
 import { HueForm } from './HueForm';
+import { JetBrainsForm } from './JetBrainsForm';
 import { KickForm } from './KickForm';
+import { LoreForm } from './LoreForm';
 import { RedditForm } from './RedditForm';
 import { SpotifyForm } from './SpotifyForm';
 import { TrovoForm } from './TrovoForm';
 import { TwitchForm } from './TwitchForm';
+import { VsCodeForm } from './VsCodeForm';
 import { YouTubeForm } from './YouTubeForm';
 
 export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<ActionFormProps>>>> = {
@@ -28,4 +33,9 @@ export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<Act
   govee_action: GoveeForm,
   hue_action: HueForm,
   eve_action: EveForm,
+  git_action: GitForm,
+  lore_action: LoreForm,
+  github_action: GitHubForm,
+  jetbrains_action: JetBrainsForm,
+  vscode_action: VsCodeForm,
 };
