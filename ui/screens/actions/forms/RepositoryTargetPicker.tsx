@@ -16,6 +16,10 @@ export interface RepositoryTargetPickerProps {
   onChange(target: ActionConfig): void;
 }
 
+function MissingLine() {
+  return <p className="text-[11px] text-red-400">The repository chosen for this button is no longer registered. Choose another.</p>;
+}
+
 const MODES: readonly [RepoMode, string][] = [
   ['global', 'Global active'],
   ['specific', 'Specific repo'],
@@ -54,7 +58,10 @@ export function RepositoryTargetPicker({ value, onChange }: RepositoryTargetPick
           <p className="text-[11px] text-gray-500">No global active repo set. Configure one in Settings → Developer → Repositories.</p>
         )
       ) : repos.length === 0 ? (
-        <p className="text-[11px] text-gray-500">No repositories registered yet. Add one in Settings → Developer → Repositories.</p>
+        <>
+          <p className="text-[11px] text-gray-500">No repositories registered yet. Add one in Settings → Developer → Repositories.</p>
+          {missing && <MissingLine />}
+        </>
       ) : (
         <>
           <select
@@ -77,7 +84,7 @@ export function RepositoryTargetPicker({ value, onChange }: RepositoryTargetPick
               </option>
             ))}
           </select>
-          {missing && <p className="text-[11px] text-red-400">The repository chosen for this button is no longer registered. Choose another.</p>}
+          {missing && <MissingLine />}
         </>
       )}
     </div>

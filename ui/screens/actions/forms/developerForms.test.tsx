@@ -176,6 +176,11 @@ describe('the repository target', () => {
     expect(selectedText('Select target repository')).toBe(MISSING_REPO);
     expect(screen.getByText(/no longer registered/)).toBeTruthy();
     cleanup();
+    // With none registered at all, it says both.
+    show('git_action', { repoMode: 'specific', repoId: 'r-gone' });
+    expect(screen.getByText(/No repositories registered yet/)).toBeTruthy();
+    expect(screen.getByText(/no longer registered/)).toBeTruthy();
+    cleanup();
     // An id left over beside global mode is not taken up when switching.
     const again = show('lore_action', { loreCommand: 'status', repoMode: 'global', repoId: 'r-gone' }, built);
     expect(screen.getByText('Tool (owner/tool)')).toBeTruthy();
@@ -191,6 +196,7 @@ describe('the repository target', () => {
     mode('Specific repo');
     expect(last()).toEqual({ repoMode: 'specific', repoId: null });
     expect(screen.getByText(/No repositories registered yet/)).toBeTruthy();
+    expect(screen.queryByText(/no longer registered/)).toBeNull();
     built.channel.answer('repos:add', { success: true, repos: [A], activeRepoId: A.id, repo: A });
     await act(async () => built.stores.repoStore.addRepo({ label: A.label, path: A.path }));
     // A new repository is listed, and none is shown as chosen until the user picks one.
