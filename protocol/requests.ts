@@ -120,6 +120,11 @@ export type RequestEvents = ConnectionRequestEvents & {
   'repos:remove': { payload: { id: string }; ack: Ack<RepoList> };
   'repos:set-active': { payload: { id: string }; ack: Ack<RepoList> };
 
+  // The stream categories the live-platform forms choose from.
+  'kick:categories:search': { payload: { query: string }; ack: Ack<{ categories: StreamCategory[] }> };
+  'trovo:categories:search': { payload: { query: string }; ack: Ack<{ categories: StreamCategory[] }> };
+  'youtube:categories:fetch': { payload: EmptyPayload; ack: Ack<{ categories: StreamCategory[] }> };
+
   'system:info': { payload: EmptyPayload; ack: Ack<{ hostname: string; platform: string; arch: string }> };
   'system:get-mic-state': { payload: EmptyPayload; ack: Ack<{ muted: boolean }> };
   'obs:get-scenes': { payload: EmptyPayload; ack: Ack<{ scenes: unknown[] }> };
@@ -251,6 +256,14 @@ export interface AlreadyInstalled {
   error: string;
   alreadyInstalled: true;
   existingName: string;
+}
+
+/** A stream category of a live platform; YouTube's come without a thumbnail. */
+export interface StreamCategory {
+  id: string;
+  name: string;
+  /** An image address. */
+  thumbnail?: string;
 }
 
 export interface RepoList {

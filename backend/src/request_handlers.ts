@@ -7,6 +7,7 @@ import { DraftAssetStore } from "./draft_assets";
 import { RecordStore } from "./record_store";
 import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
+import { categoryHandlers } from "./requests/categories";
 import { commandHandlers } from "./requests/commands";
 import { connectionHandlers } from "./requests/connections";
 import { contentHandlers } from "./requests/content";
@@ -48,6 +49,7 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...integrationHandlers(store),
     ...connectionHandlers(store),
     ...repoHandlers(store),
+    ...categoryHandlers(store),
     ...eliteHandlers(store),
     ...contentHandlers(files.library),
     ...marketplaceHandlers(store, files.drafts, files.library),

@@ -7,6 +7,7 @@ import { Fields, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { integrationOfAction, notConnected } from "../integrations";
 import { findButton } from "./lookups";
+import { checkDeveloperAction } from "./developer_actions";
 
 type Push = RequestContext["push"];
 
@@ -46,6 +47,7 @@ export function commandHandlers(store: RecordStore): RequestHandlers {
   return {
     "command:test": (payload, ctx) => {
       const { action, config } = actionOf(payload);
+      checkDeveloperAction(store, action, config);
       return { success: true, result: carryOut(action, config, ctx.push) };
     },
 
@@ -58,6 +60,7 @@ export function commandHandlers(store: RecordStore): RequestHandlers {
         const button = findButton(store.data as never, buttonId);
         if (typeof button.action !== "string" || button.action === "") throw new RequestError("This button has no action");
         const { action, config } = actionOf(button);
+        checkDeveloperAction(store, action, config);
         return { success: true, result: carryOut(action, config, ctx.push) };
       }
       const { action, config } = actionOf(payload);
