@@ -2,6 +2,33 @@
 // entry here; a type without one shows that its settings are not available yet.
 import type { ComponentType } from 'react';
 import type { ActionType } from '../../../core/actions/catalog';
+import { AppLaunchForm } from './AppLaunchForm';
 import type { ActionFormProps } from './formProps';
+import { KeyBindingForm } from './KeyComboRecorder';
+import { FixedNavigationForm, NavigatePageForm } from './NavigationForms';
+import { OpenFolderForm } from './OpenFolderForm';
+import { OpenUrlForm } from './OpenUrlForm';
+import { ScriptForm } from './ScriptForm';
+import { SwitchProfileForm } from './SwitchProfileForm';
+import { SystemMonitorForm } from './SystemMonitorForm';
+import { TypeTextForm } from './TypeTextForm';
+import { WebhookForm } from './WebhookForm';
+import { WindowPresetPicker } from './WindowPresetPicker';
 
-export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<ActionFormProps>>>> = {};
+export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<ActionFormProps>>>> = {
+  // General actions
+  key_binding: KeyBindingForm,
+  app_launch: AppLaunchForm,
+  script: ScriptForm,
+  open_url: OpenUrlForm,
+  open_folder: OpenFolderForm,
+  type_text: TypeTextForm,
+  webhook: WebhookForm,
+  navigate_page: NavigatePageForm,
+  navigate_next: FixedNavigationForm,
+  navigate_prev: FixedNavigationForm,
+  profile_back: FixedNavigationForm,
+  switch_profile: SwitchProfileForm,
+  system_monitor: SystemMonitorForm,
+  window_layout: WindowPresetPicker,
+};
