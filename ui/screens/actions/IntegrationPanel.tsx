@@ -28,6 +28,8 @@ export interface IntegrationPanelProps {
   commandField: string;
   defaultCommand: string;
   commands: readonly IntegrationCommand[];
+  /** Reports a chosen command in place of the general rule (the command with its defaults). */
+  onCommand?(command: string): void;
   /** The fields of the selected command; none shows the command's note. */
   children?: (command: string) => ReactNode;
 }
@@ -46,7 +48,7 @@ function Status({ item }: { item: StatusItem }) {
 }
 
 export function IntegrationPanel(props: IntegrationPanelProps) {
-  const { type, name, context, config, onChange, commandField, defaultCommand, commands, children } = props;
+  const { type, name, context, config, onChange, commandField, defaultCommand, commands, children, onCommand } = props;
   const navigate = useNavigate();
   const status = panelStatus(type, context);
   const command = selectedCommand(config, commandField, defaultCommand);
@@ -83,7 +85,8 @@ export function IntegrationPanel(props: IntegrationPanelProps) {
         value={command}
         onChange={(e) => {
           const value = e.target.value;
-          onChange(commandChange(commandField, commands.find((c) => c.value === value), value));
+          if (onCommand) onCommand(value);
+          else onChange(commandChange(commandField, commands.find((c) => c.value === value), value));
         }}
         className={ACTION_INPUT_CLASS}
       >

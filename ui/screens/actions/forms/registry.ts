@@ -3,15 +3,19 @@
 import type { ComponentType } from 'react';
 import type { ActionType } from '../../../core/actions/catalog';
 import { AppLaunchForm } from './AppLaunchForm';
+import { AudioLevelForm } from './AudioLevelForm';
 import type { ActionFormProps } from './formProps';
 import { KeyBindingForm } from './KeyComboRecorder';
+import { MicMuteForm } from './MicMuteForm';
 import { FixedNavigationForm, NavigatePageForm } from './NavigationForms';
 import { OpenFolderForm } from './OpenFolderForm';
 import { OpenUrlForm } from './OpenUrlForm';
 import { ScriptForm } from './ScriptForm';
 import { SwitchProfileForm } from './SwitchProfileForm';
+import { SystemAudioForm } from './SystemAudioForm';
 import { SystemMonitorForm } from './SystemMonitorForm';
 import { TypeTextForm } from './TypeTextForm';
+import { VoiceMeeterForm } from './VoiceMeeterForm';
 import { WebhookForm } from './WebhookForm';
 import { WindowPresetPicker } from './WindowPresetPicker';
 
@@ -31,4 +35,9 @@ export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<Act
   switch_profile: SwitchProfileForm,
   system_monitor: SystemMonitorForm,
   window_layout: WindowPresetPicker,
+  // Audio actions
+  system_audio: SystemAudioForm,
+  mic_mute: MicMuteForm,
+  set_audio_level: AudioLevelForm,
+  voicemeeter_action: VoiceMeeterForm,
 };
