@@ -77,38 +77,43 @@ export function IntegrationPanel(props: IntegrationPanelProps) {
           </button>
         </div>
       ))}
-      <label htmlFor={selectId} className="text-[11px] text-gray-400">
-        {name} Action
-      </label>
-      <select
-        id={selectId}
-        value={command}
-        onChange={(e) => {
-          const value = e.target.value;
-          if (onCommand) onCommand(value);
-          else onChange(commandChange(commandField, commands.find((c) => c.value === value), value));
-        }}
-        className={ACTION_INPUT_CLASS}
-      >
-        {!current && <option value={command}>{command}</option>}
-        {groupCommands(commands).map((group) =>
-          group.label === null ? (
-            group.commands.map((c) => (
-              <option key={c.value} value={c.value}>
-                {c.label}
-              </option>
-            ))
-          ) : (
-            <optgroup key={group.label} label={group.label}>
-              {group.commands.map((c) => (
-                <option key={c.value} value={c.value}>
-                  {c.label}
-                </option>
-              ))}
-            </optgroup>
-          ),
-        )}
-      </select>
+      {/* A form without commands (Streamer.bot's) has no select. */}
+      {commands.length > 0 && (
+        <>
+          <label htmlFor={selectId} className="text-[11px] text-gray-400">
+            {name} Action
+          </label>
+          <select
+            id={selectId}
+            value={command}
+            onChange={(e) => {
+              const value = e.target.value;
+              if (onCommand) onCommand(value);
+              else onChange(commandChange(commandField, commands.find((c) => c.value === value), value));
+            }}
+            className={ACTION_INPUT_CLASS}
+          >
+            {!current && <option value={command}>{command}</option>}
+            {groupCommands(commands).map((group) =>
+              group.label === null ? (
+                group.commands.map((c) => (
+                  <option key={c.value} value={c.value}>
+                    {c.label}
+                  </option>
+                ))
+              ) : (
+                <optgroup key={group.label} label={group.label}>
+                  {group.commands.map((c) => (
+                    <option key={c.value} value={c.value}>
+                      {c.label}
+                    </option>
+                  ))}
+                </optgroup>
+              ),
+            )}
+          </select>
+        </>
+      )}
       {fields ?? (current?.note ? <p className="text-[11px] italic text-gray-500">{current.note}</p> : null)}
     </div>
   );

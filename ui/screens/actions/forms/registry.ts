@@ -8,9 +8,11 @@ import type { ActionFormProps } from './formProps';
 import { KeyBindingForm } from './KeyComboRecorder';
 import { MicMuteForm } from './MicMuteForm';
 import { FixedNavigationForm, NavigatePageForm } from './NavigationForms';
+import { ObsForm } from './ObsForm';
 import { OpenFolderForm } from './OpenFolderForm';
 import { OpenUrlForm } from './OpenUrlForm';
 import { ScriptForm } from './ScriptForm';
+import { StreamerBotForm } from './StreamerBotForm';
 import { SwitchProfileForm } from './SwitchProfileForm';
 import { SystemAudioForm } from './SystemAudioForm';
 import { SystemMonitorForm } from './SystemMonitorForm';
@@ -40,4 +42,7 @@ export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<Act
   mic_mute: MicMuteForm,
   set_audio_level: AudioLevelForm,
   voicemeeter_action: VoiceMeeterForm,
+  // OBS Studio and Streamer.bot
+  obs_action: ObsForm,
+  streamerbot_action: StreamerBotForm,
 };
