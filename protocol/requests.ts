@@ -17,6 +17,8 @@ import type {
   Repo,
   ScreensaverConfig,
   Size,
+  VoiceMeeterInfo,
+  WindowPreset,
 } from './records';
 import type { ConnectionRequestEvents } from './connections';
 
@@ -203,6 +205,10 @@ export type RequestEvents = ConnectionRequestEvents & {
     };
     ack: Ack<{ result: Record<string, unknown> }>;
   };
+  // The window presets a button applies, and the VoiceMeeter edition whose buses the action form names.
+  'window:list-presets': { payload: EmptyPayload; ack: Ack<{ presets: WindowPreset[] }> };
+  'window:create-preset': { payload: { name: string }; ack: Ack<{ preset: WindowPreset }> };
+  'voicemeeter:info': { payload: EmptyPayload; ack: Ack<VoiceMeeterInfo> };
   'window:apply-preset': {
     payload: { id: string };
     ack: Ack<{ applied: number; missed: { processName: string; title: string }[] }>;

@@ -18,6 +18,7 @@ import { pageHandlers } from "./requests/pages";
 import { profileHandlers } from "./requests/profiles";
 import { repoHandlers } from "./requests/repos";
 import { systemHandlers } from "./requests/system";
+import { windowPresetHandlers } from "./requests/window_presets";
 
 // What the backend keeps in files of their own beside the records.
 export interface BackendFiles {
@@ -53,6 +54,7 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...eliteHandlers(store),
     ...contentHandlers(files.library),
     ...marketplaceHandlers(store, files.drafts, files.library),
+    ...windowPresetHandlers(store),
     "integration:get-all-status": () => allStatuses(store),
   };
 }

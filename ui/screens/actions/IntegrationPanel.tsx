@@ -30,6 +30,8 @@ export interface IntegrationPanelProps {
   commandField: string;
   defaultCommand: string;
   commands: readonly IntegrationCommand[];
+  /** Reports a chosen command in place of the general rule (the command with its defaults). */
+  onCommand?(command: string): void;
   /** The fields of the selected command; none shows the command's note. */
   children?: (command: string) => ReactNode;
   /** The select's accessible name, where it is not the caption. */
@@ -132,7 +134,7 @@ export function CommandNote({ text }: { text: string }) {
 }
 
 export function IntegrationPanel(props: IntegrationPanelProps) {
-  const { type, name, context, config, onChange, commandField, defaultCommand, commands, children, selectAriaLabel, ownHints = false } = props;
+  const { type, name, context, config, onChange, commandField, defaultCommand, commands, children, onCommand, selectAriaLabel, ownHints = false } = props;
   const status = panelStatus(type, context);
   const command = selectedCommand(config, commandField, defaultCommand);
   const current = commands.find((c) => c.value === command);
@@ -143,14 +145,19 @@ export function IntegrationPanel(props: IntegrationPanelProps) {
   return (
     <div className="flex flex-col gap-2">
       <PanelStatusView status={status} hints={!ownHints} />
-      <CommandSelect
-        id={selectId}
-        caption={`${name} Action`}
-        ariaLabel={selectAriaLabel}
-        value={command}
-        commands={commands}
-        onSelect={(value) => onChange(commandChange(commandField, commands.find((c) => c.value === value), value))}
-      />
+      {/* A form without commands (Streamer.bot's) has no select. */}
+      {commands.length > 0 && (
+        <CommandSelect
+          id={selectId}
+          caption={`${name} Action`}
+          ariaLabel={selectAriaLabel}
+          value={command}
+          commands={commands}
+          onSelect={(value) =>
+            onCommand ? onCommand(value) : onChange(commandChange(commandField, commands.find((c) => c.value === value), value))
+          }
+        />
+      )}
       {fields ?? (current?.note ? <CommandNote text={current.note} /> : null)}
     </div>
   );
