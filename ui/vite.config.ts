@@ -27,7 +27,13 @@ export default defineConfig({
   define: Object.fromEntries(Object.entries(buildSettings).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)])),
   // The contract with the backend lives beside ui/, in protocol/.
   server: { port: 1420, strictPort: true, fs: { allow: ['.', '../protocol'] } },
-  build: { outDir: 'dist', emptyOutDir: true, target: 'es2022' },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    target: 'es2022',
+    // The shell's policy takes fonts from 'self' only, never from data: addresses.
+    assetsInlineLimit: (file) => (/\.(woff2?|ttf|otf)(\?|$)/i.test(file) ? false : undefined),
+  },
   test: {
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],
