@@ -4,7 +4,8 @@
  *   tooltip        prints "tooltip <title>" and "item <id> <title> <menu path> <item is menu>"
  *   activate       calls Activate, as a host does for a left click; prints "activated"
  *   menu           prints "menu <label>|<label>..." from the exported menu ("-" for a separator)
- *   click <label>  sends the menu item with that label a "clicked" event; prints "clicked <label>"
+ *   click <label>  sends the menu item with that label a "clicked" event; prints "clicked <label>" once
+ *                  the item answered, "error Event: ..." when it did not
  * It prints "registered <service> <sender>" for each item, "ready" once it owns the name. */
 #include <gio/gio.h>
 #include <stdio.h>
@@ -179,8 +180,10 @@ static gboolean on_input(GIOChannel* in, GIOCondition cond, gpointer data) {
         if (strcmp(labels[i], line + 6) == 0) {
           GVariant* r = call(menu_path, "com.canonical.dbusmenu", "Event",
                              g_variant_new("(isvu)", ids[i], "clicked", g_variant_new_int32(0), 0));
-          if (r) g_variant_unref(r);
-          say("clicked %s", labels[i]);
+          if (r) {
+            g_variant_unref(r);
+            say("clicked %s", labels[i]);
+          }
         }
     }
   }
