@@ -67,7 +67,7 @@ start_host 2
 wait_for_text "$WORK/host-2.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
 
 # Quit answers the host's call before the program ends.
-ask "click Quit"
+ask "busy-click Quit"
 for _ in $(seq 100); do grep -qE "clicked Quit|error Event" "$WORK/host-2.log" && break; sleep 0.1; done
 grep -q "error Event" "$WORK/host-2.log" && fail "Quit ended the program before it answered the host: $(grep 'error Event' "$WORK/host-2.log")"
 wait_for_text "$WORK/host-2.log" "clicked Quit" 1
