@@ -87,6 +87,15 @@ class Deliveries {
   std::vector<Received> got_;
 };
 
+// One start of the program with the facility alone: a first copy with
+// `callback`, or a later start (no callback).
+ws::Result<std::unique_ptr<ws::App>> build_start(ws::SingleInstanceFacility::Callback callback,
+                                                 ws::SingleInstanceFacility::Options options) {
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::SingleInstanceFacility>(std::move(callback), std::move(options)));
+  return b.build(context(), std::make_unique<FakeEventLoop>());
+}
+
 // A listener that takes every hand-over at once.
 ws::InstanceListener::OnText answer_at_once() {
   return [](std::string, ws::HandoverAnswer answer) { answer(); };
@@ -98,17 +107,13 @@ TEST(SingleInstance, LaterStartHandsOverWaitsAndEndsWithZero) {
   TempDir dir;
   Deliveries delivered;
   Start first{{"vantel"}};
-  ws::AppBuilder a;
-  a.facility(std::make_unique<ws::SingleInstanceFacility>(delivered.callback(), first.options(dir.path)));
-  auto primary = a.build(context(), std::make_unique<FakeEventLoop>());
+  auto primary = build_start(delivered.callback(), first.options(dir.path));
   ASSERT_TRUE(primary) << primary.error();
   EXPECT_TRUE((*primary)->facility<ws::SingleInstanceFacility>()->is_primary());
   std::thread loop([&] { (*primary)->run(nullptr); });
 
   Start second{{"vantel", "vantel://install?bundle=abc"}};
-  ws::AppBuilder b;
-  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, second.options(dir.path)));
-  auto copy = b.build(context(), std::make_unique<FakeEventLoop>());
+  auto copy = build_start(nullptr, second.options(dir.path));
   EXPECT_FALSE(copy);  // it ended inside the build, before anything else existed
   EXPECT_EQ(second.exit_code, 0);
   auto got = delivered.wait_for(1);
@@ -196,9 +201,7 @@ TEST(SingleInstance, EveryByteOfTheFolderAndTheArgumentsSurvivesTheHandOver) {
   TempDir dir;
   Deliveries delivered;
   Start first{{"vantel"}};
-  ws::AppBuilder a;
-  a.facility(std::make_unique<ws::SingleInstanceFacility>(delivered.callback(), first.options(dir.path)));
-  auto primary = a.build(context(), std::make_unique<FakeEventLoop>());
+  auto primary = build_start(delivered.callback(), first.options(dir.path));
   ASSERT_TRUE(primary) << primary.error();
   std::thread loop([&] { (*primary)->run(nullptr); });
 
@@ -208,9 +211,7 @@ TEST(SingleInstance, EveryByteOfTheFolderAndTheArgumentsSurvivesTheHandOver) {
   Start second{args};
   auto options = second.options(dir.path);
   options.directory = [&] { return folder; };
-  ws::AppBuilder b;
-  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, options));
-  EXPECT_FALSE(b.build(context(), std::make_unique<FakeEventLoop>()));
+  EXPECT_FALSE(build_start(nullptr, options));
   EXPECT_EQ(second.exit_code, 0);
   auto got = delivered.wait_for(1);
   ASSERT_EQ(got.size(), 1u);
@@ -360,9 +361,7 @@ TEST(SingleInstance, HandOversWhoseSendersGaveUpAreDroppedWhenTheLoopRunsAgain) 
   TempDir dir;
   Deliveries delivered;
   Start first{{"vantel"}};
-  ws::AppBuilder a;
-  a.facility(std::make_unique<ws::SingleInstanceFacility>(delivered.callback(), first.options(dir.path)));
-  auto primary = a.build(context(), std::make_unique<FakeEventLoop>());
+  auto primary = build_start(delivered.callback(), first.options(dir.path));
   ASSERT_TRUE(primary) << primary.error();
 
   constexpr int kLater = 5;
@@ -374,9 +373,7 @@ TEST(SingleInstance, HandOversWhoseSendersGaveUpAreDroppedWhenTheLoopRunsAgain) 
     starts.emplace_back([&, i] {
       auto options = later[i].options(dir.path);
       options.answer_time = std::chrono::milliseconds(1000);
-      ws::AppBuilder b;
-      b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, options));
-      auto copy = b.build(context(), std::make_unique<FakeEventLoop>());
+      auto copy = build_start(nullptr, options);
       errors[i] = copy ? "it ran as a copy of its own" : copy.error();
     });
   for (auto& t : starts) t.join();
@@ -387,9 +384,7 @@ TEST(SingleInstance, HandOversWhoseSendersGaveUpAreDroppedWhenTheLoopRunsAgain) 
 
   std::thread loop([&] { (*primary)->run(nullptr); });
   Start fresh{{"vantel", "vantel://install?bundle=fresh"}};
-  ws::AppBuilder b;
-  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, fresh.options(dir.path)));
-  EXPECT_FALSE(b.build(context(), std::make_unique<FakeEventLoop>()));
+  EXPECT_FALSE(build_start(nullptr, fresh.options(dir.path)));
   EXPECT_EQ(fresh.exit_code, 0);
   // The loop takes hand-overs in the order they came: the stale ones before this.
   auto got = delivered.wait_for(1);

@@ -32,14 +32,8 @@ echo "the XEmbed icon docked $waited ms after window main showed"
 
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
-icon=""
-for _ in $(seq 100); do
-  icon=$(xwininfo -root -tree | grep '("vantel-main" "vantel-main")' | awk '{print $1}' | head -1 || true)
-  [ -n "$icon" ] && is_mapped "$icon" && break
-  sleep 0.1
-done
-[ -n "$icon" ] && is_mapped "$icon" || fail "no tray icon to click"
-xdotool mousemove --window "$icon" 8 8 click 1
+wait_for_xembed_icon
+xdotool mousemove --window "$ICON_ID" 8 8 click 1
 wait_mapped "$MAIN_ID" yes
 kill -0 "$first_PID" || fail "the shell has ended"
 echo "with a session bus that never answers, the XEmbed icon stood in and brought main back"
