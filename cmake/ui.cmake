@@ -17,6 +17,8 @@ add_custom_command(
   DEPENDS shell_keys
   COMMENT "Writing the shell's command keys for the UI"
   VERBATIM)
+# On its own, for working on the UI without building the whole shell.
+add_custom_target(ui_shell_keys DEPENDS ${UI_SHELL_KEYS})
 
 find_program(NPM npm REQUIRED)
 add_custom_command(

@@ -17,6 +17,8 @@ import type {
   Repo,
   ScreensaverConfig,
   Size,
+  VoiceMeeterInfo,
+  WindowPreset,
 } from './records';
 import type { ConnectionRequestEvents } from './connections';
 
@@ -120,6 +122,11 @@ export type RequestEvents = ConnectionRequestEvents & {
   'repos:remove': { payload: { id: string }; ack: Ack<RepoList> };
   'repos:set-active': { payload: { id: string }; ack: Ack<RepoList> };
 
+  // The stream categories the live-platform forms choose from.
+  'kick:categories:search': { payload: { query: string }; ack: Ack<{ categories: StreamCategory[] }> };
+  'trovo:categories:search': { payload: { query: string }; ack: Ack<{ categories: StreamCategory[] }> };
+  'youtube:categories:fetch': { payload: EmptyPayload; ack: Ack<{ categories: StreamCategory[] }> };
+
   'system:info': { payload: EmptyPayload; ack: Ack<{ hostname: string; platform: string; arch: string }> };
   'system:get-mic-state': { payload: EmptyPayload; ack: Ack<{ muted: boolean }> };
   'obs:get-scenes': { payload: EmptyPayload; ack: Ack<{ scenes: unknown[] }> };
@@ -153,6 +160,22 @@ export type RequestEvents = ConnectionRequestEvents & {
   };
   'marketplace:get-draft-assets': { payload: { profileId: string }; ack: Ack<DraftAssets> };
 
+  // Bundles: a profile or a content pack as one file the marketplace keeps. Exporting,
+  // replacing a listing's bundle and installing one may take long.
+  'marketplace:export': { payload: { profileId: string }; ack: Ack<{ bundle: string; filename: string }> };
+  'marketplace:update-bundle': {
+    payload: { jwt: string; listingId: string; profileId: string };
+    ack: Ack<{ listing: Record<string, unknown> }>;
+  };
+  /**
+   * Downloads the bundle at `url` (HTTPS) and installs it. A bundle with Script buttons
+   * is installed only with `scriptConsent`; without it the answer lists the scripts.
+   */
+  'marketplace:install-from-url': {
+    payload: { url: string; scriptConsent: boolean; jwt: string };
+    ack: Ack<InstalledBundle> | ScriptConsentNeeded | AlreadyInstalled;
+  };
+
   // Requests whose acknowledgement may take long; their screens fill in the rest.
   'marketplace:export-content': {
     payload: { contentType: string; contentId: string };
@@ -182,6 +205,10 @@ export type RequestEvents = ConnectionRequestEvents & {
     };
     ack: Ack<{ result: Record<string, unknown> }>;
   };
+  // The window presets a button applies, and the VoiceMeeter edition whose buses the action form names.
+  'window:list-presets': { payload: EmptyPayload; ack: Ack<{ presets: WindowPreset[] }> };
+  'window:create-preset': { payload: { name: string }; ack: Ack<{ preset: WindowPreset }> };
+  'voicemeeter:info': { payload: EmptyPayload; ack: Ack<VoiceMeeterInfo> };
   'window:apply-preset': {
     payload: { id: string };
     ack: Ack<{ applied: number; missed: { processName: string; title: string }[] }>;
@@ -203,6 +230,46 @@ export interface InstallLocalPayload {
   scope?: string;
   tags?: string[];
   packId?: string;
+}
+
+/** What an installed bundle became: a new profile, or a content pack (`profileId` null). */
+export interface InstalledBundle {
+  profileId: string | null;
+  /** The name of what was installed: the new profile's, or the pack's. */
+  profileName: string;
+  contentType?: ContentType;
+  item?: ContentItem;
+}
+
+/** A Script button of a bundle, as the consent dialog shows it. */
+export interface BundleScript {
+  buttonName: string;
+  script: string;
+}
+
+export const SCRIPT_CONSENT_REQUIRED = 'SCRIPT_CONSENT_REQUIRED';
+
+/** The install was held back: the bundle has Script buttons and came without consent. */
+export interface ScriptConsentNeeded {
+  success?: false;
+  error: typeof SCRIPT_CONSENT_REQUIRED;
+  scripts: BundleScript[];
+}
+
+/** The bundle's content pack is installed already; nothing was written. */
+export interface AlreadyInstalled {
+  success?: false;
+  error: string;
+  alreadyInstalled: true;
+  existingName: string;
+}
+
+/** A stream category of a live platform; YouTube's come without a thumbnail. */
+export interface StreamCategory {
+  id: string;
+  name: string;
+  /** An image address. */
+  thumbnail?: string;
 }
 
 export interface RepoList {

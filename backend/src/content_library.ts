@@ -2,6 +2,7 @@
 // pack's files, and an optional pack.json its name, author, tags and source. The files
 // are served over HTTP under "/content/<type>/<pack id>/<file>".
 
+import { randomBytes } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import type { ContentItem, ContentType } from "../../protocol";
@@ -21,12 +22,17 @@ const MEDIA_TYPES: Record<string, string> = {
   ".webm": "video/webm",
 };
 
+/** A file name the library serves: a plain name with an image or video extension. */
+export function isContentFileName(name: string): boolean {
+  return isPlainName(name) && name !== PACK_FILE && path.extname(name).toLowerCase() in MEDIA_TYPES;
+}
+
 export function isContentType(value: unknown): value is ContentType {
   return typeof value === "string" && (CONTENT_TYPES as readonly string[]).includes(value);
 }
 
 // One path segment of a pack id or file name: no separators, no "." or "..", no hidden files.
-function isPlainName(name: string): boolean {
+export function isPlainName(name: string): boolean {
   return name !== "" && !name.startsWith(".") && !/[\\/\0]/.test(name);
 }
 
@@ -34,11 +40,90 @@ function textList(value: unknown): string[] {
   return Array.isArray(value) ? value.filter((v): v is string => typeof v === "string") : [];
 }
 
+/** A file of a pack as a bundle carries it. */
+export interface PackFile {
+  name: string;
+  data: Buffer;
+}
+
+export interface PackMeta {
+  name: string;
+  author?: string;
+  tags: string[];
+  source: string;
+}
+
+// Packs being installed are written under a hidden name first, then renamed into place.
+const INSTALLING = ".installing-";
+
+export function isServedFileName(name: string): boolean {
+  return isPlainName(name) && name !== PACK_FILE && path.extname(name).toLowerCase() in MEDIA_TYPES;
+}
+
 export class ContentLibrary {
   readonly root: string;
 
   constructor(dataDir: string) {
     this.root = path.join(dataDir, "content");
+  }
+
+  // Half-written installs a kill left behind go. Only the holder of the data folder's lock may call it.
+  open(): void {
+    for (const type of CONTENT_TYPES) {
+      let entries: string[];
+      try {
+        entries = fs.readdirSync(path.join(this.root, type));
+      } catch {
+        continue;
+      }
+      for (const entry of entries) {
+        if (entry.startsWith(INSTALLING)) fs.rmSync(path.join(this.root, type, entry), { recursive: true, force: true });
+      }
+    }
+  }
+
+  /** The pack of that id, or null. */
+  find(type: ContentType, id: string): ContentItem | null {
+    if (!isPlainName(id)) return null;
+    return this.list(type).find((p) => p.id === id) ?? null;
+  }
+
+  /** A pack's meta data and its served files, for a bundle. */
+  packContent(type: ContentType, id: string): { meta: PackMeta; files: PackFile[] } | null {
+    const item = this.find(type, id);
+    if (!item) return null;
+    const files = item.assetPaths.map((assetPath) => {
+      const served = this.resolve(assetPath)!;
+      return { name: path.posix.basename(assetPath), data: fs.readFileSync(served.file) };
+    });
+    return { meta: { name: item.name, ...(item.author ? { author: item.author } : {}), tags: item.tags ?? [], source: item.source ?? "local-upload" }, files };
+  }
+
+  // Writes a new pack whole or not at all: into a hidden folder, then renamed into place.
+  // Returns null when a pack of that id is there already (nothing is written then).
+  async installPack(type: ContentType, id: string, meta: PackMeta, files: readonly PackFile[]): Promise<ContentItem | null> {
+    if (!isPlainName(id) || id.startsWith(INSTALLING)) throw new Error(`"${id}" cannot name a pack`);
+    for (const file of files) if (!isServedFileName(file.name)) throw new Error(`"${file.name}" cannot name a pack's file`);
+    const typeDir = path.join(this.root, type);
+    await fs.promises.mkdir(typeDir, { recursive: true });
+    if (this.find(type, id) || fs.existsSync(path.join(typeDir, id))) return null;
+    const staging = path.join(typeDir, INSTALLING + randomBytes(8).toString("hex"));
+    await fs.promises.mkdir(staging);
+    try {
+      for (const file of files) await fs.promises.writeFile(path.join(staging, file.name), file.data, { flag: "wx" });
+      await fs.promises.writeFile(path.join(staging, PACK_FILE), JSON.stringify(meta), { flag: "wx" });
+      try {
+        // A folder that appeared meanwhile is not replaced: renaming onto it fails.
+        await fs.promises.rename(staging, path.join(typeDir, id));
+      } catch (err) {
+        const code = (err as NodeJS.ErrnoException).code;
+        if (code === "ENOTEMPTY" || code === "EEXIST") return null;
+        throw err;
+      }
+    } finally {
+      await fs.promises.rm(staging, { recursive: true, force: true });
+    }
+    return this.find(type, id);
   }
 
   // The packs of one type in name order, with the files "/content/" serves: a pack whose

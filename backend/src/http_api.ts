@@ -36,13 +36,13 @@ function byteRange(header: string | undefined, size: number): { start: number; e
   return { start, end: match[2] === "" ? size - 1 : Math.min(Number(match[2]), size - 1) };
 }
 
-class HttpError extends Error {
+export class HttpError extends Error {
   constructor(readonly status: number, message: string) {
     super(message);
   }
 }
 
-function send(res: ServerResponse, status: number, body: unknown): void {
+export function send(res: ServerResponse, status: number, body: unknown): void {
   const text = JSON.stringify(body);
   res.writeHead(status, { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(text) });
   res.end(text);
@@ -54,7 +54,7 @@ const MAX_DRAINED_BYTES = 64 * 1024 * 1024;
 
 // Reads the body whole. One too large is still read to its end (and dropped), so the 413
 // answer leaves the connection usable for the next request; one far too large closes it.
-function readJson(req: IncomingMessage, res: ServerResponse): Promise<Record<string, unknown>> {
+export function readJson(req: IncomingMessage, res: ServerResponse, limit = MAX_HTTP_BODY_BYTES): Promise<Record<string, unknown>> {
   return new Promise((resolve, reject) => {
     const chunks: Buffer[] = [];
     let size = 0;
@@ -66,9 +66,9 @@ function readJson(req: IncomingMessage, res: ServerResponse): Promise<Record<str
     };
     req.on("data", (chunk: Buffer) => {
       size += chunk.length;
-      if (size <= MAX_HTTP_BODY_BYTES) chunks.push(chunk);
+      if (size <= limit) chunks.push(chunk);
       else chunks.length = 0;
-      if (size > MAX_HTTP_BODY_BYTES + MAX_DRAINED_BYTES) {
+      if (size > limit + MAX_DRAINED_BYTES) {
         res.setHeader("Connection", "close");
         req.pause();
         finish(() => reject(new HttpError(413, "Request body is too large")));
@@ -76,7 +76,7 @@ function readJson(req: IncomingMessage, res: ServerResponse): Promise<Record<str
     });
     req.on("error", (err) => finish(() => reject(err)));
     req.on("end", () => {
-      if (size > MAX_HTTP_BODY_BYTES) return finish(() => reject(new HttpError(413, "Request body is too large")));
+      if (size > limit) return finish(() => reject(new HttpError(413, "Request body is too large")));
       if (size === 0) return finish(() => resolve({}));
       let body: unknown;
       try {
@@ -106,6 +106,10 @@ function decodedSegment(segment: string): string {
   }
 }
 
+/** Routes served beside these: true when the route was theirs and is answered. */
+// A route kept in a file of its own: true when it answered the request.
+export type HttpRoute = (req: IncomingMessage, res: ServerResponse, path: string, method: string) => Promise<boolean>;
+
 export interface PairingCode {
   code: string;
   expires: number;
@@ -121,6 +125,8 @@ export class HttpApi {
     private readonly store: RecordStore,
     private readonly port: number,
     private readonly library: ContentLibrary,
+    // Routes kept in files of their own; each answers its paths and passes on the rest.
+    private readonly routes: readonly HttpRoute[] = [],
   ) {}
 
   // origin: the request's allowed Origin, or null when it came without one.
@@ -150,6 +156,7 @@ export class HttpApi {
     }
 
     const path = pathOf(req.url);
+    for (const route of this.routes) if (await route(req, res, path, method)) return;
     const deviceMatch = /^\/api\/devices\/([^/]+)$/.exec(path);
 
     if (path === "/api/network/interfaces" && method === "GET") {

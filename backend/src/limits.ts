@@ -2,6 +2,8 @@
 // for the draft images some requests carry (several data URLs); records stay far smaller,
 // so a write never has to move more than a bounded file.
 
+import { MAX_ASSET_UPLOAD_BYTES } from "../../protocol";
+
 const MB = 1024 * 1024;
 
 // Socket.IO messages up to this size are read; larger ones close the connection, because
@@ -24,9 +26,20 @@ export const MAX_DRAFT_IMAGE_BYTES = 10 * MB;
 export const MAX_DRAFT_FILES_BYTES = 256 * MB;
 
 export const MAX_HTTP_BODY_BYTES = 1 * MB;
+// A button image upload: the largest image as base64 in a data URL, and room for the rest.
+export const MAX_ASSET_UPLOAD_BODY_BYTES = Math.ceil(MAX_ASSET_UPLOAD_BYTES / 3) * 4 + 1 * MB;
 export const MAX_PAIRING_CODES = 16;
 export const MAX_COMPUTER_NAME_LENGTH = 256;
 
 export function megabytes(bytes: number): string {
   return `${bytes / MB} MB`;
 }
+
+// Bundles (a ZIP file of a profile or a content pack): what one may take as a file, how
+// many entries it may hold and how much they may unpack to, and how long a download of
+// one may take (below the UI's two minutes, so the UI hears why it failed).
+export const MAX_BUNDLE_BYTES = 128 * MB;
+export const MAX_BUNDLE_ENTRIES = 2000;
+export const MAX_BUNDLE_UNPACKED_BYTES = 256 * MB;
+export const MAX_BUNDLE_PROFILE_BYTES = 16 * MB;
+export const BUNDLE_DOWNLOAD_TIMEOUT_MS = 90 * 1000;

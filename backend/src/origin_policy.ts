@@ -11,11 +11,13 @@
 //
 // A browser's request without an Origin is a same-origin GET, a navigation or an
 // embedded image. Browsers mark every request they make with Sec-Fetch-Site, so such a
-// request is let through only to the content files (images the UI shows, from another
-// origin and without Origin): a document of this origin, such as an SVG opened from
-// "/content/", never reaches the API or the link.
+// request is let through only to the content files and uploaded button images (images the
+// UI shows, from another origin and without Origin), both served with a policy that runs
+// no script: a document of this origin, such as an SVG opened from "/content/", never
+// reaches the API or the link.
 
 import type { IncomingMessage } from "node:http";
+import { BUTTON_ASSET_PREFIX } from "./button_assets";
 
 // A host and an optional port, nothing else ("localhost:5000@evil.example" is no local
 // host). "[::1]" never reaches us: we listen on IPv4 loopback only.
@@ -28,8 +30,11 @@ function isLocalHost(hostHeader: string): boolean {
   return match !== null && (match[1] === undefined || Number(match[1]) <= 65535);
 }
 
+const READABLE_PREFIXES = ["/content/", BUTTON_ASSET_PREFIX];
+
 function isContentRead(req: IncomingMessage): boolean {
-  return (req.method === "GET" || req.method === "HEAD") && (req.url ?? "").startsWith("/content/");
+  const url = req.url ?? "";
+  return (req.method === "GET" || req.method === "HEAD") && READABLE_PREFIXES.some((prefix) => url.startsWith(prefix));
 }
 
 export class OriginPolicy {

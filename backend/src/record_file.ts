@@ -53,10 +53,10 @@ export class RecordFile {
     return movedTo;
   }
 
-  async write(text: string): Promise<void> {
+  async write(content: string | Uint8Array): Promise<void> {
     const file = await fs.promises.open(this.tempPath, "w", 0o600);
     try {
-      await file.writeFile(text, "utf8");
+      await file.writeFile(content);
       await file.sync();
     } finally {
       await file.close();

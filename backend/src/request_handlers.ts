@@ -1,11 +1,13 @@
 // Every request the backend serves, by event name. Building the map does nothing to the
 // store: handlers reach it only when they run.
 
+import { ButtonAssetStore } from "./button_assets";
 import { ContentLibrary } from "./content_library";
 import { DraftAssetStore } from "./draft_assets";
 import { RecordStore } from "./record_store";
 import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
+import { categoryHandlers } from "./requests/categories";
 import { commandHandlers } from "./requests/commands";
 import { connectionHandlers } from "./requests/connections";
 import { contentHandlers } from "./requests/content";
@@ -16,21 +18,24 @@ import { pageHandlers } from "./requests/pages";
 import { profileHandlers } from "./requests/profiles";
 import { repoHandlers } from "./requests/repos";
 import { systemHandlers } from "./requests/system";
+import { windowPresetHandlers } from "./requests/window_presets";
 
 // What the backend keeps in files of their own beside the records.
 export interface BackendFiles {
   library: ContentLibrary;
   drafts: DraftAssetStore;
+  assets: ButtonAssetStore;
 }
 
 export function backendFiles(dataDir: string): BackendFiles {
-  return { library: new ContentLibrary(dataDir), drafts: new DraftAssetStore(dataDir) };
+  return { library: new ContentLibrary(dataDir), drafts: new DraftAssetStore(dataDir), assets: new ButtonAssetStore(dataDir) };
 }
 
 // The files of a running backend, tidied after a kill. The caller holds the data folder's lock.
 export function openBackendFiles(dataDir: string, store: RecordStore): BackendFiles {
   const files = backendFiles(dataDir);
   files.drafts.open(store.data.profiles.map((p) => p.id));
+  files.library.open();
   return files;
 }
 
@@ -45,9 +50,11 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...integrationHandlers(store),
     ...connectionHandlers(store),
     ...repoHandlers(store),
+    ...categoryHandlers(store),
     ...eliteHandlers(store),
     ...contentHandlers(files.library),
-    ...marketplaceHandlers(store, files.drafts),
+    ...marketplaceHandlers(store, files.drafts, files.library),
+    ...windowPresetHandlers(store),
     "integration:get-all-status": () => allStatuses(store),
   };
 }

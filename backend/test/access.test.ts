@@ -157,7 +157,7 @@ describe("who may connect", () => {
     }
   });
 
-  test("a browser's request without an Origin reaches only the content files", async () => {
+  test("a browser's request without an Origin reaches only the content files and button images", async () => {
     // path, method, headers beside the browser's Sec-Fetch-Site, whether the policy lets it through
     const cases: Array<[string, string, Record<string, string>, boolean]> = [
       ["/api/devices", "GET", { "Sec-Fetch-Site": "same-origin", "Sec-Fetch-Mode": "cors" }, false],
@@ -167,6 +167,8 @@ describe("who may connect", () => {
       ["/socket.io/?EIO=4&transport=polling", "GET", { "Sec-Fetch-Site": "cross-site", "Sec-Fetch-Dest": "image" }, false],
       ["/content/iconpacks/none/x.png", "GET", { "Sec-Fetch-Site": "cross-site", "Sec-Fetch-Dest": "image" }, true],
       ["/content/iconpacks/none/x.png", "POST", { "Sec-Fetch-Site": "same-origin" }, false],
+      ["/assets/buttons/none.png", "GET", { "Sec-Fetch-Site": "cross-site", "Sec-Fetch-Dest": "image" }, true],
+      ["/assets/upload", "POST", { "Sec-Fetch-Site": "same-origin" }, false],
       ["/api/devices", "GET", { "Sec-Fetch-Site": "cross-site", Origin: "app://localhost" }, true],
       ["/api/devices", "GET", {}, true],
     ];

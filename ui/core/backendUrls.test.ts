@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { assetUrl, contentUrl, cssUrl, getBackendUrl, toContentPath } from './backendUrls';
+import { assetUrl, assetUrlOn, contentUrl, cssUrl, getBackendUrl, toContentPath } from './backendUrls';
 import { BACKEND_HTTPS_PORT, BACKEND_PORT } from './buildSettings';
 
 const base = `http://localhost:${BACKEND_PORT}`;
@@ -17,6 +17,11 @@ describe('backend and content addresses', () => {
     ['https://cdn.example.com/icon.png', 'https://cdn.example.com/icon.png'],
   ])('asset %j -> %s', (ref, url) => {
     expect(assetUrl(ref)).toBe(url);
+  });
+
+  it('joins a reference to a base with a trailing "/" without doubling it', () => {
+    expect(assetUrlOn('http://localhost:5000/', '/assets/buttons/a.png')).toBe('http://localhost:5000/assets/buttons/a.png');
+    expect(assetUrlOn('http://localhost:5000//', 'assets/a.png')).toBe('http://localhost:5000/assets/a.png');
   });
 
   it.each([

@@ -13,9 +13,14 @@ export function getBackendUrl(): string {
 
 /** An uploaded asset's address; full URLs (icon packs) stay as they are. */
 export function assetUrl(reference: string | null | undefined): string {
+  return assetUrlOn(getBackendUrl(), reference);
+}
+
+/** The same on a given base (its trailing "/" dropped). */
+export function assetUrlOn(base: string, reference: string | null | undefined): string {
   if (!reference) return '';
   if (HTTP_URL.test(reference)) return reference;
-  return getBackendUrl() + (reference.startsWith('/') ? '' : '/') + reference;
+  return base.replace(/\/+$/, '') + (reference.startsWith('/') ? '' : '/') + reference;
 }
 
 /** The path inside the content folder of a content URL; anything else unchanged. */

@@ -6,3 +6,12 @@ export function browserStorage(): Storage | null {
     return null;
   }
 }
+
+/** The web view's session storage (kept across reloads, not across starts), or null. */
+export function browserSessionStorage(): Storage | null {
+  try {
+    return globalThis.sessionStorage ?? null;
+  } catch {
+    return null;
+  }
+}

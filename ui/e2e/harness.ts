@@ -42,7 +42,7 @@ export function screenshotDir(): string {
 }
 
 /** Chromium as every end-to-end test starts it: headless, a fresh profile, every address through the proxy. */
-export function launchChromium(profileDir: string, proxyAddress: string): Promise<BrowserContext> {
+export function launchChromium(profileDir: string, proxyAddress: string, extraArgs: readonly string[] = []): Promise<BrowserContext> {
   return chromium.launchPersistentContext(profileDir, {
     executablePath: CHROMIUM,
     headless: true,
@@ -58,6 +58,7 @@ export function launchChromium(profileDir: string, proxyAddress: string): Promis
       `--proxy-server=${proxyAddress}`,
       // Chromium sends nothing for localhost through a proxy unless told to.
       '--proxy-bypass-list=<-loopback>',
+      ...extraArgs,
     ],
   });
 }
@@ -75,10 +76,14 @@ export interface Stack {
   push<E extends PushName>(event: E, payload?: PushPayload<E>): Promise<void>;
   /** The next request (or every one) of `event` gets `ack`. */
   script<E extends RequestName>(event: E, ack: RequestAck<E>, once?: boolean): Promise<void>;
+  /** An outside program is connected from now on, holding `facts` (its lists). */
+  connectService(key: string, facts?: Record<string, unknown>): Promise<void>;
   /** Sends a request as another client of the UI's namespace would. */
   request<E extends RequestName>(event: E, payload: RequestPayload<E>): Promise<RequestAck<E>>;
   /** Saves a screenshot of `page` (the first tab by default) beside the other artifacts. */
   shot(name: string, page?: Page): Promise<void>;
+  /** Tunnels the browser's HTTPS requests for "host:port" to a loopback port. */
+  tunnel(hostAndPort: string, port: number): void;
   /** The backend goes away; the UI's addresses to it lead nowhere. */
   stopBackend(): Promise<void>;
   /** The backend starts again on the same data folder. */
@@ -95,14 +100,25 @@ export interface StackOptions {
   name?: string;
   /** The backend's test-control channel; on by default. */
   testControl?: boolean;
+  /** More environment for the backend (a certificate it may trust, say). */
+  backendEnv?: Record<string, string>;
+  /** More command-line switches for Chromium. */
+  chromiumArgs?: readonly string[];
 }
 
-export async function startStack({ prepare, dist = DIST, name = 'decks', testControl = true }: StackOptions = {}): Promise<Stack> {
+export async function startStack({
+  prepare,
+  dist = DIST,
+  name = 'decks',
+  testControl = true,
+  backendEnv = {},
+  chromiumArgs = [],
+}: StackOptions = {}): Promise<Stack> {
   const data = scratchDir(`e2e-${name}-data`);
   prepare?.(data.dir);
   const profile = scratchDir(`e2e-${name}-chromium`);
   const proxy = await startLocalhostProxy(dist);
-  const env: Record<string, string> = testControl ? { VANTEL_BACKEND_TEST_CONTROL: '1' } : {};
+  const env: Record<string, string> = { ...(testControl ? { VANTEL_BACKEND_TEST_CONTROL: '1' } : {}), ...backendEnv };
   let backend: BackendProcess | null = null;
   let client: BackendClient | null = null;
   let control: TestControl | null = null;
@@ -127,7 +143,7 @@ export async function startStack({ prepare, dist = DIST, name = 'decks', testCon
   };
 
   await up();
-  const context = await launchChromium(profile.dir, proxy.address);
+  const context = await launchChromium(profile.dir, proxy.address, chromiumArgs);
   const page = context.pages()[0] ?? (await context.newPage());
   return {
     uiUrl: UI_ORIGIN,
@@ -139,7 +155,9 @@ export async function startStack({ prepare, dist = DIST, name = 'decks', testCon
     control: (event, payload) => controlled().raw(event, payload),
     push: (event, payload) => controlled().push(event, payload),
     script: (event, ack, once) => controlled().script(event, ack, once),
+    connectService: (key, facts) => controlled().connectService(key, facts),
     request: (event, payload) => client!.request(event, payload),
+    tunnel: (hostAndPort, port) => proxy.setTunnel(hostAndPort, port),
     shot: async (shotName, of = page) => {
       await of.screenshot({ path: path.join(screenshotDir(), `chromium_${shotName}.png`) });
     },
@@ -168,4 +186,49 @@ export async function openUi(page: Page, at: string): Promise<void> {
     await page.evaluate(() => localStorage.setItem('setting_onboardingVersion', '2'));
   }
   await openFrame(page, at);
+}
+
+/**
+ * What the shell's script bridge offers a page, for page.addInitScript: commands
+ * answered from `answers` (by command; a table of values by the argument "key" for
+ * per-key commands such as the credential store), "install_update" that never ends,
+ * anything else refused as the shell refuses it. The test reaches it in the page as
+ * window.__fakeShell: its calls, emit(event, payload) and listening(event).
+ */
+export function fakeShellBridge(answers: Record<string, unknown>, keyed: Record<string, Record<string, unknown>> = {}): string {
+  return `(() => {
+  const listeners = new Map();
+  const calls = [];
+  let next = 1;
+  const answers = ${JSON.stringify(answers)};
+  const keyed = ${JSON.stringify(keyed)};
+  window.__VANTEL_BRIDGE__ = {
+    invoke: async (command, args) => {
+      calls.push(command);
+      if (command === 'install_update') return new Promise(() => {});
+      if (command in keyed) return keyed[command][args && args.key] ?? null;
+      if (command in answers) return answers[command];
+      throw 'Command ' + command + ' not allowed by ACL';
+    },
+    listen: async (event, handler) => {
+      const id = next++;
+      listeners.set(id, { event, handler });
+      return () => listeners.delete(id);
+    },
+  };
+  window.__fakeShell = {
+    calls,
+    emit(event, payload) { for (const l of listeners.values()) if (l.event === event) l.handler(payload); },
+    listening(event) { return [...listeners.values()].filter((l) => l.event === event).length; },
+  };
+})();`;
+}
+
+/** Delivers a shell event to the page through its fake bridge, once the page listens for it. */
+export async function emitShellEvent(page: Page, event: string, payload: unknown): Promise<void> {
+  await page.waitForFunction((e) => (window as unknown as { __fakeShell: { listening(e: string): number } }).__fakeShell.listening(e) > 0, event);
+  await page.evaluate(
+    ([e, p]) => (window as unknown as { __fakeShell: { emit(e: string, p: unknown): void } }).__fakeShell.emit(e as string, p),
+    [event, payload] as const,
+  );
 }

@@ -2,7 +2,9 @@
 // from wherever the test runs them: the built UI at http://localhost:1420 (the
 // development server's address, which the backend admits) and the backend at
 // its address inside the program (http://localhost:5000 by default). So the UI
-// runs unchanged while the test picks free ports. Anything else is refused.
+// runs unchanged while the test picks free ports. HTTPS hosts a test names (the
+// maker's services at their built-in addresses) are tunnelled to the loopback
+// ports that stand in for them. Anything else is refused.
 import { readFile } from 'node:fs/promises';
 import { createServer, request as httpRequest, type IncomingMessage, type Server } from 'node:http';
 import { connect, type AddressInfo, type Socket } from 'node:net';
@@ -28,6 +30,8 @@ export interface LocalhostProxy {
   address: string;
   /** Where localhost:5000 goes now; null refuses it, like a backend that is not running. */
   setBackendPort(port: number | null): void;
+  /** Tunnels "host:port" (as a browser asks for HTTPS through a proxy) to a loopback port; null refuses it. */
+  setTunnel(hostAndPort: string, port: number | null): void;
   close(): Promise<void>;
 }
 
@@ -41,6 +45,7 @@ function hostOf(req: IncomingMessage): string {
 
 export async function startLocalhostProxy(distDir: string): Promise<LocalhostProxy> {
   let backendPort: number | null = null;
+  const tunnelled = new Map<string, number>();
   const tunnels = new Set<Socket>();
 
   // The built UI, with the index page for every path the router owns.
@@ -86,11 +91,12 @@ export async function startLocalhostProxy(distDir: string): Promise<LocalhostPro
 
   // WebSockets (and anything else) through a proxy arrive as CONNECT tunnels.
   server.on('connect', (req: IncomingMessage, client: Socket, head: Buffer) => {
-    if (req.url !== BACKEND_HOST || backendPort === null) {
+    const target = req.url === BACKEND_HOST ? backendPort : (tunnelled.get(req.url ?? '') ?? null);
+    if (target === null) {
       client.end('HTTP/1.1 502 Bad Gateway\r\n\r\n');
       return;
     }
-    const upstream = connect(backendPort, '127.0.0.1', () => {
+    const upstream = connect(target, '127.0.0.1', () => {
       client.write('HTTP/1.1 200 Connection Established\r\n\r\n');
       if (head.length) upstream.write(head);
       upstream.pipe(client);
@@ -113,6 +119,10 @@ export async function startLocalhostProxy(distDir: string): Promise<LocalhostPro
     address: `http://127.0.0.1:${port}`,
     setBackendPort(next) {
       backendPort = next;
+    },
+    setTunnel(hostAndPort, port) {
+      if (port === null) tunnelled.delete(hostAndPort);
+      else tunnelled.set(hostAndPort, port);
     },
     close: () =>
       new Promise<void>((resolve) => {

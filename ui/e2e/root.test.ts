@@ -3,38 +3,21 @@
 // offering an update, and the theme's overlays.
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, openFrame, startStack, type Stack } from './harness';
+import { APP_VERSION } from '../core/buildSettings';
+import { fakeShellBridge, missingPart, openFrame, startStack, type Stack } from './harness';
 import { UI_ORIGIN } from './localhostProxy';
 import { SPLASH_MESSAGES } from '../kit/splashTiming';
 
 const missing = missingPart();
 
-// What the shell's script bridge offers the page, in the page itself; the test
-// delivers the shell's events through window.__fakeShell.
-const FAKE_BRIDGE = `(() => {
-  const listeners = new Map();
-  const calls = [];
-  let next = 1;
-  const answers = { 'plugin:app|version': '2.8.3', 'plugin:credentials|get': null, 'plugin:credentials|set': null, 'plugin:credentials|delete': null };
-  window.__VANTEL_BRIDGE__ = {
-    invoke: async (command, args) => {
-      calls.push(command);
-      if (command === 'install_update') return new Promise(() => {});
-      if (command in answers) return answers[command];
-      throw 'Command ' + command + ' not allowed by ACL';
-    },
-    listen: async (event, handler) => {
-      const id = next++;
-      listeners.set(id, { event, handler });
-      return () => listeners.delete(id);
-    },
-  };
-  window.__fakeShell = {
-    calls,
-    emit(event, payload) { for (const l of listeners.values()) if (l.event === event) l.handler(payload); },
-    listening(event) { return [...listeners.values()].filter((l) => l.event === event).length; },
-  };
-})();`;
+// The shell's script bridge as the first start offers it: an app version, an empty
+// credential store, an update that installs forever.
+const FAKE_BRIDGE = fakeShellBridge({
+  'plugin:app|version': '2.8.3',
+  'plugin:credentials|get': null,
+  'plugin:credentials|set': null,
+  'plugin:credentials|delete': null,
+});
 
 describe.skipIf(missing !== null)('the UI in Chromium', () => {
   // The backend as a user's program starts it: no test-control channel.
@@ -103,7 +86,8 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
     await page.waitForTimeout(5000);
     expect(await failure.count()).toBe(0);
     await failure.waitFor({ timeout: 20000 });
-    expect(await page.locator('pre').textContent()).toContain('App version: unknown');
+    // A plain browser runs this build: its own version.
+    expect(await page.locator('pre').textContent()).toContain(`App version: ${APP_VERSION}`);
     await shot(page, 'backend_failed');
 
     await stack.restartBackend();

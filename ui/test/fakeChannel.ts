@@ -30,6 +30,8 @@ export function deferred<T>(): Deferred<T> {
 
 export class FakeChannel implements BackendChannel {
   readonly sent: { event: string; payload: Record<string, unknown> }[] = [];
+  /** The time-out each request was sent with, by event (undefined: the link's default). */
+  readonly timeouts = new Map<string, number | undefined>();
   private readonly answers = new Map<string, Answer<RequestName>>();
   private readonly handlers = new Map<string, Set<AnyHandler>>();
 
@@ -39,6 +41,7 @@ export class FakeChannel implements BackendChannel {
   }
 
   sendCommand<E extends RequestName>(event: E, ...args: RequestArgs<RequestEvents, E>): Promise<RequestAck<E>> {
+    this.timeouts.set(event, args[1]);
     return this.answerFor(event, (args[0] ?? {}) as Record<string, unknown>) as Promise<RequestAck<E>>;
   }
 

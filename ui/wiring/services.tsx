@@ -2,6 +2,7 @@
 // ones a test hands in through ServicesProvider.
 import { createContext, useContext, type ReactNode } from 'react';
 import { accountService, type AccountService } from '../core/services/AccountService';
+import { assetUploadClient, type AssetUploadClient } from '../core/services/AssetUploadClient';
 import { defaultChannel, type CommandChannel } from '../core/services/backendChannel';
 import { contentClient, type ContentClient } from '../core/services/ContentClient';
 import { deviceService, type DeviceService } from '../core/services/DeviceService';
@@ -10,6 +11,8 @@ import { pageService, type PageService } from '../core/services/PageService';
 
 export interface AppServices {
   accountService: AccountService;
+  /** Button images posted to the backend's HTTP interface. */
+  assetUploads: AssetUploadClient;
   contentClient: ContentClient;
   marketplaceClient: MarketplaceClient;
   deviceService: DeviceService;
@@ -20,6 +23,7 @@ export interface AppServices {
 
 export const SHARED_SERVICES: AppServices = {
   accountService,
+  assetUploads: assetUploadClient,
   contentClient,
   marketplaceClient,
   deviceService,

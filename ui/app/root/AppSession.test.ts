@@ -1,5 +1,6 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { InstallResult, ListingInstaller } from '../../core/services/listingInstaller';
+import { APP_VERSION } from '../../core/buildSettings';
+import type { InstallResult, ListingInstaller, LoadListingInstaller } from '../../core/services/listingInstaller';
 import { installBridge, type FakeBridge } from '../../test/fakeBridge';
 import { FakeLink } from '../../test/fakeLink';
 import { MemoryStorage } from '../../test/memoryStorage';
@@ -16,7 +17,9 @@ interface Setup {
   target: HTMLElement;
 }
 
-function setup(options: { storage?: MemoryStorage; installer?: ListingInstaller } = {}): Setup {
+function setup(
+  options: { storage?: MemoryStorage; sessionStorage?: MemoryStorage; installer?: ListingInstaller; loadInstaller?: LoadListingInstaller } = {},
+): Setup {
   const link = new FakeLink();
   link.answer('profile:list', { success: true, profiles: [] });
   link.answer('button:list', { success: true, buttons: [] });
@@ -31,8 +34,9 @@ function setup(options: { storage?: MemoryStorage; installer?: ListingInstaller 
     stores: built.stores,
     serverUrl: SERVER,
     storage,
+    sessionStorage: options.sessionStorage ?? new MemoryStorage(),
     themeTarget: target,
-    loadInstaller: installer ? async () => installer : undefined,
+    loadInstaller: options.loadInstaller ?? (installer ? async () => installer : undefined),
   });
   return { session, link, built, storage, target };
 }
@@ -273,12 +277,12 @@ describe('updates', () => {
     session.stop();
   });
 
-  it('listens to nothing outside the shell', async () => {
+  it("listens to nothing outside the shell, and reports the build's own version", async () => {
     const { session } = setup();
     session.start();
     await settle();
     await session.installUpdate();
-    expect(session.state).toMatchObject({ appVersion: null, installingUpdate: false, installToast: null });
+    expect(session.state).toMatchObject({ appVersion: APP_VERSION, installingUpdate: false, installToast: null });
     session.stop();
   });
 
@@ -321,6 +325,43 @@ describe('installs from deep links', () => {
     b.emit('deep-link://new-url', ['vantel://install?bundle=../../etc', 'vantel://open?bundle=abc123']);
     expect(session.state.deepLinkListing).toBeNull();
     expect(double.installListing).not.toHaveBeenCalled();
+    session.stop();
+  });
+
+  it('offers the link the program was started with, once, and not again at a reload', async () => {
+    const b = inShell();
+    b.answer('plugin:deep-link|get_current', ['vantel://install?bundle=from-start']);
+    const session = new MemoryStorage();
+    const first = setup({ sessionStorage: session, installer: installer({ profileName: 'x' }) }).session;
+    first.start();
+    await settle();
+    expect(first.state.deepLinkListing).toBe('from-start');
+    first.cancelDeepLink();
+    first.stop();
+
+    const reloaded = setup({ sessionStorage: session }).session;
+    reloaded.start();
+    await settle();
+    expect(reloaded.state.deepLinkListing).toBeNull();
+    // A later link is offered as usual.
+    b.emit('deep-link://new-url', ['vantel://install?bundle=later']);
+    expect(reloaded.state.deepLinkListing).toBe('later');
+    reloaded.stop();
+    expect(b.calls.filter(([c]) => c === 'plugin:deep-link|get_current')).toHaveLength(2);
+  });
+
+  it.each([
+    ['no link', null],
+    ['a link of another kind', ['vantel://open?bundle=abc']],
+    ['a refusal', () => Promise.reject('Command plugin:deep-link|get_current not allowed by ACL')],
+  ])('offers nothing at the start with %s', async (_n, answer) => {
+    const b = inShell();
+    b.answer('plugin:deep-link|get_current', answer);
+    const { session } = setup();
+    session.start();
+    await settle();
+    expect(session.state.deepLinkListing).toBeNull();
+    expect(b.listenerCount('deep-link://new-url')).toBe(1);
     session.stop();
   });
 
@@ -390,16 +431,17 @@ describe('installs from deep links', () => {
     session.stop();
   });
 
-  it('says that installing is not available without a marketplace client', async () => {
-    const { session } = setup();
+  it('says so when the marketplace client cannot be loaded', async () => {
+    const { session } = setup({
+      loadInstaller: async () => {
+        throw new Error('Failed to fetch dynamically imported module');
+      },
+    });
     session.start();
     session.onDeepLinks(['vantel://install?bundle=abc']);
     session.confirmDeepLink();
     await settle();
-    expect(session.state.installToast).toEqual({
-      status: 'error',
-      message: 'Installing from the marketplace is not available in this version',
-    });
+    expect(session.state.installToast).toEqual({ status: 'error', message: 'Failed to fetch dynamically imported module' });
     session.stop();
   });
 });

@@ -2,6 +2,7 @@
 // health and the watchdog, the update on offer, deep-link installs and the
 // tour gate. The root view draws it and forwards the user's choices; tests
 // drive it without React.
+import { APP_VERSION } from '../../core/buildSettings';
 import type { ConnectionStatus } from '../../core/link/BackendLink';
 import { ONBOARDING_VERSION } from '../../core/onboarding';
 import { errorText, type CommandChannel } from '../../core/services/backendChannel';
@@ -19,7 +20,7 @@ import type { SettingsStore } from '../../core/stores/SettingsStore';
 import { StoreBase } from '../../core/stores/StoreBase';
 import { listingFromLinks } from './installLink';
 import { isNewerVersion } from './isNewerVersion';
-import { browserStorage } from '../../core/browserStorage';
+import { browserSessionStorage, browserStorage } from '../../core/browserStorage';
 
 export const WATCHDOG_MS = 10000;
 export const PENDING_UPDATE_KEY = 'vantel_pending_update';
@@ -46,6 +47,8 @@ export interface RootShell {
   }): Promise<UnlistenFn[]>;
   /** Subscribes to deep links; fails when the shell has none. */
   listenDeepLinks(onUrls: (urls: string[]) => void): Promise<UnlistenFn>;
+  /** The link the program was started with, which went out before the page listened. */
+  currentDeepLinks(): Promise<string[] | null>;
 }
 
 export const realShell: RootShell = {
@@ -63,7 +66,14 @@ export const realShell: RootShell = {
     const links = await import('../../core/shell/deepLink');
     return links.onOpenUrl(onUrls);
   },
+  async currentDeepLinks() {
+    const links = await import('../../core/shell/deepLink');
+    return links.getCurrent();
+  },
 };
+
+/** Where the root notes the start-up link it offered, so a reload does not offer it again. */
+export const OFFERED_START_LINK_KEY = 'vantel_offered_start_link';
 
 export type RootStores = Stores & { settingsStore: Pick<SettingsStore, 'initialize' | 'getEffectiveTheme' | 'getSetting' | 'addChangeListener'> };
 
@@ -73,6 +83,8 @@ export interface AppSessionDeps {
   serverUrl: string;
   shell?: RootShell;
   storage?: Storage | null;
+  /** Kept across reloads of the page only; the web view's session storage by default. */
+  sessionStorage?: Storage | null;
   loadInstaller?: LoadListingInstaller;
   /** Where the theme's tokens go; the document's root element by default. */
   themeTarget?: HTMLElement | null;
@@ -195,6 +207,9 @@ export class AppSession extends StoreBase {
       void this.listenToShell();
       void this.shell.getAppVersion().then((v) => this.running && this.set({ appVersion: v }));
       void this.restorePendingUpdate();
+    } else {
+      // A plain browser runs this build: its version is the one to report.
+      this.set({ appVersion: APP_VERSION || null });
     }
     this.updateTour();
   }
@@ -285,7 +300,32 @@ export class AppSession extends StoreBase {
       keep(await this.shell.listenDeepLinks((urls) => this.onDeepLinks(urls)));
     } catch (err) {
       console.warn('[deep-link] Plugin not available:', err);
+      return;
     }
+    await this.offerStartLink();
+  }
+
+  // A link on the first start's command line went out before any page listened: the
+  // shell still holds it as the current link. Asked once, after subscribing, so a link
+  // handed over meanwhile is not lost; offered once per run, not again at a reload.
+  private async offerStartLink(): Promise<void> {
+    let links: string[] | null;
+    try {
+      links = await this.shell.currentDeepLinks();
+    } catch (err) {
+      console.warn('[deep-link] Could not read the start-up link:', err);
+      return;
+    }
+    if (!this.running || !links || links.length === 0) return;
+    const noted = JSON.stringify(links);
+    const session = this.sessionStorage();
+    try {
+      if (session?.getItem(OFFERED_START_LINK_KEY) === noted) return;
+      session?.setItem(OFFERED_START_LINK_KEY, noted);
+    } catch {
+      // offered all the same; a reload may offer it again
+    }
+    this.onDeepLinks(links);
   }
 
   // ---- updates ----
@@ -463,6 +503,10 @@ export class AppSession extends StoreBase {
 
   private storage(): Storage | null {
     return this.deps.storage !== undefined ? this.deps.storage : browserStorage();
+  }
+
+  private sessionStorage(): Storage | null {
+    return this.deps.sessionStorage !== undefined ? this.deps.sessionStorage : browserSessionStorage();
   }
 
   private set(changes: Partial<RootView>): void {

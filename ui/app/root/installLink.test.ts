@@ -16,6 +16,8 @@ describe('install links', () => {
     ['vantel://install?bundle=a%20b', { kind: 'bad-id', bundle: 'a b' }],
     ['vantel://install?bundle=ab%3Fx%3D1', { kind: 'bad-id', bundle: 'ab?x=1' }],
     ['vantel://install?bundle=%C3%A9t%C3%A9', { kind: 'bad-id', bundle: 'été' }],
+    [`vantel://install?bundle=${'a'.repeat(128)}`, { kind: 'install', listingId: 'a'.repeat(128) }],
+    [`vantel://install?bundle=${'a'.repeat(129)}`, { kind: 'bad-id', bundle: 'a'.repeat(129) }],
     ['not a url', { kind: 'unparsable' }],
   ])('%s', (text, expected) => {
     expect(parseInstallLink(text)).toEqual(expected);

@@ -1,8 +1,6 @@
 // Deep links of the program's own scheme that ask to install a marketplace
 // listing: "vantel://install?bundle=<listing id>".
-
-/** A listing id as the marketplace hands them out; anything else is refused. */
-export const LISTING_ID_PATTERN = /^[A-Za-z0-9_-]+$/;
+import { isListingId, MAX_LISTING_ID_LENGTH } from '../../../schemas/listing_id';
 
 export type InstallLink =
   | { kind: 'install'; listingId: string }
@@ -20,7 +18,7 @@ export function parseInstallLink(text: string): InstallLink {
   if (url.protocol !== 'vantel:' || url.host !== 'install') return { kind: 'other' };
   const bundle = url.searchParams.get('bundle');
   if (!bundle) return { kind: 'other' };
-  if (!LISTING_ID_PATTERN.test(bundle)) return { kind: 'bad-id', bundle };
+  if (!isListingId(bundle)) return { kind: 'bad-id', bundle };
   return { kind: 'install', listingId: bundle };
 }
 
@@ -31,7 +29,9 @@ export function listingFromLinks(urls: readonly string[]): string | null {
     const link = parseInstallLink(text);
     if (link.kind === 'install') listing = link.listingId;
     else if (link.kind === 'unparsable') console.warn('[deep-link] Failed to parse URL:', text);
-    else if (link.kind === 'bad-id') console.warn('[deep-link] Ignored a listing id with characters other than letters, digits, "-" and "_":', link.bundle);
+    else if (link.kind === 'bad-id') {
+      console.warn(`[deep-link] Ignored a listing id that is not at most ${MAX_LISTING_ID_LENGTH} letters, digits, "-" and "_":`, link.bundle.slice(0, 200));
+    }
   }
   return listing;
 }

@@ -4,6 +4,7 @@ import { faceImageRef, isStateB, shownLook } from './buttonState';
 import { clipOutline, faceBackground, faceBorder, faceCornerRadius, faceShadows, glowLook, imageLayout, sliderLook, sliderThumbPercent, textAnchor } from './faceStyle';
 import { audioCommandWord, micFace, systemMonitorReading, urlHostLabel } from './liveFaces';
 import { renderLabel, sliderValue, type LiveStateMap } from './renderLabel';
+import { previewGlow, previewShadow, previewText } from './previewStyle';
 import { withOpacity } from './withOpacity';
 
 const state: LiveStateMap = {
@@ -119,6 +120,17 @@ describe('the face', () => {
   });
 
   it.each([
+    ['a fill', { color: 'url(https://example.invalid/x.png)' }, (l: Partial<Button>) => faceBackground(l, false), '#3366CC'],
+    ['a colour background', { color: '#112233', background: { type: 'color', value: 'red; x: y' } }, (l: Partial<Button>) => faceBackground(l, false), '#112233'],
+    ['a border', { borderWidth: 1, borderColor: '#fff' }, (l: Partial<Button>) => faceBorder(l), '1px solid #ffffff'],
+    ['a glow', { glowBorder: true, glowColor: 'rgb(1,2,3)' }, (l: Partial<Button>) => glowLook(l)?.color, '#D4A017'],
+    ['an inner shadow', { innerShadow: true, innerShadowColor: '0 0 99px red' }, (l: Partial<Button>) => faceShadows(l), 'inset 0 0 6px 2px #000000'],
+    ['a slider track', { sliderTrackColor: 'blue' }, (l: Partial<Button>) => sliderLook({}, l).trackColor, 'rgba(255, 255, 255, 0.300)'],
+  ] as [string, Partial<Button>, (l: Partial<Button>) => unknown, unknown][])('draws %s whose colour is not hex in its default', (_, look, draw, expected) => {
+    expect(draw(look)).toBe(expected);
+  });
+
+  it.each([
     [{}, '4px'],
     [{ shape: 'rounded' }, '8px'],
     [{ shape: 'rounded', cornerRadius: 0 }, '0px'],
@@ -218,5 +230,33 @@ describe('live faces', () => {
     expect(micFace(true)).toEqual({ color: '#EF4444', word: 'MUTED', crossed: true });
     expect(micFace(false)).toEqual({ color: '#4ADE80', word: 'LIVE', crossed: false });
     expect(micFace(null).word).toBe('N/A');
+  });
+});
+
+describe('the editor preview', () => {
+  it.each([
+    ['no glow', {}, null],
+    ['a count and interval of 0 count as absent', { glowBorder: true, glowMode: 'pulsing', glowPulseCount: 0, glowPulseInterval: 0 }, { color: '#D4A017', widthPx: 2, pulseSeconds: 1 }],
+    ['4 pulses over 2 s', { glowBorder: true, glowMode: 'pulsing', glowPulseCount: 4, glowPulseInterval: 2 }, { color: '#D4A017', widthPx: 2, pulseSeconds: 0.5 }],
+    ['steady in its colour and width', { glowBorder: true, glowColor: '#00FF0080', borderWidth: 4 }, { color: '#00FF0080', widthPx: 4, pulseSeconds: null }],
+  ] as [string, Partial<Button>, unknown][])('glow: %s', (_, look, expected) => {
+    expect(previewGlow(look)).toEqual(expected);
+  });
+
+  it('draws the drop shadow but never the inner shadow', () => {
+    expect(previewShadow({ innerShadow: true })).toBeUndefined();
+    expect(previewShadow({ showShadow: true, innerShadow: true })).toBe('0 4px 16px rgba(0,0,0,0.7), 0 0 0 1px rgba(255,255,255,0.08)');
+  });
+
+  it.each([
+    ['hidden without displayName', { name: 'A', label: 'Go' }, null],
+    ['the label', { displayName: true, name: 'A', label: 'Go' }, { text: 'Go', place: 'middle' }],
+    ['the name when the label is empty', { displayName: true, name: 'A', label: '' }, { text: 'A', place: 'middle' }],
+    ['nothing to show', { displayName: true, name: '' }, null],
+    ['at the top', { displayName: true, name: 'A', textPosition: 'top' }, { text: 'A', place: 'top' }],
+    ['at the bottom', { displayName: true, name: 'A', textPosition: 'bottom' }, { text: 'A', place: 'bottom' }],
+    ['a live template is not filled in', { displayName: true, name: 'A', labelTemplate: '{obs.state.activeScene}' }, { text: 'A', place: 'middle' }],
+  ] as [string, Partial<Button>, unknown][])('text: %s', (_, look, expected) => {
+    expect(previewText(look)).toEqual(expected);
   });
 });

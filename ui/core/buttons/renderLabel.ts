@@ -35,7 +35,8 @@ function pips(value: unknown): string {
   return '●'.repeat(full) + (half ? '◑' : '') + '◇'.repeat(Math.max(0, empty));
 }
 
-function plain(value: unknown): string {
+/** A value without a format: ON/OFF, whole numbers as they are, others with one decimal. */
+export function plainValueText(value: unknown): string {
   if (typeof value === 'boolean') return value ? 'ON' : 'OFF';
   if (typeof value === 'number') return Number.isInteger(value) ? String(value) : value.toFixed(1);
   if (isRecord(value)) return JSON.stringify(value);
@@ -49,7 +50,7 @@ function fill(inner: string, state: LiveStateMap): string | null {
   const [path, format] = inner.split('|');
   const value = resolveStatePath(path, state);
   if (value === undefined) return null;
-  const formatter = format !== undefined && Object.hasOwn(FORMATS, format) ? FORMATS[format] : plain;
+  const formatter = format !== undefined && Object.hasOwn(FORMATS, format) ? FORMATS[format] : plainValueText;
   return formatter(value);
 }
 

@@ -44,6 +44,10 @@ export const LONG_REQUEST_TIMEOUTS: Readonly<Partial<Record<RequestName, number>
   'marketplace:upload-to-listing': 120000,
   'marketplace:update-listing-media': 120000,
   'marketplace:export-content': 120000,
+  // Bundles move files; a slow one must not be reported as failed and then retried.
+  'marketplace:export': 120000,
+  'marketplace:update-bundle': 120000,
+  'marketplace:install-from-url': 120000,
   'window:apply-preset': 60000,
 });
 

@@ -10,7 +10,7 @@ export interface ProfileScript {
 
 export type InstallResult =
   | { consentRequired: true; scripts?: ProfileScript[]; sasUrl: string; jwt: string }
-  | { consentRequired?: false; profileName?: string };
+  | { consentRequired?: false; profileId?: string | null; profileName?: string };
 
 export interface ListingInstaller {
   /** Installs a listing's profile; holds back with `consentRequired` when it carries scripts. */
@@ -21,9 +21,5 @@ export interface ListingInstaller {
 
 export type LoadListingInstaller = () => Promise<ListingInstaller>;
 
-export const MARKETPLACE_UNAVAILABLE = 'Installing from the marketplace is not available in this version';
-
-/** The marketplace client; this version has none, so every install fails with a clear text. */
-export const loadListingInstaller: LoadListingInstaller = async () => {
-  throw new Error(MARKETPLACE_UNAVAILABLE);
-};
+/** The marketplace client, loaded when a link first asks for an install. */
+export const loadListingInstaller: LoadListingInstaller = async () => (await import('./MarketplaceClient')).marketplaceClientModule.default;

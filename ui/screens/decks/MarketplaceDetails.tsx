@@ -2,6 +2,7 @@
 // flag, categories, tags, a thumbnail and up to five preview images.
 import { ImagePlus, X } from 'lucide-react';
 import { useRef } from 'react';
+import { readDataUrl } from '../../core/readDataUrl';
 import { MARKETPLACE_CATEGORIES } from '../../core/services/MarketplaceClient';
 import { IMAGE_PICKER_ACCEPT, MAX_PREVIEWS, acceptsImage, previewsToAdd } from './profileFields';
 
@@ -12,15 +13,6 @@ export interface MarketplaceValues {
   tagsText: string;
   thumbnail: string | null;
   previews: string[];
-}
-
-function readDataUrl(file: File): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error ?? new Error(`Could not read ${file.name}`));
-    reader.readAsDataURL(file);
-  });
 }
 
 export interface MarketplaceDetailsProps {

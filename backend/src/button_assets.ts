@@ -1,0 +1,149 @@
+// Images uploaded for buttons. POST "/assets/upload" {data: a base64 data URL, mimeType,
+// category "buttons"} stores the image under DATA_DIR/assets/buttons, named by the digest
+// of its bytes (the same image twice is one file), and answers {success, path}; GET
+// "/assets/buttons/<file>" serves it back. The bytes must be an image of the type given,
+// so the file served is never anything else.
+
+import { createHash } from "node:crypto";
+import fs from "node:fs";
+import type { IncomingMessage, ServerResponse } from "node:http";
+import path from "node:path";
+import {
+  ASSET_UPLOAD_PATH,
+  ASSET_UPLOAD_TYPES,
+  MAX_ASSET_UPLOAD_BYTES,
+  type AssetUploadAnswer,
+  type AssetUploadBody,
+  type AssetUploadType,
+  type Incoming,
+} from "../../protocol";
+import { HttpError, readJson, send, type HttpRoute } from "./http_api";
+import { MAX_ASSET_UPLOAD_BODY_BYTES, megabytes } from "./limits";
+import { RecordFile } from "./record_file";
+import { isObject } from "./records";
+
+export const BUTTON_ASSET_PREFIX = "/assets/buttons/";
+
+const EXTENSIONS: Readonly<Record<AssetUploadType, string>> = {
+  "image/png": ".png",
+  "image/jpeg": ".jpg",
+  "image/gif": ".gif",
+  "image/webp": ".webp",
+  "image/bmp": ".bmp",
+  "image/svg+xml": ".svg",
+};
+const TYPES_BY_EXTENSION = new Map(Object.entries(EXTENSIONS).map(([type, ext]) => [ext, type as AssetUploadType]));
+const STORED_NAME = /^[0-9a-f]{64}(\.[a-z]+)$/;
+
+const DATA_URL = /^data:([^;,]*)((?:;[^;,]*)*);base64,([\s\S]*)$/;
+const BASE64 = /^[A-Za-z0-9+/]*={0,2}$/;
+
+function isUploadType(value: string): value is AssetUploadType {
+  return (ASSET_UPLOAD_TYPES as readonly string[]).includes(value);
+}
+
+// The first bytes each type begins with; SVG is text that holds an <svg> element.
+function looksLike(type: AssetUploadType, bytes: Buffer): boolean {
+  const starts = (hex: string) => bytes.subarray(0, hex.length / 2).equals(Buffer.from(hex, "hex"));
+  switch (type) {
+    case "image/png":
+      return starts("89504e470d0a1a0a");
+    case "image/jpeg":
+      return starts("ffd8ff");
+    case "image/gif":
+      return starts("474946383761") || starts("474946383961");
+    case "image/webp":
+      return starts("52494646") && bytes.subarray(8, 12).toString("latin1") === "WEBP";
+    case "image/bmp":
+      return starts("424d");
+    case "image/svg+xml":
+      return /<svg[\s>/]/i.test(bytes.subarray(0, 4096).toString("utf8"));
+  }
+}
+
+// The image of an upload body, or the reason it is refused.
+export function uploadedImage(body: Incoming<AssetUploadBody>): { bytes: Buffer; type: AssetUploadType } {
+  if (body.category !== "buttons") throw new HttpError(400, 'category must be "buttons"');
+  if (typeof body.data !== "string") throw new HttpError(400, "data must be the image as a data URL");
+  if (body.mimeType !== undefined && typeof body.mimeType !== "string") throw new HttpError(400, "mimeType must be text");
+  const match = DATA_URL.exec(body.data);
+  if (!match) throw new HttpError(400, "data must be the image as a base64 data URL");
+  const type = ((body.mimeType as string | undefined) || match[1]).trim().toLowerCase();
+  if (!isUploadType(type)) {
+    throw new HttpError(415, `${type ? `"${type}"` : "A file without a type"} is not an image type a button can show (PNG, JPEG, GIF, WebP, BMP or SVG)`);
+  }
+  const base64 = match[3].replace(/\s+/g, "");
+  if (base64.length % 4 !== 0 || !BASE64.test(base64)) throw new HttpError(400, "data is not valid base64");
+  const bytes = Buffer.from(base64, "base64");
+  if (bytes.length === 0) throw new HttpError(400, "The image is empty");
+  if (bytes.length > MAX_ASSET_UPLOAD_BYTES) throw new HttpError(413, `The image is larger than ${megabytes(MAX_ASSET_UPLOAD_BYTES)}`);
+  if (!looksLike(type, bytes)) throw new HttpError(415, `The file is not a ${EXTENSIONS[type].slice(1).toUpperCase()} image`);
+  return { bytes, type };
+}
+
+export class ButtonAssetStore {
+  readonly dir: string;
+  // One write at a time: two uploads of the same image share a temporary file.
+  private queue: Promise<unknown> = Promise.resolve();
+
+  constructor(dataDir: string) {
+    this.dir = path.join(dataDir, "assets", "buttons");
+  }
+
+  // Written like the records: a kill never leaves a torn image under its name.
+  save(image: { bytes: Buffer; type: AssetUploadType }): Promise<string> {
+    const name = createHash("sha256").update(image.bytes).digest("hex") + EXTENSIONS[image.type];
+    const run = this.queue.then(async () => {
+      await fs.promises.mkdir(this.dir, { recursive: true });
+      const file = new RecordFile(this.dir, name);
+      if (!fs.existsSync(file.filePath)) await file.write(image.bytes);
+      return BUTTON_ASSET_PREFIX + name;
+    });
+    this.queue = run.catch(() => undefined);
+    return run;
+  }
+
+  // The stored file behind a name under BUTTON_ASSET_PREFIX, or null.
+  resolve(name: string): { file: string; mediaType: AssetUploadType } | null {
+    const match = STORED_NAME.exec(name);
+    const mediaType = match ? TYPES_BY_EXTENSION.get(match[1]) : undefined;
+    if (!mediaType) return null;
+    const file = path.join(this.dir, name);
+    try {
+      if (!fs.lstatSync(file).isFile()) return null;
+    } catch {
+      return null;
+    }
+    return { file, mediaType };
+  }
+}
+
+// The upload and the stored images; false for any other path.
+export function buttonAssetRoutes(assets: ButtonAssetStore): HttpRoute {
+  return async (req, res, urlPath, method) => {
+    if (urlPath === ASSET_UPLOAD_PATH) {
+      if (method !== "POST") throw new HttpError(405, `${method} is not allowed on ${urlPath}`);
+      // An image of the largest size, as base64 in a data URL, needs more than other requests.
+      const body = await readJson(req, res, MAX_ASSET_UPLOAD_BODY_BYTES);
+      const answer: AssetUploadAnswer = { success: true, path: await assets.save(uploadedImage(isObject(body) ? body : {})) };
+      send(res, 200, answer);
+      return true;
+    }
+    if (!urlPath.startsWith(BUTTON_ASSET_PREFIX)) return false;
+    if (method !== "GET" && method !== "HEAD") throw new HttpError(405, `${method} is not allowed on ${urlPath}`);
+    const found = assets.resolve(urlPath.slice(BUTTON_ASSET_PREFIX.length));
+    if (!found) throw new HttpError(404, "Not found");
+    const bytes = await fs.promises.readFile(found.file);
+    res.writeHead(200, {
+      "Content-Type": found.mediaType,
+      "Content-Length": bytes.length,
+      // A name is the digest of its bytes: what it names never changes.
+      "Cache-Control": "public, max-age=31536000, immutable",
+      "X-Content-Type-Options": "nosniff",
+      // An SVG opened on its own runs no script.
+      "Content-Security-Policy": "default-src 'none'; style-src 'unsafe-inline'; sandbox",
+    });
+    res.end(method === "HEAD" ? undefined : bytes);
+    return true;
+  };
+}

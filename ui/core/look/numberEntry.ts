@@ -1,0 +1,45 @@
+// How the editors' number fields read what is typed: as a decimal number when
+// their step has a decimal point, else as a whole number, within their range.
+
+/** The number typed, or null when the text does not read as one. */
+export function readNumber(text: string, step: number | string = 1): number | null {
+  const decimal = String(step).includes('.');
+  const value = decimal ? Number.parseFloat(text) : Number.parseInt(text, 10);
+  return Number.isFinite(value) ? value : null;
+}
+
+export function clampNumber(value: number, min?: number, max?: number): number {
+  let v = value;
+  if (max !== undefined && v > max) v = max;
+  if (min !== undefined && v < min) v = min;
+  return v;
+}
+
+export type NumberEntry =
+  /** Send this value now. */
+  | { kind: 'emit'; value: number }
+  /** Nothing to send yet: empty, unreadable, or below the range (the start of a longer number). */
+  | { kind: 'wait' };
+
+/**
+ * A keystroke's text: a number in range is sent at once, one above the range as
+ * the maximum; one below it waits for the field to be left ("1" on the way to
+ * "12" in a field of 8..48).
+ */
+export function numberEntry(text: string, options: { step?: number; min?: number; max?: number }): NumberEntry {
+  if (text.trim() === '') return { kind: 'wait' };
+  const value = readNumber(text, options.step);
+  if (value === null) return { kind: 'wait' };
+  if (options.min !== undefined && value < options.min) return { kind: 'wait' };
+  return { kind: 'emit', value: clampNumber(value, options.min, options.max) };
+}
+
+/**
+ * Leaving the field: empty gives the fallback; a readable number its value
+ * within the range; unreadable text null (the last value shows again).
+ */
+export function numberOnLeave(text: string, options: { step?: number; min?: number; max?: number; fallback: number }): number | null {
+  if (text.trim() === '') return clampNumber(options.fallback, options.min, options.max);
+  const value = readNumber(text, options.step);
+  return value === null ? null : clampNumber(value, options.min, options.max);
+}
