@@ -5,7 +5,7 @@ import type { ActionFormProps } from './formProps';
 
 export const SCRIPT_LIMIT = 500;
 
-const SHELLS = [
+export const SCRIPT_SHELLS = [
   { value: 'cmd.exe', label: 'cmd.exe' },
   { value: 'powershell.exe', label: 'PowerShell' },
   { value: 'bash', label: 'Bash' },
@@ -18,8 +18,8 @@ export function ScriptForm({ config, onChange }: ActionFormProps) {
     <div className="flex flex-col gap-3">
       <Field label="Shell" htmlFor="script-shell">
         <select id="script-shell" value={shell} onChange={(e) => onChange({ ...config, shell: e.target.value })} className={ACTION_INPUT_CLASS}>
-          {!SHELLS.some((s) => s.value === shell) && <option value={shell}>{shell}</option>}
-          {SHELLS.map((s) => (
+          {!SCRIPT_SHELLS.some((s) => s.value === shell) && <option value={shell}>{shell}</option>}
+          {SCRIPT_SHELLS.map((s) => (
             <option key={s.value} value={s.value}>
               {s.label}
             </option>
