@@ -76,8 +76,8 @@ export function StepRow(props: StepRowProps) {
         <GripVertical size={14} aria-hidden="true" className="shrink-0 cursor-grab text-gray-500" />
         <span className="w-4 shrink-0 text-right text-[10px] tabular-nums text-gray-500">{index + 1}</span>
         <StepIcon type={type} size={13} className="shrink-0 text-accent" />
-        <button type="button" aria-expanded={open} className="min-w-0 flex-1 truncate text-left text-xs text-gray-200" title={summary}>
-          {summary}
+        <button type="button" aria-expanded={open} className="flex min-w-0 flex-1 text-left text-xs text-gray-200" title={summary}>
+          <span className="truncate">{summary}</span>
         </button>
         <span className="flex shrink-0 items-center">
           <SmallButton title="Duplicate step" onClick={props.onDuplicate}>
