@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { comboKeys, comboOf, KeyComboRecording, keyName, KeyRecording, keystrokeOf, type KeyPress } from './keyCombo';
+import { comboKeys, comboOf, comboText, keyName, KeyRecording, keystrokeOf, type KeyPress } from './keyCombo';
 
 const press = (key: string, held: string = ''): KeyPress => ({
   key,
@@ -53,8 +53,11 @@ type Step = ['down', KeyPress] | ['up', string];
 
 describe('a recording', () => {
   const run = (steps: Step[]) => {
-    const recording = new KeyComboRecording();
-    return steps.map(([kind, arg]) => (kind === 'down' ? recording.keyDown(arg as KeyPress) : recording.keyUp(arg as string)));
+    const recording = new KeyRecording();
+    return steps.map(([kind, arg]) => {
+      const caught = kind === 'down' ? recording.keyDown(arg as KeyPress) : recording.keyUp(arg as string);
+      return caught && comboText(caught);
+    });
   };
 
   it.each<[string, Step[], (string | null)[]]>([

@@ -101,22 +101,9 @@ export class KeyRecording {
   }
 }
 
-function comboText(caught: RecordedKey | null): string | null {
-  if (caught === null) return null;
+/** A caught key as a combination: "Ctrl + Shift + K", or a modifier alone ("Win"). */
+export function comboText(caught: RecordedKey): string {
   return caught.kind === 'press' ? comboOf(caught.press) : MODIFIER_NAMES[caught.key];
-}
-
-/** A recording of a key combination ("Ctrl + Shift + K", "Win"). */
-export class KeyComboRecording {
-  private readonly recording = new KeyRecording();
-
-  keyDown(press: KeyPress): string | null {
-    return comboText(this.recording.keyDown(press));
-  }
-
-  keyUp(key: string): string | null {
-    return comboText(this.recording.keyUp(key));
-  }
 }
 
 // A modifier let go on its own, as a keystroke step's key.

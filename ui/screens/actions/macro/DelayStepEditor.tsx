@@ -1,9 +1,7 @@
 // A delay step: a fixed wait, or a random one between a minimum and a maximum.
-import { useId } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
-import { DELAY_UNITS } from '../../../core/actions/macroEdits';
 import type { MacroStep } from '../../../core/actions/macroSteps';
-import { NumberEntry } from './NumberEntry';
+import { DelayUnitSelect, NumberEntry } from './delayFields';
 import type { StepEditorProps } from './stepEditorProps';
 
 const SHOWN_DURATION = 500;
@@ -14,7 +12,6 @@ function numberOr(value: unknown, fallback: number): number {
 }
 
 export function DelayStepEditor({ step, onChange }: StepEditorProps) {
-  const id = useId();
   const ranged = step.durationMax !== undefined;
   const duration = numberOr(step.duration, SHOWN_DURATION);
   const max = numberOr(step.durationMax, SHOWN_MAX);
@@ -52,19 +49,7 @@ export function DelayStepEditor({ step, onChange }: StepEditorProps) {
             />
           </label>
         )}
-        <div className="flex min-w-16 flex-col gap-1">
-          <label htmlFor={`${id}-unit`} className="text-[11px] text-gray-400">
-            Unit
-          </label>
-          <select id={`${id}-unit`} value={unit} onChange={(e) => onChange({ ...step, unit: e.target.value })} className={ACTION_INPUT_CLASS}>
-            {!(DELAY_UNITS as readonly string[]).includes(unit) && <option value={unit}>{unit}</option>}
-            {DELAY_UNITS.map((u) => (
-              <option key={u} value={u}>
-                {u}
-              </option>
-            ))}
-          </select>
-        </div>
+        <DelayUnitSelect value={unit} onUnit={(u) => onChange({ ...step, unit: u })} />
       </div>
       <label className="flex items-center gap-2 text-xs text-gray-300">
         <input type="checkbox" aria-label="Enable random range for this delay" checked={ranged} onChange={(e) => setRanged(e.target.checked)} />

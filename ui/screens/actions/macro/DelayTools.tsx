@@ -1,8 +1,8 @@
 // Changing every delay at once: one fixed value, one random range, or none.
-import { useId } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
-import { DELAY_UNITS, type DelayUnit } from '../../../core/actions/macroEdits';
+import type { DelayUnit } from '../../../core/actions/macroEdits';
 import { counted } from '../../../core/actions/macroSummary';
+import { DelayUnitSelect } from './delayFields';
 
 export type BulkForm = 'none' | 'fixed' | 'random';
 
@@ -34,24 +34,6 @@ function Amount({ label, value, onText }: { label: string; value: string; onText
       {label}
       <input type="number" min={0} value={value} onChange={(e) => onText(e.target.value)} className={ACTION_INPUT_CLASS} />
     </label>
-  );
-}
-
-function Unit({ value, onUnit }: { value: DelayUnit; onUnit(unit: DelayUnit): void }) {
-  const id = useId();
-  return (
-    <div className="flex min-w-16 flex-col gap-1">
-      <label htmlFor={id} className="text-[11px] text-gray-400">
-        Unit
-      </label>
-      <select id={id} value={value} onChange={(e) => onUnit(e.target.value as DelayUnit)} className={ACTION_INPUT_CLASS}>
-        {DELAY_UNITS.map((u) => (
-          <option key={u} value={u}>
-            {u}
-          </option>
-        ))}
-      </select>
-    </div>
   );
 }
 
@@ -89,7 +71,7 @@ export function DelayTools({ delays, form, values, onForm, onValues, onApplyFixe
       {form === 'fixed' && (
         <div className="flex flex-wrap gap-2">
           <Amount label="Value" value={fixed.value} onText={(value) => onValues({ ...values, fixed: { ...fixed, value } })} />
-          <Unit value={fixed.unit} onUnit={(unit) => onValues({ ...values, fixed: { ...fixed, unit } })} />
+          <DelayUnitSelect value={fixed.unit} onUnit={(unit) => onValues({ ...values, fixed: { ...fixed, unit: unit as DelayUnit } })} />
           <ApplyButton label="Apply fixed delay to all delay steps" onClick={onApplyFixed} />
         </div>
       )}
@@ -97,7 +79,7 @@ export function DelayTools({ delays, form, values, onForm, onValues, onApplyFixe
         <div className="flex flex-wrap gap-2">
           <Amount label="Min" value={random.min} onText={(min) => onValues({ ...values, random: { ...random, min } })} />
           <Amount label="Max" value={random.max} onText={(max) => onValues({ ...values, random: { ...random, max } })} />
-          <Unit value={random.unit} onUnit={(unit) => onValues({ ...values, random: { ...random, unit } })} />
+          <DelayUnitSelect value={random.unit} onUnit={(unit) => onValues({ ...values, random: { ...random, unit: unit as DelayUnit } })} />
           <ApplyButton label="Apply random range to all delay steps" onClick={onApplyRandom} />
         </div>
       )}

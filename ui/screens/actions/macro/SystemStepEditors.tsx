@@ -3,7 +3,7 @@
 import { useId } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { Field, textOf } from '../forms/formParts';
-import { SCRIPT_SHELLS } from '../forms/ScriptForm';
+import { ScriptFields } from '../forms/ScriptForm';
 import type { StepEditorProps } from './stepEditorProps';
 
 export const SCRIPT_STEP_LIMIT = 2000;
@@ -37,35 +37,5 @@ export function AppLaunchStepEditor({ step, onChange }: StepEditorProps) {
 }
 
 export function ScriptStepEditor({ step, onChange }: StepEditorProps) {
-  const id = useId();
-  const script = textOf(step.script);
-  const shell = textOf(step.shell) || 'cmd.exe';
-  return (
-    <div className="flex flex-col gap-3">
-      <Field label="Shell" htmlFor={`${id}-shell`}>
-        <select id={`${id}-shell`} value={shell} onChange={(e) => onChange({ ...step, shell: e.target.value })} className={ACTION_INPUT_CLASS}>
-          {!SCRIPT_SHELLS.some((s) => s.value === shell) && <option value={shell}>{shell}</option>}
-          {SCRIPT_SHELLS.map((s) => (
-            <option key={s.value} value={s.value}>
-              {s.label}
-            </option>
-          ))}
-        </select>
-      </Field>
-      <Field label="Script" htmlFor={`${id}-script`}>
-        <textarea
-          id={`${id}-script`}
-          rows={6}
-          maxLength={SCRIPT_STEP_LIMIT}
-          value={script}
-          placeholder="echo Hello World"
-          onChange={(e) => onChange({ ...step, script: e.target.value.slice(0, SCRIPT_STEP_LIMIT) })}
-          className={`${ACTION_INPUT_CLASS} resize-y font-mono`}
-        />
-        <span className="self-end text-[10px] text-gray-500">
-          {script.length}/{SCRIPT_STEP_LIMIT}
-        </span>
-      </Field>
-    </div>
-  );
+  return <ScriptFields fields={step} onChange={onChange} limit={SCRIPT_STEP_LIMIT} rows={6} resizable />;
 }
