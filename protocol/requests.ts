@@ -21,6 +21,7 @@ import type {
   WindowPreset,
 } from './records';
 import type { ConnectionRequestEvents } from './connections';
+import type { MacroRequestEvents } from './macro';
 
 /** What every acknowledgement may carry; the named result fields come on top. */
 export interface CommandAck {
@@ -50,8 +51,9 @@ export type ProfileForm = { name: string } & Partial<RecordFields<Profile>>;
 export type PageForm = { profileId: string } & Partial<RecordFields<Page>>;
 export type ButtonFields = Partial<RecordFields<Button>>;
 
-// The connection requests of the integrations are declared in connections.ts.
-export type RequestEvents = ConnectionRequestEvents & {
+// The connection requests of the integrations are declared in connections.ts,
+// the macro recorder's in macro.ts.
+export type RequestEvents = ConnectionRequestEvents & MacroRequestEvents & {
   'profile:list': { payload: EmptyPayload; ack: Ack<{ profiles: Profile[] }> };
   'profile:create': { payload: ProfileForm; ack: Ack<{ profile: Profile }> };
   'profile:update': { payload: { profileId: string } & Partial<RecordFields<Profile>>; ack: Ack<{ profile: Profile }> };

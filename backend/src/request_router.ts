@@ -25,7 +25,7 @@ export class RequestRouter {
     private readonly script: AnswerScript | null,
   ) {}
 
-  async answer(event: unknown, payload: unknown): Promise<unknown> {
+  async answer(event: unknown, payload: unknown, client = ""): Promise<unknown> {
     const name = shownName(event);
     try {
       if (typeof event !== "string") return { success: false, error: `Unknown request "${name}"` };
@@ -42,7 +42,7 @@ export class RequestRouter {
       if (problem) return { success: false, error: problem };
 
       const pushes: Array<[PushName, unknown]> = [];
-      const ctx: RequestContext = { push: (push, body) => pushes.push([push, body]) };
+      const ctx: RequestContext = { push: (push, body) => pushes.push([push, body]), client };
       const ack = await handler((payload ?? {}) as Fields as Parameters<Handler>[0], ctx);
       for (const [push, body] of pushes) this.send(push, body);
       return ack;
