@@ -49,7 +49,7 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...connectionHandlers(store),
     ...repoHandlers(store),
     ...eliteHandlers(store),
-    ...contentHandlers(files.library),
+    ...contentHandlers(files.library, store),
     ...marketplaceHandlers(store, files.drafts, files.library),
     "integration:get-all-status": () => allStatuses(store),
   };
