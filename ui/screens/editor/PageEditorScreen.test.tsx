@@ -59,6 +59,8 @@ const panel: ButtonPanelSlot = ({ selected, edits }) => (
 );
 
 const key = (k: string, init: KeyboardEventInit = {}, target: Element | Document = document) => act(() => void fireEvent.keyDown(target, { key: k, ...init }));
+// The empty canvas's hint; the library says the same of an empty library.
+const canvasHint = () => within(screen.getByRole('listbox', { name: 'Page canvas' })).findByText('No buttons yet');
 const panelWidth = (name: string) => (screen.getByRole('complementary', { name }) as HTMLElement).style.width;
 
 beforeEach(() => {
@@ -95,7 +97,7 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(where()).toBe('/profiles/p1/pages/A');
     await key('PageDown');
     expect(where()).toBe('/profiles/p1/pages/B');
-    await screen.findByText('No buttons yet');
+    await canvasHint();
     await key('ArrowRight', { ctrlKey: true });
     expect(where()).toBe('/profiles/p1/pages/C');
     await key('ArrowLeft', { ctrlKey: true });
@@ -114,7 +116,7 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(screen.queryByText('Loading page editor...')).toBeNull();
     expect(document.querySelector('[data-placement-id="a1"]')).toBeTruthy();
     await act(() => held.release());
-    expect(await screen.findByText('No buttons yet')).toBeTruthy();
+    expect(await canvasHint()).toBeTruthy();
 
     await key('PageDown');
     await act(() => held.release('Page not found'));
@@ -234,7 +236,7 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' })));
     await flush();
     expect(backend.sent('page:removeButton')).toEqual([{ pageId: 'A', placementId: 'a1' }]);
-    expect(await screen.findByText('No buttons yet')).toBeTruthy();
+    expect(await canvasHint()).toBeTruthy();
   });
 
   it('adds a button in the middle from the toolbar, selected, and tells about a pinned source button', async () => {
