@@ -258,6 +258,34 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(screen.queryByText(/You're editing the source button\./)).toBeNull();
   });
 
+  it('places a library button from the left panel, adds a new one there, and finds one on another page', async () => {
+    const { backend } = await open({ library: [{ id: 'lib-c1', name: 'On C' }, { id: 'x', name: 'Extra', profileId: 'p1' }] });
+    const left = () => screen.getByRole('complementary', { name: 'Page settings' });
+    const row = (id: string) => left().querySelector(`[data-library-row="${id}"]`)!;
+    await act(async () => fireEvent.doubleClick(row('x')));
+    await flush();
+    expect(backend.sent('page:addButton')).toEqual([{ pageId: 'A', button: expect.objectContaining({ id: 'x', name: 'Extra' }), position: { x: 45, y: 45 }, size: { width: 10, height: 10 } }]);
+    await act(async () => fireEvent.click(within(left()).getByRole('button', { name: 'Create new button' })));
+    await flush();
+    expect(backend.sent('button:create')).toHaveLength(1);
+
+    fireEvent.contextMenu(row('lib-c1'), { clientX: 10, clientY: 10 });
+    await act(async () => fireEvent.click(screen.getByRole('menuitem', { name: 'Focus button on canvas' })));
+    await flush();
+    expect(where()).toBe('/profiles/p1/pages/C');
+    await flush();
+    expect(document.querySelector('[data-placement-id="c1"]')?.getAttribute('aria-selected')).toBe('true');
+  });
+
+  it('changes the page from the left panel at once, and shows the stored value again when the save fails', async () => {
+    const { backend } = await open({ pages: [page('A', [], { layout: { rows: 10, columns: 10 } })] });
+    const held = backend.gate('page:update');
+    fireEvent.change(screen.getByRole('spinbutton', { name: 'Cols' }), { target: { value: '4' } });
+    expect(screen.getByText(/^4×10/)).toBeTruthy();
+    await act(() => held.release('The records file is full'));
+    expect(screen.getByText(/^10×10/)).toBeTruthy();
+  });
+
   it('hands the selection and the edits to the right panel, which writes the placement and its library button', async () => {
     const { backend } = await open();
     const right = () => screen.getByRole('complementary', { name: 'Button properties' });
