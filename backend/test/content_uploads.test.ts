@@ -106,13 +106,18 @@ describe("an uploaded background", () => {
   });
 
   test("may be 150 MB, not a byte more, while every other request keeps its own limit", { timeout: 3 * HUGE_MS }, async () => {
-    const largest = await install({ type: "backgrounds", filename: "largest.png", fileBase64: b64(pngOf(MAX_CONTENT_UPLOAD_BYTES)) }, HUGE_MS);
-    assert.equal(largest.success, true, largest.error);
-    assert.equal(fs.statSync(path.join(dataDir, "content", "backgrounds", largest.item.id, "largest.png")).size, MAX_CONTENT_UPLOAD_BYTES);
-    const over = await install({ type: "backgrounds", filename: "over.png", fileBase64: b64(pngOf(MAX_CONTENT_UPLOAD_BYTES + 1)) }, HUGE_MS);
-    assert.deepEqual(over, { success: false, error: "The upload is larger than 150 MB" });
-    assert.equal(client.connected, true);
-    assert.equal((await request(client, "content:delete", { type: "backgrounds", id: largest.item.id })).success, true);
+    // Built before a connection exists, and sent on one of their own: building and sending
+    // hundreds of megabytes holds the test's event loop, and with it that connection's heartbeat.
+    const largest = { type: "backgrounds", filename: "largest.png", fileBase64: b64(pngOf(MAX_CONTENT_UPLOAD_BYTES)) };
+    const over = { type: "backgrounds", filename: "over.png", fileBase64: b64(pngOf(MAX_CONTENT_UPLOAD_BYTES + 1)) };
+    const uploader = await connectClient(backend.url, { origin: "app://localhost", transports: ["websocket"] });
+    const installed = await request(uploader, "content:install-local", largest, HUGE_MS);
+    assert.equal(installed.success, true, installed.error);
+    assert.equal(fs.statSync(path.join(dataDir, "content", "backgrounds", installed.item.id, "largest.png")).size, MAX_CONTENT_UPLOAD_BYTES);
+    assert.deepEqual(await request(uploader, "content:install-local", over, HUGE_MS), { success: false, error: "The upload is larger than 150 MB" });
+    assert.equal(uploader.connected, true);
+    uploader.close();
+    assert.equal((await request(client, "content:delete", { type: "backgrounds", id: installed.item.id })).success, true);
 
     // A message as large as an upload, for any other request, closes its connection before it is read.
     const other = await connectClient(backend.url, { origin: "app://localhost" });
