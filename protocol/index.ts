@@ -1,6 +1,7 @@
 // The typed contract between the UI and the backend.
 export * from './connections';
 export * from './http';
+export * from './data';
 export * from './integrations';
 export * from './pushes';
 export * from './records';

@@ -281,10 +281,20 @@ export interface NetworkAddress {
 export interface Repo {
   id: string;
   label: string;
+  /** The folder, absolute (REPO_PATH_ABSOLUTE). */
   path: string;
   githubSlug?: string;
   [key: string]: unknown;
 }
+
+/**
+ * An absolute folder path, as a repository's must be: on a drive (C:\ or C:/),
+ * a network share (\\server\share) or from the root (/). A relative path would
+ * mean whatever folder the backend happens to run in.
+ */
+export const REPO_PATH_ABSOLUTE = /^(?:[A-Za-z]:[\\/]|\\\\[^\\/]+[\\/][^\\/]+|\/)/;
+/** Why a repository path was refused; the form and the backend say the same. */
+export const REPO_PATH_NOT_ABSOLUTE = 'The folder path must be absolute, such as C:\\Code\\my-project or /home/user/my-project';
 
 export interface IntegrationStatus {
   key: string;
@@ -304,4 +314,36 @@ export interface GameStateUpdate {
 export interface CommandResult {
   navigatePage?: string;
   navigateRelative?: 'next' | 'prev';
+}
+
+/** A window the backend captured into a preset; fields beyond the named ones travel along. */
+export interface CapturedWindow {
+  processName?: string;
+  title?: string;
+  monitorIndex?: number;
+  displayNumber?: number;
+  x?: number;
+  y?: number;
+  w?: number;
+  h?: number;
+  chromeData?: { tabs?: string[]; [key: string]: unknown };
+  [key: string]: unknown;
+}
+
+/** A named arrangement of windows; its snapshot stays empty until the first capture. */
+export interface WindowPreset {
+  id: string;
+  name: string;
+  snapshot?: CapturedWindow[] | null;
+  createdAt?: string;
+  updatedAt?: string;
+  [key: string]: unknown;
+}
+
+/** The VoiceMeeter edition running, with its strips and buses. */
+export interface VoiceMeeterInfo {
+  /** "voicemeeter", "voicemeeterBanana" or "voicemeeterPotato". */
+  type?: string;
+  stripCount?: number;
+  busCount?: number;
 }

@@ -25,8 +25,9 @@ export default defineConfig({
   plugins: [react(), tailwindcss()],
   clearScreen: false,
   define: Object.fromEntries(Object.entries(buildSettings).map(([key, value]) => [`import.meta.env.${key}`, JSON.stringify(value)])),
-  // The contract with the backend and the shared schemas live beside ui/.
-  server: { port: 1420, strictPort: true, fs: { allow: ['.', '../protocol', '../schemas'] } },
+  // The contract with the backend lives beside ui/, in protocol/, and its record schemas in schemas/;
+  // the page's icon is the application's, in icons/.
+  server: { port: 1420, strictPort: true, fs: { allow: ['.', '../protocol', '../schemas', '../icons'] } },
   build: { outDir: 'dist', emptyOutDir: true, target: 'es2022' },
   test: {
     environment: 'jsdom',

@@ -38,8 +38,19 @@ export function entryNameProblem(name: string): string | null {
   return yauzl.validateFileName(name);
 }
 
-function shown(name: string): string {
+export function shown(name: string): string {
   return JSON.stringify(name.length > 80 ? `${name.slice(0, 80)}...` : name);
+}
+
+// What is unsafe about an entry's kind: a link or another special file, a folder entry
+// that is not a folder, or an encrypted one. Null for a plain file or folder.
+export function entryKindProblem(entry: yauzl.Entry, name: string): string | null {
+  const kind = (entry.externalFileAttributes >>> 16) & S_IFMT;
+  if (kind === S_IFLNK) return `the entry ${shown(name)} is a link`;
+  if (kind !== 0 && kind !== S_IFREG && kind !== S_IFDIR) return `the entry ${shown(name)} is not a plain file`;
+  if (kind !== 0 && (kind === S_IFDIR) !== name.endsWith("/")) return `the entry ${shown(name)} is not a plain file`;
+  if (entry.isEncrypted()) return `the entry ${shown(name)} is encrypted`;
+  return null;
 }
 
 export function writeBundle(entries: readonly BundleEntry[]): Promise<Buffer> {
@@ -89,12 +100,9 @@ export async function readBundle(file: Buffer): Promise<Map<string, Buffer>> {
       const name = yauzl.getFileNameLowLevel(entry.generalPurposeBitFlag, entry.fileNameRaw, entry.extraFields, true);
       const problem = entryNameProblem(name);
       if (problem) return reject(bundleRefusal(problem));
-      const kind = (entry.externalFileAttributes >>> 16) & S_IFMT;
+      const kindProblem = entryKindProblem(entry, name);
+      if (kindProblem) return reject(bundleRefusal(kindProblem));
       const folder = name.endsWith("/");
-      if (kind === S_IFLNK) return reject(bundleRefusal(`the entry ${shown(name)} is a link`));
-      if (kind !== 0 && kind !== S_IFREG && kind !== S_IFDIR) return reject(bundleRefusal(`the entry ${shown(name)} is not a plain file`));
-      if ((kind === S_IFDIR) !== folder && kind !== 0) return reject(bundleRefusal(`the entry ${shown(name)} is not a plain file`));
-      if (entry.isEncrypted()) return reject(bundleRefusal(`the entry ${shown(name)} is encrypted`));
       const key = folder ? name.slice(0, -1) : name;
       if (names.has(key)) return reject(bundleRefusal(`it holds ${shown(name)} twice`));
       names.add(key);

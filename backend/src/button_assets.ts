@@ -18,7 +18,7 @@ import {
   type Incoming,
 } from "../../protocol";
 import { looksLike } from "./file_kinds";
-import { HttpError, readJson, send } from "./http_api";
+import { HttpError, readJson, send, type HttpRoute } from "./http_api";
 import { MAX_ASSET_UPLOAD_BODY_BYTES, megabytes } from "./limits";
 import { RecordFile } from "./record_file";
 import { isObject } from "./records";
@@ -99,8 +99,6 @@ export class ButtonAssetStore {
     return { file, mediaType };
   }
 }
-
-export type HttpRoute = (req: IncomingMessage, res: ServerResponse, path: string, method: string) => Promise<boolean>;
 
 // The upload and the stored images; false for any other path.
 export function buttonAssetRoutes(assets: ButtonAssetStore): HttpRoute {

@@ -22,6 +22,11 @@ const MEDIA_TYPES: Record<string, string> = {
   ".webm": "video/webm",
 };
 
+/** A file name the library serves: a plain name with an image or video extension. */
+export function isContentFileName(name: string): boolean {
+  return isPlainName(name) && name !== PACK_FILE && path.extname(name).toLowerCase() in MEDIA_TYPES;
+}
+
 export function isContentType(value: unknown): value is ContentType {
   return typeof value === "string" && (CONTENT_TYPES as readonly string[]).includes(value);
 }

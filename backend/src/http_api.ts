@@ -8,7 +8,6 @@ import { randomInt } from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import { pipeline } from "node:stream/promises";
-import type { HttpRoute } from "./button_assets";
 import { ContentLibrary } from "./content_library";
 import { MAX_COMPUTER_NAME_LENGTH, MAX_HTTP_BODY_BYTES, MAX_PAIRING_CODES } from "./limits";
 import { RecordStore } from "./record_store";
@@ -107,6 +106,10 @@ function decodedSegment(segment: string): string {
   }
 }
 
+/** Routes served beside these: true when the route was theirs and is answered. */
+// A route kept in a file of its own: true when it answered the request.
+export type HttpRoute = (req: IncomingMessage, res: ServerResponse, path: string, method: string) => Promise<boolean>;
+
 export interface PairingCode {
   code: string;
   expires: number;
@@ -153,6 +156,7 @@ export class HttpApi {
     }
 
     const path = pathOf(req.url);
+    for (const route of this.routes) if (await route(req, res, path, method)) return;
     const deviceMatch = /^\/api\/devices\/([^/]+)$/.exec(path);
 
     if (path === "/api/network/interfaces" && method === "GET") {
@@ -177,7 +181,6 @@ export class HttpApi {
       if (method !== "GET" && method !== "HEAD") throw new HttpError(405, `${method} is not allowed on ${path}`);
       return this.sendContentFile(req, res, path.slice("/content/".length));
     }
-    for (const r of this.routes) if (await r(req, res, path, method)) return;
     const known = ["/api/network/interfaces", "/api/devices", "/api/pairing/generate"].includes(path) || deviceMatch;
     throw known ? new HttpError(405, `${method} is not allowed on ${path}`) : new HttpError(404, "Not found");
   }

@@ -9,6 +9,7 @@ import { Server } from "socket.io";
 import type { ClientToServerEvents, ServerToClientEvents } from "../../protocol";
 import { AnswerScript } from "./answer_script";
 import { buttonAssetRoutes } from "./button_assets";
+import { DataApi } from "./data_api";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
 import { LARGEST_MESSAGE_BYTES } from "./limits";
@@ -51,7 +52,11 @@ function isSocketIoPath(url: string | undefined): boolean {
 
 export function createBackend(env: BackendEnvironment, store: RecordStore, files: BackendFiles): RunningBackend {
   const policy = new OriginPolicy(env.allowedOrigins);
-  const api = new HttpApi(store, env.port, files.library, [buttonAssetRoutes(files.assets)]);
+  // socket.io's typings cannot follow a generic push name to its payload; Broadcast pairs them.
+  const broadcast: Broadcast = (event, payload) =>
+    void io.of("/").emit(event, ...([payload] as Parameters<ServerToClientEvents[typeof event]>));
+  const data = new DataApi(store, files.library, broadcast, env.dataDir);
+  const api = new HttpApi(store, env.port, files.library, [buttonAssetRoutes(files.assets), (req, res, path, method) => data.route(req, res, path, method)]);
 
   const engine = new Engine({
     transports: ["polling", "websocket"],
@@ -83,9 +88,6 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
   });
 
   const script = env.testControl ? new AnswerScript() : null;
-  // socket.io's typings cannot follow a generic push name to its payload; Broadcast pairs them.
-  const broadcast: Broadcast = (event, payload) =>
-    void io.of("/").emit(event, ...([payload] as Parameters<ServerToClientEvents[typeof event]>));
   const router = new RequestRouter(requestHandlers(store, files), prefixHandler, broadcast, script);
 
   io.of("/").on("connection", (socket) => {
@@ -98,7 +100,9 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
     });
   });
 
-  if (script) openTestControl(io, store, script);
+  if (script) openTestControl(io, store, script, data.scheduler);
+  data.scheduler.start();
+  httpServer.on("close", () => data.scheduler.stop());
   const stopStats = startSystemStats({
     clientCount: () => io.of("/").sockets.size,
     send: (stats) => broadcast("system:stats", stats),

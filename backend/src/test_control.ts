@@ -5,15 +5,17 @@
 import type { Server } from "socket.io";
 import { deviceSchema } from "../../schemas";
 import { AnswerScript } from "./answer_script";
+import type { BackupScheduler } from "./backup_schedule";
 import { RecordStore } from "./record_store";
 import { isObject } from "./records";
+import { integrationLabel } from "./integrations";
 import { isStatusPush, serviceStatesOf } from "./service_states";
 
 export const TEST_CONTROL_NAMESPACE = "/test-control";
 
 type Reply = (ack: unknown) => void;
 
-export function openTestControl(io: Server, store: RecordStore, script: AnswerScript): void {
+export function openTestControl(io: Server, store: RecordStore, script: AnswerScript, scheduler?: BackupScheduler): void {
   io.of(TEST_CONTROL_NAMESPACE).on("connection", (socket) => {
     const on = (event: string, act: (payload: Record<string, unknown>) => unknown) => {
       socket.on(event, (payload: unknown, reply?: Reply) => {
@@ -39,6 +41,20 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
       io.of("/").emit(event, p.payload);
       return { success: true };
     });
+    // {key, facts?}: the outside program is connected from now on, holding what facts say
+    // (OBS: scenes, inputs, sceneSources, profiles, transitions; Streamer.bot: actions;
+    // VoiceMeeter: type, stripCount, busCount). The UI's clients hear its status.
+    on("connect-service", (p) => {
+      const key = typeof p.key === "string" ? p.key : "";
+      if (!integrationLabel(key)) throw new Error(`unknown integration "${key}"`);
+      const states = serviceStatesOf(store);
+      io.of("/").emit("integration:status", states.serviceConnected(key, isObject(p.facts) ? p.facts : {}));
+      if (key === "voicemeeter") {
+        states.remember("voicemeeter:status", { connected: true });
+        io.of("/").emit("voicemeeter:status", { connected: true });
+      }
+      return { success: true };
+    });
     // {event, ack, once?}: the next request(s) of that event get ack and change nothing.
     on("script", (p) => {
       script.set(eventName(p), p.ack, p.once === true);
@@ -48,6 +64,13 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
     on("unscript", (p) => {
       script.clear(typeof p.event === "string" ? p.event : undefined);
       return { success: true };
+    });
+    // {offsetMs}: the backup schedule's clock runs this far ahead of the real one.
+    on("clock", (p) => {
+      if (!scheduler) throw new Error("this backend has no backup schedule");
+      if (typeof p.offsetMs !== "number" || !Number.isFinite(p.offsetMs)) throw new Error("offsetMs must be a number");
+      scheduler.setClockOffset(p.offsetMs);
+      return { success: true, now: scheduler.now() };
     });
     // {device}: a paired device, as pairing through the device side would leave it.
     on("add-device", async (p) => {

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { useState } from 'react';
 import { MemoryRouter, Route, Routes, useNavigate } from 'react-router-dom';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { APP_VERSION } from '../core/buildSettings';
 import type { ListingInstaller } from '../core/services/listingInstaller';
 import { installBridge, type FakeBridge } from '../test/fakeBridge';
 import { FakeLink } from '../test/fakeLink';
@@ -159,7 +160,8 @@ describe('the root', () => {
     expect(screen.queryByText('Backend Failed to Start')).toBeNull();
     await advance(100);
     expect(screen.getByText('Backend Failed to Start')).toBeTruthy();
-    expect(screen.getByText(/App version: unknown/)).toBeTruthy();
+    // A plain browser: the build's own version.
+    expect(screen.getByText(`App version: ${APP_VERSION}`, { exact: false })).toBeTruthy();
   });
 
   it('installs a linked listing after confirmation and script consent', async () => {

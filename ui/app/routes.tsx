@@ -3,6 +3,7 @@
 // shows the dashboard. Every screen gets the link's status.
 import { lazy, type ComponentType } from 'react';
 import type { ScreenProps } from '../wiring/screenProps';
+import { ONBOARDING_TOUR } from './tour';
 
 export interface AppRoute {
   path: string;
@@ -24,7 +25,9 @@ const ProfileDetailPage = lazy(() => import('../screens/decks/ProfileDetailPage'
 const PageEditorRoute = lazy(() => import('./PageEditorRoute').then((m) => ({ default: m.PageEditorRoute })));
 const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
-const SettingsScreen = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
+const Settings = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
+// "Restart Tour" is offered once there is a tour to restart.
+const SettingsScreen = (props: ScreenProps) => <Settings {...props} tourAvailable={ONBOARDING_TOUR !== null} />;
 
 export const ROUTES: readonly AppRoute[] = [
   { path: '/', screen: DashboardPage },

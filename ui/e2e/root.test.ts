@@ -3,6 +3,7 @@
 // offering an update, and the theme's overlays.
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { APP_VERSION } from '../core/buildSettings';
 import { fakeShellBridge, missingPart, openFrame, startStack, type Stack } from './harness';
 import { UI_ORIGIN } from './localhostProxy';
 import { SPLASH_MESSAGES } from '../kit/splashTiming';
@@ -85,7 +86,8 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
     await page.waitForTimeout(5000);
     expect(await failure.count()).toBe(0);
     await failure.waitFor({ timeout: 20000 });
-    expect(await page.locator('pre').textContent()).toContain('App version: unknown');
+    // A plain browser runs this build: its own version.
+    expect(await page.locator('pre').textContent()).toContain(`App version: ${APP_VERSION}`);
     await shot(page, 'backend_failed');
 
     await stack.restartBackend();

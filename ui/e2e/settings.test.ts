@@ -40,14 +40,15 @@ describe.skipIf(missingPart() !== null)('the settings screen in Chromium', () =>
     await row('obs').getByRole('button', { name: 'Connect to OBS' }).click();
     await row('obs').getByText('Connected to OBS (4 scenes)').waitFor();
     expect(await row('obs').getByRole('button', { name: 'Disconnect' }).isVisible()).toBe(true);
-    expect(await row('obs').locator('[data-status]').getAttribute('data-status')).toBe('connected');
-    expect(await s.page.getByText('OBS Studio connected').isVisible()).toBe(true);
+    // The dot and the banner follow the status push, which may come a moment after the answer.
+    await expect.poll(() => row('obs').locator('[data-status]').getAttribute('data-status'), { timeout: 10000 }).toBe('connected');
+    await s.page.getByText('OBS Studio connected').waitFor({ timeout: 10000 });
     await s.shot('settings_obs_connected');
 
     // The backend answers disconnects; the row goes back to its fields.
     await row('obs').getByRole('button', { name: 'Disconnect' }).click();
     await row('obs').getByRole('button', { name: 'Connect to OBS' }).waitFor();
-    expect(await row('obs').locator('[data-status]').getAttribute('data-status')).toBe('disconnected');
+    await expect.poll(() => row('obs').locator('[data-status]').getAttribute('data-status'), { timeout: 10000 }).toBe('disconnected');
   });
 
   it('shows a played sign-in, keeps it when the screen is opened again, and shows a refused disconnect', async () => {

@@ -2,7 +2,7 @@
 // are only stored; nothing here opens or runs anything in them.
 
 import { RequestHandlers, RequestError, newId, requireText } from "../request_kit";
-import type { RepoList } from "../../../protocol";
+import { REPO_PATH_ABSOLUTE, REPO_PATH_NOT_ABSOLUTE, type RepoList } from "../../../protocol";
 import { Repo } from "../records";
 import { RecordStore } from "../record_store";
 
@@ -18,6 +18,8 @@ export function repoHandlers(store: RecordStore): RequestHandlers {
     "repos:add": async (payload) => {
       const label = requireText(payload, "label", "A repository name").trim();
       const path = requireText(payload, "path", "A repository path").trim();
+      // A relative path would name a folder under wherever this program was started.
+      if (!REPO_PATH_ABSOLUTE.test(path)) throw new RequestError(REPO_PATH_NOT_ABSOLUTE);
       const repo = await store.transact((records) => {
         const repo: Repo = { id: newId(), label, path };
         if (typeof payload.githubSlug === "string" && payload.githubSlug.trim() !== "") repo.githubSlug = payload.githubSlug.trim();

@@ -1,4 +1,5 @@
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { APP_VERSION } from '../../core/buildSettings';
 import type { InstallResult, ListingInstaller, LoadListingInstaller } from '../../core/services/listingInstaller';
 import { installBridge, type FakeBridge } from '../../test/fakeBridge';
 import { FakeLink } from '../../test/fakeLink';
@@ -276,12 +277,12 @@ describe('updates', () => {
     session.stop();
   });
 
-  it('listens to nothing outside the shell', async () => {
+  it("listens to nothing outside the shell, and reports the build's own version", async () => {
     const { session } = setup();
     session.start();
     await settle();
     await session.installUpdate();
-    expect(session.state).toMatchObject({ appVersion: null, installingUpdate: false, installToast: null });
+    expect(session.state).toMatchObject({ appVersion: APP_VERSION, installingUpdate: false, installToast: null });
     session.stop();
   });
 

@@ -2,6 +2,7 @@
 // health and the watchdog, the update on offer, deep-link installs and the
 // tour gate. The root view draws it and forwards the user's choices; tests
 // drive it without React.
+import { APP_VERSION } from '../../core/buildSettings';
 import type { ConnectionStatus } from '../../core/link/BackendLink';
 import { ONBOARDING_VERSION } from '../../core/onboarding';
 import { errorText, type CommandChannel } from '../../core/services/backendChannel';
@@ -206,6 +207,9 @@ export class AppSession extends StoreBase {
       void this.listenToShell();
       void this.shell.getAppVersion().then((v) => this.running && this.set({ appVersion: v }));
       void this.restorePendingUpdate();
+    } else {
+      // A plain browser runs this build: its version is the one to report.
+      this.set({ appVersion: APP_VERSION || null });
     }
     this.updateTour();
   }

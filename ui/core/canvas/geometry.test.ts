@@ -3,6 +3,7 @@ import {
   alignToNeighbours,
   clampToCanvas,
   defaultButtonSize,
+  fitToCanvas,
   pageLayout,
   resizeFromHandle,
   snapToCell,
@@ -49,6 +50,25 @@ describe('canvas percent, snapping, clamping and the default size', () => {
     expect(defaultButtonSize(5, 4)).toEqual({ width: 25, height: 20 });
     expect(pageLayout(undefined)).toEqual({ rows: 10, columns: 10 });
     expect(pageLayout({ rows: 0, columns: 6 })).toEqual({ rows: 10, columns: 6 });
+  });
+});
+
+describe('a placement held inside the canvas', () => {
+  it.each<[string, Partial<Rect['position']> | null, Partial<Rect['size']> | null, Rect]>([
+    ['inside stays as it is', { x: 30, y: 40 }, { width: 20, height: 15 }, rect(30, 40, 20, 15)],
+    ['at the top left corner', { x: 0, y: 0 }, { width: 1, height: 1 }, rect(0, 0, 1, 1)],
+    ['against the bottom right edge', { x: 80, y: 85 }, { width: 20, height: 15 }, rect(80, 85, 20, 15)],
+    ['the whole canvas', { x: 0, y: 0 }, { width: 100, height: 100 }, rect(0, 0, 100, 100)],
+    ['W 5000 is the canvas width, from the left edge', { x: 30, y: 10 }, { width: 5000, height: 10 }, rect(0, 10, 100, 10)],
+    ['W 0 and H -3 keep a sliver', { x: 30, y: 10 }, { width: 0, height: -3 }, rect(30, 10, 1, 1)],
+    ['X 150 comes back to the right edge', { x: 150, y: 10 }, { width: 20, height: 10 }, rect(80, 10, 20, 10)],
+    ['X 99.5 of a 1-wide button stops at 99', { x: 99.5, y: 10 }, { width: 1, height: 10 }, rect(99, 10, 1, 10)],
+    ['negative coordinates come to the top left', { x: -12, y: -0.5 }, { width: 10, height: 10 }, rect(0, 0, 10, 10)],
+    ['a button reaching past the right edge moves in', { x: 95, y: 50 }, { width: 10, height: 10 }, rect(90, 50, 10, 10)],
+    ['no geometry at all is the top left 10 x 10', null, null, rect(0, 0, 10, 10)],
+    ['unreadable numbers count as missing', { x: Number.NaN, y: Infinity }, { width: '20' as unknown as number, height: Number.NaN }, rect(0, 0, 10, 10)],
+  ])('%s', (_, position, size, expected) => {
+    expect(fitToCanvas(position, size)).toEqual(expected);
   });
 });
 

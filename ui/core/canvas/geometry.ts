@@ -67,6 +67,37 @@ export function defaultButtonSize(rows: number, columns: number): Size {
   return { width: 100 / columns, height: 100 / rows };
 }
 
+export type GeometryField = 'x' | 'y' | 'width' | 'height';
+
+/** What a typed position or size may be: a button always keeps a corner and a sliver on the canvas. */
+export const GEOMETRY_RANGES: Readonly<Record<GeometryField, { min: number; max: number }>> = {
+  x: { min: 0, max: 99 },
+  y: { min: 0, max: 99 },
+  width: { min: 1, max: 100 },
+  height: { min: 1, max: 100 },
+};
+
+/** The size and position a placement without them is drawn with. */
+const FALLBACK_SIZE = 10;
+
+function inRange(value: unknown, field: GeometryField, fallback: number): number {
+  const { min, max } = GEOMETRY_RANGES[field];
+  return typeof value === 'number' && Number.isFinite(value) ? Math.min(max, Math.max(min, value)) : fallback;
+}
+
+/**
+ * A placement's rectangle held where it can be seen and selected: each size
+ * within its range, then the position moved inside the canvas as a drag's
+ * clamp does. Unreadable numbers count as the top left corner and 10 x 10.
+ */
+export function fitToCanvas(position: Partial<Position> | null | undefined, size: Partial<Size> | null | undefined): Rect {
+  const width = inRange(size?.width, 'width', FALLBACK_SIZE);
+  const height = inRange(size?.height, 'height', FALLBACK_SIZE);
+  const x = inRange(position?.x, 'x', 0);
+  const y = inRange(position?.y, 'y', 0);
+  return { position: clampToCanvas(x, y, width, height), size: { width, height } };
+}
+
 function clamp(n: number, lo: number, hi: number): number {
   return Math.min(hi, Math.max(lo, n));
 }

@@ -7,3 +7,4 @@ export * from './GameStateUpdate';
 export * from './Repo';
 export * from './DevicePreset';
 export * from './Account';
+export * from './textLimits';

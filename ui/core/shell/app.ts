@@ -1,4 +1,5 @@
 // What the shell tells about the program, and the program's own update command.
+import { APP_VERSION } from '../buildSettings';
 import { invoke, isInShell } from './index';
 
 /** The application version ("2.8.3"), or null outside the shell or when the shell does not answer. */
@@ -10,6 +11,16 @@ export async function getAppVersion(): Promise<string | null> {
   } catch {
     return null;
   }
+}
+
+/**
+ * The version to show the user: the shell's inside it, the build's own in a
+ * plain browser (the same number, from the project's version); null when the
+ * shell does not answer.
+ */
+export async function shownAppVersion(): Promise<string | null> {
+  if (!isInShell()) return APP_VERSION || null;
+  return getAppVersion();
 }
 
 /** Downloads, checks and starts the newest release; the program then ends. Fails with the shell's text. */

@@ -3,7 +3,8 @@ import { installBridge } from '../../test/fakeBridge';
 import { invoke, isInShell, listen, openExternal, shellOpen } from './index';
 import { getCurrent, onOpenUrl } from './deepLink';
 import { readFile, readTextFile } from './fs';
-import { getAppVersion } from './app';
+import { APP_VERSION } from '../buildSettings';
+import { getAppVersion, shownAppVersion } from './app';
 
 afterEach(() => {
   delete (globalThis as Record<string, unknown>).__VANTEL_BRIDGE__;
@@ -83,5 +84,13 @@ describe('opening addresses and asking the shell', () => {
     expect(await getAppVersion()).toBe('2.8.3');
     bridge.answer('plugin:app|version', () => Promise.reject('no'));
     expect(await getAppVersion()).toBeNull();
+  });
+
+  it("shows the shell's version inside it, and the build's own in a plain browser", async () => {
+    expect(await shownAppVersion()).toBe(APP_VERSION);
+    const bridge = installBridge({ 'plugin:app|version': '2.9.1' });
+    expect(await shownAppVersion()).toBe('2.9.1');
+    bridge.answer('plugin:app|version', () => Promise.reject('no'));
+    expect(await shownAppVersion()).toBeNull();
   });
 });

@@ -459,6 +459,19 @@ describe('theme', () => {
     expect(s.getCustomThemes()['custom-my-theme']).toMatchObject({ name: 'my theme', tokens: { '--accent': '#222222' } });
   });
 
+  it('gives names without letters or digits ids of their own, each name always the same one', () => {
+    const s = store();
+    const stars = s.saveCustomTheme('★★★');
+    const bangs = s.saveCustomTheme('!!!');
+    const imported = s.importTheme('{"name":"???","tokens":{"--accent":"#010203"}}');
+    expect(new Set([stars, bangs, imported, 'custom-']).size).toBe(4);
+    expect(Object.keys(s.getCustomThemes())).toEqual([stars, bangs, imported]);
+    expect(s.saveCustomTheme('!!!')).toBe(bangs);
+    expect(Object.keys(s.getCustomThemes())).toHaveLength(3);
+    // Ids from slugs never take that form.
+    expect(s.saveCustomTheme('-- x --')).toBe('custom-x');
+  });
+
   it('falls back to classic without overrides when the current custom theme is deleted', () => {
     const s = store();
     const id = s.saveCustomTheme('Gone');
@@ -496,6 +509,10 @@ describe('theme', () => {
     ['an empty name', '{"name":"","tokens":{}}', 'Invalid theme file'],
     ['no tokens', '{"name":"x"}', 'Invalid theme file'],
     ['tokens that are no map', '{"name":"x","tokens":"red"}', 'Invalid theme file'],
+    ['tokens that are a list', '{"name":"x","tokens":["#fff"]}', 'Invalid theme file'],
+    ['a token that is no text', '{"name":"x","tokens":{"--accent":"#fff","--radius-sm":4}}', 'Invalid theme file'],
+    ['a token that is an object', '{"name":"x","tokens":{"--accent":{"value":"#fff"}}}', 'Invalid theme file'],
+    ['a name that is no text', '{"name":7,"tokens":{}}', 'Invalid theme file'],
   ])('rejects a theme file with %s and changes nothing', (_n, text, failure) => {
     const s = store();
     const before = s.getSettings();

@@ -82,19 +82,32 @@ export function exportCustom(s: ThemeSettings, id: string): string | null {
 
 /** Reads a theme file; a parse error goes to the caller, a file without name or tokens is refused. */
 export function importCustom(s: ThemeSettings, text: string): { id: string; changes: ThemeChanges } {
-  const parsed: unknown = JSON.parse(text);
-  const file = (parsed && typeof parsed === 'object' ? parsed : {}) as { name?: unknown; tokens?: unknown };
-  const { name, tokens } = file;
-  if (typeof name !== 'string' || name === '' || !tokens || typeof tokens !== 'object' || Array.isArray(tokens)) {
-    throw new Error('Invalid theme file');
-  }
+  const { name, tokens } = parseThemeFile(text);
   const id = customThemeId(name);
   return {
     id,
     changes: {
-      customThemes: { ...customThemes(s), [id]: { name, tokens: { ...(tokens as ThemeTokens) } } },
+      customThemes: { ...customThemes(s), [id]: { name, tokens } },
       themePreset: id,
       themeOverrides: {},
     },
   };
+}
+
+/**
+ * A theme file's name and tokens. Other members are ignored; a file whose name is
+ * missing or empty, or whose tokens are not an object of text values, is refused.
+ */
+export function parseThemeFile(text: string): CustomTheme {
+  const parsed: unknown = JSON.parse(text);
+  const file = (parsed && typeof parsed === 'object' ? parsed : {}) as { name?: unknown; tokens?: unknown };
+  const { name, tokens } = file;
+  if (typeof name !== 'string' || name === '' || !isTextMap(tokens)) throw new Error('Invalid theme file');
+  return { name, tokens: { ...tokens } };
+}
+
+// Every value a text: a token goes into the page's style as it stands.
+function isTextMap(value: unknown): value is ThemeTokens {
+  if (!value || typeof value !== 'object' || Array.isArray(value)) return false;
+  return Object.values(value).every((v) => typeof v === 'string');
 }

@@ -195,5 +195,18 @@ export function customThemeId(name: string): string {
     .toLowerCase()
     .replace(/[^a-z0-9]+/g, '-')
     .replace(/^-+|-+$/g, '');
-  return `custom-${slug}`;
+  if (slug !== '') return `custom-${slug}`;
+  // A name without letters or digits ("!!!", "★") still names a theme of its own:
+  // the id comes from the whole name, and "--" never comes out of a slug.
+  return `custom--${nameDigest(name)}`;
+}
+
+// FNV-1a over the name's UTF-16 units, as 8 hex digits.
+function nameDigest(name: string): string {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < name.length; i++) {
+    hash ^= name.charCodeAt(i);
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  }
+  return hash.toString(16).padStart(8, '0');
 }

@@ -88,8 +88,11 @@ function CanvasButtonView(props: CanvasButtonProps) {
     e.preventDefault();
     const additive = e.ctrlKey || e.metaKey;
     const start = latest.current;
-    start.handlers.onSelect(start.placement.id, additive);
     const canvas = start.canvasRef.current;
+    // The press keeps the browser from moving the focus: the canvas takes it, so
+    // the editor's keys work again after typing in a panel field.
+    canvas?.focus({ preventScroll: true });
+    start.handlers.onSelect(start.placement.id, additive);
     const pressX = e.clientX;
     const pressY = e.clientY;
     const movable = !locked && canvas !== null;

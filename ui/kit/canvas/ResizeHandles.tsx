@@ -39,9 +39,10 @@ function ResizeHandlesView(props: ResizeHandlesProps) {
   const onPointerDown = (handle: ResizeHandle) => (e: ReactPointerEvent<HTMLDivElement>) => {
     e.stopPropagation();
     e.preventDefault();
-    if (e.button !== 0 || locked) return;
     const canvas = latest.current.canvasRef.current;
-    if (!canvas) return;
+    // As a press on the button itself, the canvas takes the focus.
+    canvas?.focus({ preventScroll: true });
+    if (e.button !== 0 || locked || !canvas) return;
     const start: Rect = { position: { ...placement.position }, size: { ...placement.size } };
     let moved = false;
     const rectAt = (ev: PointerEvent): Rect => {

@@ -142,15 +142,19 @@ export interface StateTests {
   b: ActionTestRun;
 }
 
-/** The tests of state A and B, with their own flags and messages; a test's result is followed. */
-export function useStateTests(ops: Pick<ActionTabOperations, 'applyResult'>): StateTests {
+/**
+ * The tests of state A and B, with their own flags and messages; a test's result
+ * is followed. `owner` names the button they run for: with another button shown
+ * its flags and messages are not.
+ */
+export function useStateTests(ops: Pick<ActionTabOperations, 'applyResult'>, owner?: string): StateTests {
   const { buttonStore } = useStores();
   const send = useCallback((a: string, c: ActionConfig) => buttonStore.testCommand(a, c), [buttonStore]);
   const { applyResult } = ops;
   const follow = useCallback((result: CommandResult) => applyResult(result), [applyResult]);
   return {
-    a: useActionTest(send, follow, 'Command executed successfully'),
-    b: useActionTest(send, follow, 'State B command executed'),
+    a: useActionTest(send, follow, 'Command executed successfully', owner),
+    b: useActionTest(send, follow, 'State B command executed', owner),
   };
 }
 

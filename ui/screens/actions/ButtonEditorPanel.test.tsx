@@ -3,6 +3,7 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Button } from '../../core/records/Button';
 import type { Placement } from '../../core/records/Page';
+import { deferred } from '../../test/fakeChannel';
 import { buildStores, renderWithStores } from '../../test/renderWithStores';
 import { ButtonEditorPanel } from './ButtonEditorPanel';
 
@@ -88,6 +89,33 @@ describe('the button editor panel', () => {
     fireEvent.click(screen.getByRole('tab', { name: 'Look & Feel' }));
     fireEvent.click(screen.getByRole('tab', { name: 'Action' }));
     expect(screen.getByText('Command executed successfully')).toBeTruthy();
+  });
+
+  it('shows a test and its result with the button it ran for only', async () => {
+    const webhook = { action: 'webhook', actionConfig: { url: 'https://example.com/hook', method: 'POST' } };
+    const { built } = open(placement(webhook));
+    const answer = deferred<{ success: false; error: string }>();
+    built.channel.answer('command:test', () => answer.promise);
+    fireEvent.click(screen.getByRole('tab', { name: 'Action' }));
+    const test = () => screen.getByRole('button', { name: 'Test State A action' }) as HTMLButtonElement;
+    fireEvent.click(test());
+    expect(test().textContent).toBe('Testing...');
+    const other = { ...placement(webhook), id: 'pl-2' };
+    // Another button is selected while the test runs, and its result arrives.
+    act(() => showPlacement(other));
+    expect([test().textContent, test().disabled]).toEqual(['Test Action', false]);
+    await act(async () => answer.resolve({ success: false, error: 'This backend does not carry out "webhook" actions' }));
+    expect(screen.queryByRole('status')).toBeNull();
+    // Back on the button it ran for, the result is there, within its 3 s.
+    act(() => showPlacement(placement(webhook)));
+    expect(screen.getByRole('status').textContent).toBe('This backend does not carry out "webhook" actions');
+    // A test of the other button shows with that one.
+    built.channel.answer('command:test', { success: true });
+    act(() => showPlacement(other));
+    fireEvent.click(test());
+    expect(await screen.findByText('Command executed successfully')).toBeTruthy();
+    act(() => showPlacement(placement(webhook)));
+    expect(screen.queryByRole('status')).toBeNull();
   });
 
   it('previews both states of a toggle button, state B from its own record', () => {

@@ -7,6 +7,7 @@ import { useState, type ReactNode } from 'react';
 import { ACTION_INPUT_CLASS } from '../../core/actions/inputClass';
 import type { Placement, Position, Size } from '../../core/records/Page';
 import type { BackendChannel } from '../../core/services/backendChannel';
+import { GEOMETRY_RANGES, panelGeometryEntry } from './batchValues';
 import { ButtonActionTab, useStateTests, type ActionTabOperations } from './ButtonActionTab';
 import { ButtonPreview } from '../../kit/canvas/ButtonPreview';
 import { stateBPreview } from './buttonPreview';
@@ -34,11 +35,6 @@ const TABS: { id: Tab; caption: string; icon: typeof Brush; tour: string }[] = [
   { id: 'appearance', caption: 'Look & Feel', icon: Brush, tour: 'editor-look-feel' },
   { id: 'action', caption: 'Action', icon: Zap, tour: 'editor-actions' },
 ];
-
-function readOr(text: string, fallback: number): number {
-  const value = Number(text);
-  return text.trim() !== '' && Number.isFinite(value) ? value : fallback;
-}
 
 function LockToggle({ locked, what, onToggle }: { locked: boolean; what: string; onToggle(): void }) {
   const Icon = locked ? Lock : LockOpen;
@@ -94,8 +90,8 @@ function GeometryField({
 
 export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: ButtonEditorPanelProps) {
   const [tab, setTab] = useState<Tab>('appearance');
-  // The test messages belong to the panel: they outlive a switch of tab.
-  const tests = useStateTests(ops);
+  // The test messages outlive a switch of tab, but belong to the placement they ran for.
+  const tests = useStateTests(ops, placement.id);
   const button = placement.button;
   if (!button) return null;
   const { position, size } = placement;
@@ -126,36 +122,32 @@ export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: Butto
             <GeometryField
               caption="X %"
               value={position.x}
-              min={0}
-              max={99}
+              {...GEOMETRY_RANGES.x}
               disabled={xyLocked}
               lock={<LockToggle locked={xyLocked} what="position" onToggle={() => ops.updateButton({ xyLocked: !xyLocked })} />}
-              onText={(t) => ops.updateGeometry({ position: { ...position, x: readOr(t, 0) } })}
+              onText={(t) => ops.updateGeometry({ position: { ...position, x: panelGeometryEntry('x', t) } })}
             />
             <GeometryField
               caption="Y %"
               value={position.y}
-              min={0}
-              max={99}
+              {...GEOMETRY_RANGES.y}
               disabled={xyLocked}
-              onText={(t) => ops.updateGeometry({ position: { ...position, y: readOr(t, 0) } })}
+              onText={(t) => ops.updateGeometry({ position: { ...position, y: panelGeometryEntry('y', t) } })}
             />
             <GeometryField
               caption="W %"
               value={size.width}
-              min={1}
-              max={100}
+              {...GEOMETRY_RANGES.width}
               disabled={whLocked}
               lock={<LockToggle locked={whLocked} what="size" onToggle={() => ops.updateButton({ whLocked: !whLocked })} />}
-              onText={(t) => ops.updateGeometry({ size: { ...size, width: readOr(t, 1) } })}
+              onText={(t) => ops.updateGeometry({ size: { ...size, width: panelGeometryEntry('width', t) } })}
             />
             <GeometryField
               caption="H %"
               value={size.height}
-              min={1}
-              max={100}
+              {...GEOMETRY_RANGES.height}
               disabled={whLocked}
-              onText={(t) => ops.updateGeometry({ size: { ...size, height: readOr(t, 1) } })}
+              onText={(t) => ops.updateGeometry({ size: { ...size, height: panelGeometryEntry('height', t) } })}
             />
           </div>
         )}

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Button } from '../../core/records/Button';
 import type { Placement } from '../../core/records/Page';
-import { batchValues, commonGeometry, commonValues, geometryEntry, openEdits, selectionKey } from './batchValues';
+import { batchValues, commonGeometry, commonValues, geometryEntry, openEdits, panelGeometryEntry, selectionKey, type GeometryField } from './batchValues';
 
 const b = (id: string, fields: Partial<Button>): Button => ({ ...fields, id });
 
@@ -49,6 +49,30 @@ describe('geometry of a selection', () => {
     ['text is ignored', 'x', 'abc', null],
   ])('%s', (_, field, text, expected) => {
     expect(geometryEntry(field, text)).toBe(expected);
+  });
+
+  // Batch editor (an unreadable entry is ignored) and one-button panel (it sends the field's lowest value).
+  it.each<[string, GeometryField, string, number | null, number]>([
+    ['X inside', 'x', '42.5', 42.5, 42.5],
+    ['X at its lower edge', 'x', '0', 0, 0],
+    ['X at its upper edge', 'x', '99', 99, 99],
+    ['X below', 'x', '-3', 0, 0],
+    ['X above', 'x', '150', 99, 99],
+    ['Y above', 'y', '1e6', 99, 99],
+    ['W inside', 'width', '12.5', 12.5, 12.5],
+    ['W at its lower edge', 'width', '1', 1, 1],
+    ['W at its upper edge', 'width', '100', 100, 100],
+    ['W 0', 'width', '0', 1, 1],
+    ['W -3', 'width', '-3', 1, 1],
+    ['W 5000', 'width', '5000', 100, 100],
+    ['H just above', 'height', '100.01', 100, 100],
+    ['X empty', 'x', '', null, 0],
+    ['W empty', 'width', '  ', null, 1],
+    ['H not a number', 'height', 'abc', null, 1],
+    ['Y not finite', 'y', 'Infinity', null, 0],
+  ])('%s: batch %s, panel %s', (_, field, text, batch, panel) => {
+    expect(geometryEntry(field, text)).toBe(batch);
+    expect(panelGeometryEntry(field, text)).toBe(panel);
   });
 
   it('knows a selection by its ids in any order', () => {

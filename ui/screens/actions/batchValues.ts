@@ -1,6 +1,7 @@
 // What the batch editor shows for a selection: each field's common value, or
 // "mixed" when the selected buttons differ; edits made in the panel show their
 // value until every button holds it.
+import { GEOMETRY_RANGES, type GeometryField } from '../../core/canvas/geometry';
 import type { Button } from '../../core/records/Button';
 import type { Placement } from '../../core/records/Page';
 
@@ -60,14 +61,7 @@ export function selectionKey(placements: readonly Placement[]): string {
     .join('\u0000');
 }
 
-export type GeometryField = 'x' | 'y' | 'width' | 'height';
-
-export const GEOMETRY_RANGES: Readonly<Record<GeometryField, { min: number; max: number }>> = {
-  x: { min: 0, max: 99 },
-  y: { min: 0, max: 99 },
-  width: { min: 1, max: 100 },
-  height: { min: 1, max: 100 },
-};
+export { GEOMETRY_RANGES, type GeometryField };
 
 function geometryOf(p: Placement, field: GeometryField): number | undefined {
   const v = field === 'x' || field === 'y' ? p.position?.[field] : p.size?.[field];
@@ -88,4 +82,9 @@ export function geometryEntry(field: GeometryField, text: string): number | null
   if (!Number.isFinite(value)) return null;
   const { min, max } = GEOMETRY_RANGES[field];
   return Math.min(max, Math.max(min, value));
+}
+
+/** What the one-button panel sends for an entry: held to the field's range, its lowest value when unreadable. */
+export function panelGeometryEntry(field: GeometryField, text: string): number {
+  return geometryEntry(field, text) ?? GEOMETRY_RANGES[field].min;
 }

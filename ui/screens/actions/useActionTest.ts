@@ -18,15 +18,20 @@ export interface ActionTestRun {
   run(action: string | null | undefined, config: ActionConfig | null | undefined): void;
 }
 
+/**
+ * A run and its message belong to the button they ran for (`owner`): with
+ * another button shown, neither shows, and a new run replaces the last one.
+ */
 export function useActionTest(
   send: (action: string, config: ActionConfig) => Promise<CommandResult>,
   onResult: (result: CommandResult) => void,
   successText: string,
+  owner = '',
 ): ActionTestRun {
-  const [testing, setTesting] = useState(false);
-  const [result, setResult] = useState<TestMessage | null>(null);
+  const [last, setLast] = useState<{ owner: string; testing: boolean; result: TestMessage | null } | null>(null);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const alive = useRef(true);
+  const runs = useRef(0);
 
   useEffect(() => {
     alive.current = true;
@@ -40,13 +45,12 @@ export function useActionTest(
     (action: string | null | undefined, config: ActionConfig | null | undefined) => {
       if (!action || !config) return;
       if (timer.current) clearTimeout(timer.current);
-      setResult(null);
-      setTesting(true);
+      const id = ++runs.current;
+      setLast({ owner, testing: true, result: null });
       const settle = (message: TestMessage) => {
-        if (!alive.current) return;
-        setTesting(false);
-        setResult(message);
-        timer.current = setTimeout(() => setResult(null), TEST_MESSAGE_MS);
+        if (!alive.current || id !== runs.current) return;
+        setLast({ owner, testing: false, result: message });
+        timer.current = setTimeout(() => setLast(null), TEST_MESSAGE_MS);
       };
       send(action, config).then(
         (res) => {
@@ -56,8 +60,9 @@ export function useActionTest(
         (err) => settle({ success: false, message: errorText(err, 'Command test failed') }),
       );
     },
-    [send, onResult, successText],
+    [send, onResult, successText, owner],
   );
 
-  return { testing, result, run };
+  const mine = last !== null && last.owner === owner ? last : null;
+  return { testing: mine?.testing ?? false, result: mine?.result ?? null, run };
 }

@@ -109,7 +109,7 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
         {tags.length > 0 && (
           <div className="flex flex-wrap gap-1">
             {tags.slice(0, SHOWN_TAGS).map((tag, i) => (
-              <span key={`${tag}-${i}`} className="rounded bg-surface-sunken px-1.5 py-0.5 text-gray-300">
+              <span key={`${tag}-${i}`} title={tag} className="max-w-full truncate rounded bg-surface-sunken px-1.5 py-0.5 text-gray-300">
                 {tag}
               </span>
             ))}

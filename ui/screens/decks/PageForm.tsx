@@ -1,6 +1,8 @@
 // Creates or edits a page: its name, look, target device, grid and tags.
 import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { listDevicePresets, type Page, type PageFormData, type PageGroup } from '../../core/records';
+import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH, listDevicePresets, tooLong, type Page, type PageFormData, type PageGroup } from '../../core/records';
+import { errorText } from '../../core/services/backendChannel';
+import { LimitedTextField } from '../../kit/LimitedTextField';
 import { Modal } from '../../kit/Modal';
 import { UiButton } from '../../kit/UiButton';
 import { splitList } from './profileFields';
@@ -46,6 +48,7 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
   const [columns, setColumns] = useState(String(columnsBefore));
   const [tags, setTags] = useState(Array.isArray(page?.tags) ? page.tags.join(', ') : '');
   const [saving, setSaving] = useState(false);
+  const [saveError, setSaveError] = useState<string | null>(null);
   const alive = useRef(true);
   const nameInput = useRef<HTMLInputElement>(null);
   useEffect(() => {
@@ -56,10 +59,12 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
     };
   }, []);
 
+  const unsendable = name.trim() === '' || tooLong(name, NAME_MAX_LENGTH) || tooLong(description, DESCRIPTION_MAX_LENGTH);
   const submit = async (e: FormEvent) => {
     e.preventDefault();
-    if (name.trim() === '' || saving) return;
+    if (unsendable || saving) return;
     setSaving(true);
+    setSaveError(null);
     try {
       await onSubmit({
         name: name.trim(),
@@ -74,6 +79,8 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
       if (alive.current) onClose();
     } catch (err) {
       console.error('Error submitting page:', err);
+      // Told in the dialog, which keeps what was typed so it can be sent again.
+      if (alive.current) setSaveError(errorText(err, page ? 'Failed to update page' : 'Failed to create page'));
     } finally {
       if (alive.current) setSaving(false);
     }
@@ -84,14 +91,15 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
   return (
     <Modal isOpen onClose={onClose} title={page ? 'Edit Page' : 'Create Page'}>
       <form onSubmit={(e) => void submit(e)} className="space-y-4">
-        <label className="block text-sm font-medium">
-          Name
-          <input ref={nameInput} value={name} placeholder="Page 1" onChange={(e) => setName(e.target.value)} className={input} />
-        </label>
-        <label className="block text-sm font-medium">
-          Description
-          <textarea rows={2} value={description} placeholder="Optional description..." onChange={(e) => setDescription(e.target.value)} className={input} />
-        </label>
+        <LimitedTextField label="Name" value={name} max={NAME_MAX_LENGTH} placeholder="Page 1" inputRef={nameInput} onChange={setName} />
+        <LimitedTextField
+          label="Description"
+          rows={2}
+          value={description}
+          max={DESCRIPTION_MAX_LENGTH}
+          placeholder="Optional description..."
+          onChange={setDescription}
+        />
         <div className="block text-sm font-medium">
           Color
           <div className="mt-1 flex items-center gap-3">
@@ -149,11 +157,16 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
             </select>
           </label>
         )}
+        {saveError && (
+          <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm text-red-300">
+            {saveError}
+          </p>
+        )}
         <div className="flex justify-end gap-3">
           <UiButton variant="secondary" onClick={onClose}>
             Cancel
           </UiButton>
-          <UiButton type="submit" disabled={name.trim() === '' || saving}>
+          <UiButton type="submit" disabled={unsendable || saving}>
             {saving ? 'Saving...' : page ? 'Save' : 'Create'}
           </UiButton>
         </div>

@@ -1,7 +1,7 @@
 // One section of the grouped layout: a page group, or the ungrouped pages.
 import { Check, ChevronDown, Pencil, Trash2, X } from 'lucide-react';
 import { useEffect, useRef, useState, type DragEvent, type ReactNode } from 'react';
-import type { Page } from '../../core/records';
+import { NAME_MAX_LENGTH, tooLong, type Page } from '../../core/records';
 import { CARD_GRID } from './cardGrid';
 
 export interface PageGroupSectionProps {
@@ -31,8 +31,10 @@ function RenameField({ name, onCommit, onCancel }: { name: string; onCommit: (na
     input.current?.focus();
     input.current?.select();
   }, []);
+  const long = tooLong(text, NAME_MAX_LENGTH);
+  // A name too long is kept in the field with the reason, never cut.
   const commit = () => {
-    if (done.current) return;
+    if (done.current || long) return;
     done.current = true;
     const trimmed = text.trim();
     if (trimmed === '') onCancel();
@@ -43,7 +45,7 @@ function RenameField({ name, onCommit, onCancel }: { name: string; onCommit: (na
     onCancel();
   };
   return (
-    <span className="flex items-center gap-1" onClick={(e) => e.stopPropagation()}>
+    <span className="flex min-w-0 items-center gap-1" onClick={(e) => e.stopPropagation()}>
       <input
         ref={input}
         value={text}
@@ -57,7 +59,8 @@ function RenameField({ name, onCommit, onCancel }: { name: string; onCommit: (na
             cancel();
           }
         }}
-        className="rounded border border-edge bg-surface-sunken px-2 py-0.5 text-sm"
+        aria-invalid={long}
+        className="min-w-0 rounded border border-edge bg-surface-sunken px-2 py-0.5 text-sm aria-[invalid=true]:border-red-500"
       />
       <button type="button" aria-label="Confirm rename" onMouseDown={(e) => e.preventDefault()} onClick={commit} className="rounded p-1 text-green-400 hover:bg-surface-hover">
         <Check size={14} />
@@ -65,6 +68,11 @@ function RenameField({ name, onCommit, onCancel }: { name: string; onCommit: (na
       <button type="button" aria-label="Cancel rename" onMouseDown={(e) => e.preventDefault()} onClick={cancel} className="rounded p-1 text-gray-400 hover:bg-surface-hover">
         <X size={14} />
       </button>
+      {long && (
+        <span role="alert" className="shrink-0 text-xs text-red-400">
+          Up to {NAME_MAX_LENGTH} characters
+        </span>
+      )}
     </span>
   );
 }
@@ -114,7 +122,9 @@ export function PageGroupSection({
           >
             <ChevronDown size={16} className={`shrink-0 transition-transform ${collapsed ? '-rotate-90' : ''}`} aria-hidden />
             {color && <span className="inline-block h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: color }} aria-hidden />}
-            <span className={`truncate text-xs font-semibold uppercase tracking-wider ${real ? 'text-gray-200' : 'text-gray-500'}`}>{name}</span>
+            <span title={name} className={`truncate text-xs font-semibold uppercase tracking-wider ${real ? 'text-gray-200' : 'text-gray-500'}`}>
+              {name}
+            </span>
             <span className="rounded-full bg-surface-sunken px-2 text-xs text-gray-300">{pageCount}</span>
           </button>
         )}

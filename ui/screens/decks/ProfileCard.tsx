@@ -59,7 +59,11 @@ export function ProfileCard({ profile, onClick, onEdit, onDelete }: ProfileCardP
       <h3 className="mt-2 truncate text-lg font-semibold" title={profile.name}>
         {profile.name}
       </h3>
-      {profile.description ? <p className="truncate text-sm text-gray-400">{profile.description}</p> : null}
+      {profile.description ? (
+        <p className="truncate text-sm text-gray-400" title={profile.description}>
+          {profile.description}
+        </p>
+      ) : null}
       <div className="mt-auto flex flex-wrap items-end justify-between gap-x-3 gap-y-1 border-t border-edge-subtle pt-3 text-xs text-gray-400">
         <span className="whitespace-nowrap">
           Pages <span className="font-semibold text-gray-200">{profilePageCount(profile)}</span>

@@ -110,7 +110,38 @@ describe("a profile's pages", { timeout: SCREEN_TEST_MS }, () => {
       },
     ]);
     expect(screen.getByRole('dialog', { name: 'Create Page' })).toBeTruthy();
+    expect(within(dialog).getByRole('alert').textContent).toBe('Profile not found');
+    expect((within(dialog).getByPlaceholderText('Page 1') as HTMLInputElement).value).toBe(' Main ');
     expect(console.error).toHaveBeenCalledWith('Error submitting page:', expect.any(Error));
+  });
+
+  it('sends no page or group name longer than the form says, and keeps a rename too long open with the reason', async () => {
+    const { built } = setup({ id: 'p1', name: 'Stream', pages: ['a'], pageGroups: [{ id: 'g1', name: 'Old', color: '#5588ff', pageIds: ['a'] }] }, [page('a')]);
+    const long = 'n'.repeat(101);
+    const section = await screen.findByRole('region', { name: 'Group Old' });
+    fireEvent.click(screen.getByRole('button', { name: /Create Page/ }));
+    const dialog = screen.getByRole('dialog', { name: 'Create Page' });
+    fireEvent.change(within(dialog).getByPlaceholderText('Page 1'), { target: { value: long } });
+    expect(within(dialog).getByRole('alert').textContent).toBe('Up to 100 characters: this has 101.');
+    expect((within(dialog).getByRole('button', { name: 'Create' }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(within(dialog).getByRole('button', { name: 'Cancel' }));
+
+    fireEvent.click(screen.getByRole('button', { name: /New Group/ }));
+    fireEvent.change(screen.getByPlaceholderText('Group name…'), { target: { value: long } });
+    expect(screen.getByRole('alert').textContent).toBe('Up to 100 characters: this has 101.');
+    expect((screen.getByRole('button', { name: 'Create' }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Close group form' }));
+
+    fireEvent.click(within(section).getByRole('button', { name: 'Rename group' }));
+    const input = within(section).getByRole('textbox', { name: 'Group name' });
+    fireEvent.change(input, { target: { value: long } });
+    await act(async () => fireEvent.keyDown(input, { key: 'Enter' }));
+    await act(async () => fireEvent.blur(input));
+    expect(within(section).getByRole('alert').textContent).toBe('Up to 100 characters');
+    expect((within(section).getByRole('textbox', { name: 'Group name' }) as HTMLInputElement).value).toBe(long);
+    fireEvent.change(input, { target: { value: 'Live' } });
+    await act(async () => fireEvent.keyDown(input, { key: 'Enter' }));
+    expect(sent(built, 'profile:update')).toEqual([{ profileId: 'p1', pageGroups: [{ id: 'g1', name: 'Live', color: '#5588ff', pageIds: ['a'] }] }]);
   });
 
   it('shows groups as sections, and a deleted page leaves its group', async () => {

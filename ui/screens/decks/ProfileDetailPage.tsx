@@ -193,13 +193,17 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
     <PageLayout title={title} connectionStatus={connectionStatus}>
       <div className="@container mx-auto max-w-7xl space-y-5">
         <div className="flex flex-wrap items-start justify-between gap-4">
-          <div className="flex items-start gap-3">
+          <div className="flex min-w-0 flex-1 items-start gap-3">
             <button type="button" title="Back to Profiles" aria-label="Back to Profiles" onClick={() => navigate('/profiles')} className="mt-1 rounded p-1.5 text-gray-400 hover:bg-surface-hover hover:text-white">
               <ArrowLeft size={20} />
             </button>
-            <div>
-              <h2 className="text-2xl font-bold">{title}</h2>
-              <p className="text-gray-400">{profile?.description || 'Manage pages in this profile'}</p>
+            <div className="min-w-0">
+              <h2 className="truncate text-2xl font-bold" title={title}>
+                {title}
+              </h2>
+              <p className="truncate text-gray-400" title={profile?.description || undefined}>
+                {profile?.description || 'Manage pages in this profile'}
+              </p>
             </div>
           </div>
           <div className="flex gap-3">

@@ -4,8 +4,9 @@
 import { ChevronDown, ChevronRight } from 'lucide-react';
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from 'react';
 import { useServices } from '../../wiring/services';
-import type { IdleTimeoutMinutes, Profile, ProfileFormData } from '../../core/records';
+import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH, tooLong, type IdleTimeoutMinutes, type Profile, type ProfileFormData } from '../../core/records';
 import { errorText } from '../../core/services/backendChannel';
+import { LimitedTextField } from '../../kit/LimitedTextField';
 import { Modal } from '../../kit/Modal';
 import { UiButton } from '../../kit/UiButton';
 import { MarketplaceDetails, type MarketplaceValues } from './MarketplaceDetails';
@@ -94,6 +95,8 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
   const [triggerCount, setTriggerCount] = useState(() => profileTriggers(profile).length);
   const [saving, setSaving] = useState(false);
   const [imageError, setImageError] = useState<string | null>(null);
+  // A failed save is told here, in front of the list: the dialog stays with what was typed.
+  const [saveError, setSaveError] = useState<string | null>(null);
   const alive = useRef(true);
   const nameInput = useRef<HTMLInputElement>(null);
 
@@ -147,12 +150,14 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
     }
   };
 
+  const unsendable = name.trim() === '' || tooLong(name, NAME_MAX_LENGTH) || tooLong(description, DESCRIPTION_MAX_LENGTH);
   const submit = async (e?: FormEvent) => {
     e?.preventDefault();
     const trimmed = name.trim();
-    if (trimmed === '' || saving) return;
+    if (unsendable || saving) return;
     setSaving(true);
     setImageError(null);
+    setSaveError(null);
     const data: ProfileFormData = {
       name: trimmed,
       description: description.trim(),
@@ -171,7 +176,9 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
       saved = await onSubmit(data, target?.id ?? null);
     } catch (err) {
       console.error('Error submitting profile:', err);
-      if (alive.current) setSaving(false);
+      if (!alive.current) return;
+      setSaveError(errorText(err, editing ? 'Failed to update profile' : 'Failed to create profile'));
+      setSaving(false);
       return;
     }
     const id = saved?.id ?? target?.id;
@@ -197,26 +204,15 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
   return (
     <Modal isOpen onClose={onClose} title={editing ? 'Edit Profile' : 'Create Profile'}>
       <form onSubmit={(e) => void submit(e)} className="space-y-4">
-        <label className="block text-sm font-medium">
-          Name
-          <input
-            ref={nameInput}
-            value={name}
-            placeholder="My Profile"
-            onChange={(e) => setName(e.target.value)}
-            className="mt-1 w-full rounded border border-edge bg-surface-sunken px-3 py-2 font-normal"
-          />
-        </label>
-        <label className="block text-sm font-medium">
-          Description
-          <textarea
-            rows={3}
-            value={description}
-            placeholder="Optional description..."
-            onChange={(e) => setDescription(e.target.value)}
-            className="mt-1 w-full rounded border border-edge bg-surface-sunken px-3 py-2 font-normal"
-          />
-        </label>
+        <LimitedTextField label="Name" value={name} max={NAME_MAX_LENGTH} placeholder="My Profile" inputRef={nameInput} onChange={setName} />
+        <LimitedTextField
+          label="Description"
+          rows={3}
+          value={description}
+          max={DESCRIPTION_MAX_LENGTH}
+          placeholder="Optional description..."
+          onChange={setDescription}
+        />
         {editing && (
           <Section title="Screensaver" note="— overrides global setting per profile" open={screensaverOpen} onToggle={toggleScreensaver}>
             <ScreensaverChoice
@@ -252,6 +248,11 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
             onAddPreviews={(urls) => setMarket((m) => ({ ...m, previews: [...m.previews, ...urls].slice(0, MAX_PREVIEWS) }))}
           />
         </Section>
+        {saveError && (
+          <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm text-red-300">
+            {saveError}
+          </p>
+        )}
         {imageError && (
           <p role="alert" className="rounded border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm text-red-300">
             {imageError}
@@ -261,7 +262,7 @@ function ProfileFormBody({ onClose, onSubmit, profile, triggersOpen, onTriggersT
           <UiButton variant="secondary" onClick={onClose}>
             Cancel
           </UiButton>
-          <UiButton type="submit" disabled={name.trim() === '' || saving}>
+          <UiButton type="submit" disabled={unsendable || saving}>
             {saving ? 'Saving...' : editing ? 'Save' : 'Create'}
           </UiButton>
         </div>

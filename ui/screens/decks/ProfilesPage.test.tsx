@@ -129,8 +129,36 @@ describe('the profile form', { timeout: SCREEN_TEST_MS }, () => {
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Create' })));
     expect(screen.getByRole('dialog', { name: 'Create Profile' })).toBeTruthy();
     expect((within(dialog).getByPlaceholderText('My Profile') as HTMLInputElement).value).toBe('X');
+    // The reason shows in the dialog, in front of the list that shows it too.
+    expect(within(dialog).getByRole('alert').textContent).toBe('Profile name is required');
     expect(sent(built, 'marketplace:save-draft-assets')).toEqual([]);
     expect(console.error).toHaveBeenCalledWith('Error submitting profile:', expect.any(Error));
+    // Sent again, it goes through and the dialog closes.
+    built.channel.answer('profile:create', (data) => ({ success: true, profile: { id: 'new', pages: [], ...data } }));
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Create' })));
+    expect(sent(built, 'profile:create').map((p) => p.name)).toEqual(['X', 'X']);
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it.each([
+    ['a name', 'My Profile', 100],
+    ['a description', 'Optional description...', 500],
+  ])('says how long %s may be and sends none longer, without cutting it', async (_, placeholder, max) => {
+    const built = setup();
+    const dialog = await openCreate();
+    fireEvent.change(within(dialog).getByPlaceholderText('My Profile'), { target: { value: 'Night Show' } });
+    const field = within(dialog).getByPlaceholderText(placeholder) as HTMLInputElement;
+    const create = within(dialog).getByRole('button', { name: 'Create' }) as HTMLButtonElement;
+    expect(within(dialog).getByText(`Up to ${max} characters.`)).toBeTruthy();
+    fireEvent.change(field, { target: { value: '🎮'.repeat(max) } });
+    expect(create.disabled).toBe(false);
+    fireEvent.change(field, { target: { value: 'x'.repeat(5000) } });
+    expect(within(dialog).getByRole('alert').textContent).toBe(`Up to ${max} characters: this has 5000.`);
+    expect(field.value).toHaveLength(5000);
+    expect(field.getAttribute('aria-invalid')).toBe('true');
+    expect(create.disabled).toBe(true);
+    await act(async () => fireEvent.submit(create.closest('form')!));
+    expect(sent(built, 'profile:create')).toEqual([]);
   });
 
   it('opens a profile without a screensaver on "Disable for this profile" and reads its saved images', async () => {

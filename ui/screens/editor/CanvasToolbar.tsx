@@ -35,7 +35,7 @@ function Toggle({ on, title, onClick, children }: { on: boolean; title: string; 
 
 export function CanvasToolbar({ page, snapToGrid, showGrid, selectedCount, onToggleSnap, onToggleGrid, onRemoveSelected, onAddButton }: CanvasToolbarProps) {
   return (
-    <div className="flex flex-wrap items-center gap-2 rounded-md border border-edge-subtle bg-surface-raised px-2 py-1.5">
+    <div className="flex shrink-0 flex-wrap items-center gap-2 rounded-md border border-edge-subtle bg-surface-raised px-2 py-1.5">
       <Toggle on={snapToGrid} title="Snap to grid" onClick={onToggleSnap}>
         <Magnet size={14} aria-hidden /> Snap
       </Toggle>
@@ -46,7 +46,7 @@ export function CanvasToolbar({ page, snapToGrid, showGrid, selectedCount, onTog
       <span className="min-w-0 flex-1 truncate text-xs text-gray-400" title={canvasInfo(page)}>
         {canvasInfo(page)}
       </span>
-      <div className="ml-auto flex shrink-0 items-center gap-2">
+      <div className="ml-auto flex flex-wrap items-center justify-end gap-2">
         {selectedCount > 0 && (
           <UiButton
             variant="danger"

@@ -340,6 +340,40 @@ describe('new buttons', () => {
   });
 });
 
+describe('geometry typed into the panels', () => {
+  const wide = (id: string, x: number, width: number): Placement => ({ ...placement(id, x, 10), size: { width, height: 10 } });
+
+  it('keeps the button inside the canvas: a wider one moves in from the right edge, a stored one off the canvas is mended', async () => {
+    f = await editorFixture([page('main', [wide('a', 70, 20), wide('old', 300, 5000)])]);
+    await f.open('main');
+    f.controller.selectPlacement('a', false);
+    f.controller.updatePlacementGeometry({ size: { width: 50, height: 10 } });
+    f.controller.updatePlacementGeometry({ position: { x: 75, y: 10 } });
+    f.controller.updatePlacementGeometry({ position: { x: 30, y: 95 } });
+    f.controller.selectPlacement('old', false);
+    f.controller.updatePlacementGeometry({ position: { x: 10, y: 10 } });
+    await flush();
+    expect(f.sent('page:updateButton')).toEqual([
+      { pageId: 'main', placementId: 'a', size: { width: 50, height: 10 }, position: { x: 50, y: 10 } },
+      { pageId: 'main', placementId: 'a', position: { x: 50, y: 10 } },
+      { pageId: 'main', placementId: 'a', position: { x: 30, y: 90 } },
+      { pageId: 'main', placementId: 'old', position: { x: 0, y: 10 }, size: { width: 100, height: 10 } },
+    ]);
+  });
+
+  it('holds every button of a batch inside the canvas, each from its own place', async () => {
+    f = await editorFixture([page('main', [wide('a', 10, 20), wide('b', 85, 10)])]);
+    await f.open('main');
+    f.controller.selectAll();
+    f.controller.batchGeometry({ size: { width: 30 } });
+    await flush();
+    expect(f.sent('page:updateButton')).toEqual([
+      { pageId: 'main', placementId: 'a', size: { width: 30, height: 10 } },
+      { pageId: 'main', placementId: 'b', size: { width: 30, height: 10 }, position: { x: 70, y: 10 } },
+    ]);
+  });
+});
+
 describe('canvas gestures', () => {
   it('draws a move as a preview, sends it once on release, and shows a failure for 6 s', async () => {
     f = await editorFixture([page('main', [placement('a', 10, 10)])]);

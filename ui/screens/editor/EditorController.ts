@@ -4,7 +4,7 @@
 // placement and to its library button, and the optimistic page edits. Every
 // backend request goes through the stores; the view reads `getView()`.
 import type { ButtonFields } from '../../../protocol';
-import { defaultButtonSize, pageLayout } from '../../core/canvas/geometry';
+import { defaultButtonSize, fitToCanvas, pageLayout } from '../../core/canvas/geometry';
 import type { Button } from '../../core/records/Button';
 import type { Page, PinnedOverride, Placement, Position, Size } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
@@ -60,6 +60,10 @@ function ownPlacements(page: Page | null | undefined): Placement[] {
   return (Array.isArray(page?.buttons) ? page.buttons : []).filter((p): p is Placement => !!p && typeof p === 'object');
 }
 
+function sameNumbers<T extends object>(a: T, b: T | null | undefined): boolean {
+  return !!b && Object.entries(a).every(([k, v]) => (b as Record<string, unknown>)[k] === v);
+}
+
 function sameSet(a: ReadonlySet<string>, b: ReadonlySet<string>): boolean {
   return a.size === b.size && [...a].every((id) => b.has(id));
 }
@@ -81,6 +85,7 @@ export class EditorController extends StoreBase {
   private pendingFocus: string | null = null;
   private readonly pendingPage = new PendingEdits();
   private readonly pendingButtons = new PendingEdits();
+  private readonly pendingGeometry = new PendingEdits();
   private readonly timers = new Set<ReturnType<typeof setTimeout>>();
   private view: EditorView;
   // What the shown placements were last worked out from, to reuse them while it is unchanged.
@@ -362,7 +367,7 @@ export class EditorController extends StoreBase {
   updatePlacementGeometry(changes: { position?: Position; size?: Size }): void {
     const [only, ...more] = this.view.selected;
     if (!only || more.length) return;
-    this.sendGeometry(only.id, changes);
+    this.sendGeometry(only, changes);
   }
 
   /** A part of a position or size (one coordinate), merged into each selected placement's own. */
@@ -371,14 +376,25 @@ export class EditorController extends StoreBase {
       const changes: { position?: Position; size?: Size } = {};
       if (partial.position) changes.position = { ...placement.position, ...partial.position };
       if (partial.size) changes.size = { ...placement.size, ...partial.size };
-      this.sendGeometry(placement.id, changes);
+      this.sendGeometry(placement, changes);
     }
   }
 
-  private sendGeometry(placementId: string, changes: { position?: Position; size?: Size }): void {
+  // A typed value never puts a button where it cannot be seen or selected: the
+  // rectangle is held inside the canvas, so a wider button moves in from the
+  // right edge, and the half not typed is sent too when that moved it.
+  // A value sent but not yet stored counts, so quick entries in two fields fit together.
+  private sendGeometry(placement: Placement, changes: { position?: Position; size?: Size }): void {
+    const current = this.pendingGeometry.apply(placement.id, { position: placement.position, size: placement.size });
+    const fitted = fitToCanvas(changes.position ?? current.position, changes.size ?? current.size);
+    const sent: { position?: Position; size?: Size } = {};
+    if (changes.position || !sameNumbers(fitted.position, current.position)) sent.position = fitted.position;
+    if (changes.size || !sameNumbers(fitted.size, current.size)) sent.size = fitted.size;
+    this.pendingGeometry.add(placement.id, sent);
     void this.stores.pageStore
-      .updateButtonOnPage(placementId, changes)
-      .catch((err) => this.showBanner(`Position/size update failed: ${reason(err)}`));
+      .updateButtonOnPage(placement.id, sent)
+      .catch((err) => this.showBanner(`Position/size update failed: ${reason(err)}`))
+      .finally(() => this.pendingGeometry.settle(placement.id, sent));
   }
 
   // Page fields, shown at once and rolled back when the save fails.

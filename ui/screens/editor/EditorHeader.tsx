@@ -52,7 +52,7 @@ export function EditorHeader(props: EditorHeaderProps) {
           Profiles
         </Link>
         <span className="text-gray-600">/</span>
-        <Link to={`/profiles/${profileId}`} className={`${crumb} max-w-[10rem] truncate`}>
+        <Link to={`/profiles/${profileId}`} title={profile?.name || 'Profile'} className={`${crumb} max-w-[10rem] truncate`}>
           {profile?.name || 'Profile'}
         </Link>
       </nav>
@@ -61,7 +61,9 @@ export function EditorHeader(props: EditorHeaderProps) {
       ) : (
         <span className="flex min-w-0 items-center gap-1 text-sm">
           <span className="text-gray-600">/</span>
-          <span className="truncate px-1 font-semibold text-white">{page.name || 'Page'}</span>
+          <span className="truncate px-1 font-semibold text-white" title={page.name || 'Page'}>
+            {page.name || 'Page'}
+          </span>
         </span>
       )}
       <div className="ml-auto flex shrink-0 items-center gap-3">

@@ -235,6 +235,23 @@ describe('the page it draws', () => {
     expect(box('g').style.left).toBe('0%');
     expect(box('g').style.width).toBe('10%');
   });
+
+  // Stored by an older version or typed before the fields were held to their ranges.
+  it.each<[string, Placement['position'], Placement['size'], [string, string, string, string]]>([
+    ['W 5000', { x: 30, y: 10 }, { width: 5000, height: 10 }, ['0%', '10%', '100%', '10%']],
+    ['W 0', { x: 30, y: 10 }, { width: 0, height: 10 }, ['30%', '10%', '1%', '10%']],
+    ['W -3 and H 0', { x: 30, y: 10 }, { width: -3, height: 0 }, ['30%', '10%', '1%', '1%']],
+    ['X 150', { x: 150, y: 10 }, { width: 20, height: 10 }, ['80%', '10%', '20%', '10%']],
+    ['Y -40', { x: 5, y: -40 }, { width: 20, height: 10 }, ['5%', '0%', '20%', '10%']],
+    ['inside', { x: 5, y: 6 }, { width: 20, height: 10 }, ['5%', '6%', '20%', '10%']],
+  ])('draws a placement stored as %s inside the canvas, where a press selects it', (_, position, size, [left, top, width, height]) => {
+    const { on } = setup({ id: 'pg', profileId: 'pr', buttons: [{ ...placement('o', 0, 0), position, size }] });
+    const drawn = box('o');
+    expect([drawn.style.left, drawn.style.top, drawn.style.width, drawn.style.height]).toEqual([left, top, width, height]);
+    press(drawn, 500, 250);
+    release(500, 250);
+    expect(on.onSelectPlacement).toHaveBeenCalledWith('o', false);
+  });
 });
 
 describe('the bare canvas', () => {

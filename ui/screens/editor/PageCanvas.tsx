@@ -10,6 +10,7 @@ import { isSliderButton } from '../../core/buttons/faceStyle';
 import {
   clampToCanvas,
   defaultButtonSize,
+  fitToCanvas,
   pageLayout,
   snapToCell,
   toCanvasPercent,
@@ -77,14 +78,18 @@ type OpenMenu =
 
 const NO_PLACEMENTS: readonly Placement[] = [];
 
-// A record read from an old file may lack parts: entries without a button are
-// left out, and a missing position or size reads as a pinned button's would.
+// A record read from an old file may lack parts or hold a placement off the
+// canvas: entries without a button are left out, and the rest are drawn inside
+// the canvas (a missing position or size as the top left 10 x 10), so every
+// button can be seen, selected and mended.
 function drawable(list: readonly (Placement | null | undefined)[]): readonly Placement[] {
   const isObject = (v: unknown) => v !== null && typeof v === 'object';
   const kept = list.filter((p): p is Placement => isObject(p) && isObject(p!.button));
-  const whole = kept.map((p) =>
-    isObject(p.position) && isObject(p.size) ? p : { ...p, position: p.position ?? { x: 0, y: 0 }, size: p.size ?? { width: 10, height: 10 } },
-  );
+  const whole = kept.map((p) => {
+    const { position, size } = fitToCanvas(p.position, p.size);
+    const same = position.x === p.position?.x && position.y === p.position?.y && size.width === p.size?.width && size.height === p.size?.height;
+    return same ? p : { ...p, position, size };
+  });
   return whole.length === list.length && whole.every((p, i) => p === list[i]) ? (list as readonly Placement[]) : whole;
 }
 
@@ -175,13 +180,15 @@ export function PageCanvas(props: PageCanvasProps) {
         aria-label="Page canvas"
         aria-multiselectable
         data-page-canvas={page.id}
-        className="relative select-none rounded-lg border border-edge"
+        tabIndex={-1}
+        className="relative select-none rounded-lg border border-edge outline-none"
         style={{
           aspectRatio: ratio,
           width: canvasWidth(ratio),
           backgroundColor: pageBackgroundColor(page) ?? '#18181b',
           ...(imageShown && blur === 0 ? { backgroundImage: cssUrl(imageUrl), backgroundSize: 'cover', backgroundPosition: 'center' } : {}),
         }}
+        onPointerDown={() => canvasRef.current?.focus({ preventScroll: true })}
         onClick={(e) => onBare(e) && props.onDeselectAll()}
         onDoubleClick={(e) => onBare(e) && addAt(e.clientX, e.clientY)}
         onContextMenu={(e) => {
@@ -238,9 +245,9 @@ export function PageCanvas(props: PageCanvasProps) {
           />
         ))}
         {placements.length === 0 && (
-          <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1 text-center">
+          <div className="pointer-events-none absolute inset-0 flex flex-col items-center justify-center gap-1 overflow-hidden px-2 text-center">
             <p className="text-lg font-semibold text-gray-300">No buttons yet</p>
-            <p className="text-sm text-gray-500">Double-click to add a button, or use the Add Button toolbar</p>
+            <p className="text-sm leading-tight text-gray-500">Double-click to add a button, or use the Add Button toolbar</p>
           </div>
         )}
         {shadow && <div aria-hidden className="pointer-events-none absolute inset-0 rounded-[inherit]" style={{ boxShadow: shadow }} />}

@@ -55,6 +55,7 @@ const panel: ButtonPanelSlot = ({ selected, edits }) => (
     <button type="button" onClick={edits.close}>
       Close panel
     </button>
+    <input aria-label="Panel field" />
   </div>
 );
 
@@ -173,6 +174,62 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(panelWidth('Button properties')).toBe('300px');
   });
 
+  it('draws the panels narrower in a narrow window without storing it, then collapses the sidebar', async () => {
+    // A window of `width` px: the editor's frame, and its column beside the sidebar.
+    let width = 1024;
+    const observers = new Set<() => void>();
+    vi.stubGlobal(
+      'ResizeObserver',
+      class {
+        private readonly run: () => void;
+        constructor(callback: () => void) {
+          this.run = callback;
+        }
+        observe() {
+          observers.add(this.run);
+        }
+        disconnect() {
+          observers.delete(this.run);
+        }
+      },
+    );
+    const measured = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      const besideSidebar = this.previousElementSibling?.matches('nav[aria-label="Main"]');
+      const w = besideSidebar ? width - (screen.queryByRole('button', { name: 'Collapse sidebar' }) ? 256 : 64) : width;
+      return { width: w, height: 700, left: 0, top: 0, right: w, bottom: 700, x: 0, y: 0, toJSON: () => ({}) } as DOMRect;
+    });
+    const resize = async (next: number) => {
+      width = next;
+      await act(async () => observers.forEach((run) => run()));
+      await act(async () => observers.forEach((run) => run()));
+    };
+    const storage = new MemoryStorage();
+    storage.setItem('vantel_rightPanel_designer_w', '560');
+    await open({ storage });
+    await resize(1024);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '304px']);
+    fireEvent.click(screen.getByRole('button', { name: 'Builder' }));
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '304px']);
+    expect(screen.getByRole('button', { name: 'Collapse sidebar' })).toBeTruthy();
+    await resize(800);
+    expect(screen.queryByRole('button', { name: 'Collapse sidebar' })).toBeNull();
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['248px', '280px']);
+    await resize(1280);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '560px']);
+    expect(storage.getItem('vantel_rightPanel_designer_w')).toBe('560');
+
+    // A drag of a narrowed panel moves its edge from where it is drawn.
+    await resize(1024);
+    const handle = screen.getByRole('separator', { name: 'Resize button properties panel' });
+    fireEvent.mouseDown(handle, { button: 0, clientX: 700 });
+    fireEvent.mouseMove(document, { clientX: 710 });
+    fireEvent.mouseUp(document, { clientX: 710 });
+    expect(panelWidth('Button properties')).toBe('294px');
+    expect(storage.getItem('vantel_rightPanel_designer_w')).toBe('294');
+    measured.mockRestore();
+    vi.unstubAllGlobals();
+  });
+
   it('runs a button on a double-click and follows where its result leads, when that page exists', async () => {
     const { backend } = await open({ at: 'C' });
     backend.channel.answer('command:execute', { success: true, result: { navigateRelative: 'next' } });
@@ -237,6 +294,39 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     await flush();
     expect(backend.sent('page:removeButton')).toEqual([{ pageId: 'A', placementId: 'a1' }]);
     expect(await canvasHint()).toBeTruthy();
+  });
+
+  it('takes the focus to the canvas on a press, so the keys act on the buttons again after typing in a field', async () => {
+    await open({ pages: [page('A', [placement('a1', 10, 10), placement('a2', 50, 10)])] });
+    const canvas = screen.getByRole('listbox', { name: 'Page canvas' });
+    const pressOn = (el: Element) => {
+      fireEvent.pointerDown(el, { button: 0, clientX: 5, clientY: 5 });
+      fireEvent.pointerUp(document, { clientX: 5, clientY: 5 });
+    };
+    const focused = () => document.activeElement as HTMLElement;
+    const selected = () => screen.getAllByRole('option').filter((o) => o.getAttribute('aria-selected') === 'true').length;
+
+    pressOn(document.querySelector('[data-placement-id="a1"]')!);
+    const field = screen.getByLabelText('Panel field');
+    field.focus();
+    // Typed in the field, the keys are the field's.
+    await key('a', { ctrlKey: true }, focused());
+    expect(selected()).toBe(1);
+    pressOn(document.querySelector('[data-placement-id="a2"]')!);
+    expect(focused()).toBe(canvas);
+    await key('a', { ctrlKey: true }, focused());
+    expect(selected()).toBe(2);
+    await key('Delete', {}, focused());
+    expect(screen.getByRole('alertdialog', { name: 'Remove Button' }).textContent).toContain('Remove 2 buttons from the page?');
+    fireEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Cancel' }));
+
+    // A resize handle and the bare canvas take it too.
+    field.focus();
+    fireEvent.pointerDown(document.querySelector('[data-handle="se"]')!, { button: 0 });
+    expect(focused()).toBe(canvas);
+    field.focus();
+    fireEvent.pointerDown(canvas, { button: 0 });
+    expect(focused()).toBe(canvas);
   });
 
   it('adds a button in the middle from the toolbar, selected, and tells about a pinned source button', async () => {

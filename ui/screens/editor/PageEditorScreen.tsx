@@ -5,7 +5,7 @@
 import { Pin, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
-import { Sidebar } from '../../wiring/frame/Sidebar';
+import { SIDEBAR_WIDTH, Sidebar } from '../../wiring/frame/Sidebar';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
@@ -20,7 +20,18 @@ import { CanvasToolbar } from './CanvasToolbar';
 import { EditorController } from './EditorController';
 import { EditorHeader } from './EditorHeader';
 import { editorKeyAction, pageKeyAction } from './editorKeys';
-import { LEFT_PANEL, RIGHT_PANEL, clampWidth, readViewMode, readWidth, storeViewMode, storeWidth, type EditorViewMode } from './editorLayout';
+import {
+  LEFT_PANEL,
+  RIGHT_PANEL,
+  clampWidth,
+  fitPanels,
+  readViewMode,
+  readWidth,
+  sidebarMustCollapse,
+  storeViewMode,
+  storeWidth,
+  type EditorViewMode,
+} from './editorLayout';
 import type { ButtonPanelEdits, ButtonPanelProps, ButtonPanelSlot } from './buttonPanelSlot';
 import { LeftPanel, SelectionPanel } from './EditorPanels';
 import { placementActions } from './integrationMenu';
@@ -30,6 +41,7 @@ import type { LibraryOperations } from './library/ButtonLibrary';
 import { neighbours as neighboursOf } from './pageTabs';
 import { PanelResizeHandle } from './PanelResizeHandle';
 import { ShapePalette } from './ShapePalette';
+import { useWidth } from './useWidth';
 
 export interface PageEditorScreenProps extends ScreenProps {
   /** Fills the right panel while something is selected (see buttonPanelSlot.ts). */
@@ -134,9 +146,14 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
   const [viewMode, setViewMode] = useState<EditorViewMode>(() => readViewMode(storage));
   const [leftWidth, setLeftWidth] = useState(() => readWidth(storage, LEFT_PANEL));
   const [rightWidth, setRightWidth] = useState(() => readWidth(storage, RIGHT_PANEL[viewMode]));
-  const widths = useRef({ left: leftWidth, right: rightWidth, mode: viewMode });
+  // A window too narrow for the stored widths draws the panels narrower, and then the sidebar collapsed.
+  const [frame, frameWidth] = useWidth();
+  const [column, columnWidth] = useWidth();
+  const compactSidebar = frameWidth !== null && sidebarMustCollapse(frameWidth, SIDEBAR_WIDTH.expanded, RIGHT_PANEL[viewMode].min);
+  const drawn = columnWidth === null ? { left: leftWidth, right: rightWidth } : fitPanels(columnWidth, leftWidth, rightWidth, RIGHT_PANEL[viewMode].min);
+  const widths = useRef({ left: leftWidth, right: rightWidth, mode: viewMode, drawn });
   useLayoutEffect(() => {
-    widths.current = { left: leftWidth, right: rightWidth, mode: viewMode };
+    widths.current = { left: leftWidth, right: rightWidth, mode: viewMode, drawn };
   });
   const switchView = (mode: EditorViewMode) => {
     setViewMode(mode);
@@ -246,9 +263,9 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
 
   const removing = view.removing;
   return (
-    <div className="flex h-full w-full overflow-hidden">
-      <Sidebar />
-      <div className="flex min-w-0 flex-1 flex-col">
+    <div ref={frame} className="flex h-full w-full overflow-hidden">
+      <Sidebar compact={compactSidebar} />
+      <div ref={column} className="flex min-w-0 flex-1 flex-col">
         <EditorHeader
           profileId={profileId}
           profile={profile}
@@ -263,7 +280,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
           onViewMode={switchView}
         />
         <div className="flex min-h-0 flex-1">
-          <LeftPanel width={leftWidth}>
+          <LeftPanel width={drawn.left}>
             <PageSettingsPanel
               page={page}
               profileId={profileId}
@@ -276,10 +293,11 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
           <PanelResizeHandle
             label="Resize page settings panel"
             direction={1}
-            onResize={(delta) => setLeftWidth((w) => clampWidth(w + delta, LEFT_PANEL))}
+            // A drag moves the edge from where it is drawn.
+            onResize={(delta) => setLeftWidth((w) => clampWidth(Math.min(w, widths.current.drawn.left) + delta, LEFT_PANEL))}
             onRelease={() => storeWidth(storage, LEFT_PANEL, widths.current.left)}
           />
-          <main className="flex min-w-[200px] flex-1 flex-col gap-2 overflow-auto p-3">
+          <main className="@container flex min-w-[200px] flex-1 flex-col gap-2 overflow-auto p-3">
             {view.banner && (
               <div role="alert" className="rounded-md border border-red-500/50 bg-red-500/15 px-3 py-2 text-sm text-red-300">
                 {view.banner}
@@ -338,10 +356,10 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
           <PanelResizeHandle
             label="Resize button properties panel"
             direction={-1}
-            onResize={(delta) => setRightWidth((w) => clampWidth(w + delta, RIGHT_PANEL[widths.current.mode]))}
+            onResize={(delta) => setRightWidth((w) => clampWidth(Math.min(w, widths.current.drawn.right) + delta, RIGHT_PANEL[widths.current.mode]))}
             onRelease={() => storeWidth(storage, RIGHT_PANEL[widths.current.mode], widths.current.right)}
           />
-          <SelectionPanel width={rightWidth}>
+          <SelectionPanel width={drawn.right}>
             {view.selected.length > 0 && <ButtonPanelHost slot={buttonPanel} selected={view.selected} page={page} profileId={profileId} edits={edits} />}
           </SelectionPanel>
         </div>

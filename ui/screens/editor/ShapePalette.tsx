@@ -44,8 +44,9 @@ export function ShapePalette({ look, onChange }: ShapePaletteProps) {
     onChange({ shape });
   };
   return (
-    <div data-tour="editor-button-palette" className="flex flex-col gap-2 rounded-md border border-edge-subtle bg-surface-raised px-2 py-2">
-      <div role="group" aria-label="Button shapes" className="flex flex-wrap gap-1.5">
+    <div data-tour="editor-button-palette" className="flex shrink-0 flex-col gap-2 rounded-md border border-edge-subtle bg-surface-raised px-2 py-2">
+      {/* In a narrow canvas column the tiles stay one row that scrolls, so the canvas stays in sight. */}
+      <div role="group" aria-label="Button shapes" className="flex flex-wrap gap-1.5 @max-sm:flex-nowrap @max-sm:overflow-x-auto @max-sm:pb-1">
         {PALETTE_SHAPES.map(({ shape, caption }) => {
           const selected = shape === look.shape;
           const sample = paletteSample(shape, look, selected);
@@ -59,7 +60,7 @@ export function ShapePalette({ look, onChange }: ShapePaletteProps) {
               title={`${caption}: click to choose, or drag onto the canvas`}
               onClick={() => onChange({ shape })}
               onDragStart={startDrag(shape)}
-              className="flex w-16 cursor-grab flex-col items-center justify-between gap-1 rounded-md border px-1 pb-1 pt-2 active:cursor-grabbing"
+              className="flex w-16 shrink-0 cursor-grab flex-col items-center justify-between gap-1 rounded-md border px-1 pb-1 pt-2 active:cursor-grabbing"
               style={selected ? { borderColor: '#F59E0B', backgroundColor: 'rgba(245, 158, 11, 0.1)' } : { borderColor: '#52525B' }}
             >
               <span className="flex h-9 items-center justify-center">

@@ -56,3 +56,29 @@ export function clampWidth(width: number, row: PanelRow): number {
 export function storeWidth(storage: Storage | null, row: PanelRow, width: number): void {
   write(storage, row.key, String(width));
 }
+
+/** The canvas column never gets narrower than this. */
+export const CENTRE_MIN = 200;
+/** The two resize handles between the columns. */
+const HANDLES_PX = 8;
+
+/**
+ * Whether the editor's frame is too narrow for the expanded sidebar beside both
+ * panels at their minimum and the canvas column at its own.
+ */
+export function sidebarMustCollapse(frameWidth: number, expandedSidebar: number, rightMin: number): boolean {
+  return frameWidth - expandedSidebar < LEFT_PANEL.min + rightMin + CENTRE_MIN + HANDLES_PX;
+}
+
+/**
+ * The widths the panels are drawn at in a column `columnWidth` px wide (the
+ * window less the sidebar): the stored ones when they leave the canvas column
+ * its minimum, else narrower, the right panel first, never below a minimum.
+ * What is stored does not change.
+ */
+export function fitPanels(columnWidth: number, left: number, right: number, rightMin: number): { left: number; right: number } {
+  const room = columnWidth - CENTRE_MIN - HANDLES_PX;
+  const r = Math.max(rightMin, Math.min(right, room - left));
+  const l = Math.max(LEFT_PANEL.min, Math.min(left, room - r));
+  return { left: l, right: r };
+}

@@ -1,15 +1,17 @@
 // The About tab: the version and platform with the update check inside the
 // shell, and resetting every setting.
-import { RefreshCw, RotateCcw } from 'lucide-react';
+import { RefreshCw, RotateCcw, X } from 'lucide-react';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useStores } from '../../wiring/stores';
+import { errorText } from '../../core/services/backendChannel';
 import { isInShell } from '../../core/shell';
 import { checkForUpdate } from '../../core/shell/app';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
 import { UiButton } from '../../kit/UiButton';
 import { Section } from './GeneralTab';
 
-type UpdateCheck = null | 'checking' | 'up-to-date' | 'error';
+// A failure keeps its reason (the shell's text) and stays until closed or checked again.
+type UpdateCheck = null | 'checking' | 'up-to-date' | { failed: string };
 
 const UPDATE_MESSAGE_MS = 5000;
 export const PLATFORM_TEXT = 'Native desktop shell (GTK and WebKitGTK) · React UI';
@@ -32,22 +34,26 @@ export function AboutTab({ appVersion }: { appVersion: string }) {
     if (clearTimer.current) clearTimeout(clearTimer.current);
   }, []);
 
-  const showFor5s = (state: UpdateCheck) => {
-    setUpdateCheck(state);
+  const show = (state: UpdateCheck) => {
     if (clearTimer.current) clearTimeout(clearTimer.current);
+    clearTimer.current = null;
+    setUpdateCheck(state);
+  };
+  const showFor5s = (state: UpdateCheck) => {
+    show(state);
     clearTimer.current = setTimeout(() => setUpdateCheck(null), UPDATE_MESSAGE_MS);
   };
 
   const checkUpdates = async () => {
-    setUpdateCheck('checking');
+    show('checking');
     try {
       // A newer version is announced by the shell's "update-available", which the root shows.
       const version = await checkForUpdate();
-      if (version) setUpdateCheck(null);
+      if (version) show(null);
       else showFor5s('up-to-date');
     } catch (err) {
       console.error('Update check failed:', err);
-      showFor5s('error');
+      show({ failed: errorText(err, '') });
     }
   };
 
@@ -70,9 +76,17 @@ export function AboutTab({ appVersion }: { appVersion: string }) {
                 You&apos;re on the latest version
               </span>
             )}
-            {updateCheck === 'error' && (
-              <span role="alert" className="text-sm text-red-400">
-                Update check failed
+            {updateCheck !== null && typeof updateCheck === 'object' && (
+              <span role="alert" className="flex min-w-0 items-start gap-1.5 text-sm text-red-400">
+                <span className="min-w-0 break-words">{updateCheck.failed ? `Update check failed: ${updateCheck.failed}` : 'Update check failed'}</span>
+                <button
+                  type="button"
+                  aria-label="Close the update check message"
+                  onClick={() => show(null)}
+                  className="shrink-0 rounded p-0.5 text-red-300 hover:bg-red-500/20"
+                >
+                  <X size={14} aria-hidden="true" />
+                </button>
               </span>
             )}
           </div>

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, screen, within } from '@testing-library/react'
 import { StrictMode, useEffect, useState, type ReactNode } from 'react';
 import { Route, Routes, useNavigate } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { APP_VERSION } from '../../core/buildSettings';
 import type { ConnectionStatus } from '../../core/link/BackendLink';
 import { installBridge } from '../../test/fakeBridge';
 import { buildStores, renderWithStores, type TestStores } from '../../test/renderWithStores';
@@ -49,7 +50,7 @@ interface Opened extends TestStores {
   unmount: () => void;
 }
 
-function openSettings(route = '/settings', options: { status?: ConnectionStatus; with?: TestStores; strict?: boolean } = {}): Opened {
+function openSettings(route = '/settings', options: { status?: ConnectionStatus; with?: TestStores; strict?: boolean; tour?: boolean } = {}): Opened {
   const built = options.with ?? buildStores();
   built.channel.answer('repos:list', { success: true, repos: [], activeRepoId: null });
   const openLink = vi.fn();
@@ -62,7 +63,7 @@ function openSettings(route = '/settings', options: { status?: ConnectionStatus;
             element={
               <>
                 <Relink />
-                <SettingsScreen connectionStatus={status} channel={built.channel} openLink={openLink} />
+                <SettingsScreen connectionStatus={status} channel={built.channel} openLink={openLink} tourAvailable={options.tour} />
               </>
             }
           />
@@ -87,12 +88,15 @@ describe('the tabs and the deep link into an integration', () => {
     const tabs = [...document.querySelectorAll<HTMLElement>('[data-settings-tab]')];
     expect(tabs.map((t) => [t.dataset.settingsTab, t.dataset.tour, t.textContent])).toEqual([
       ['general', 'settings-tab-general', 'General'],
+      ['appearance', 'settings-tab-appearance', 'Appearance'],
+      ['account', 'settings-tab-account', 'Account'],
       ['integrations', 'settings-tab-integrations', 'Integrations'],
+      ['data', 'settings-tab-data', 'Data'],
       ['about', 'settings-tab-about', 'About'],
     ]);
     expect(screen.getByRole('heading', { name: 'General' })).toBeTruthy();
     expect(document.querySelector('[data-tour="settings-computer"]')).not.toBeNull();
-    fireEvent.click(tabs[1]);
+    fireEvent.click(tabs[3]);
     expect(document.querySelector('[data-tour="settings-integrations"]')).not.toBeNull();
     expect(document.querySelector('[data-tour="settings-computer"]')).toBeNull();
   });
@@ -170,8 +174,14 @@ describe('the General tab', () => {
     expect(document.querySelector('[data-tour="settings-computer"] [data-status]')?.getAttribute('data-status')).toBe('disconnected');
   });
 
+  it('offers no "Restart Tour" while the tour is not built, and says so', () => {
+    openSettings();
+    expect(screen.queryByRole('button', { name: 'Restart Tour' })).toBeNull();
+    expect(screen.getByText('The app tour is not available in this version yet.')).toBeTruthy();
+  });
+
   it('"Restart Tour" sets the tour back and goes to the dashboard', () => {
-    const { stores } = openSettings();
+    const { stores } = openSettings('/settings', { tour: true });
     stores.settingsStore.updateSetting('onboardingVersion', 2);
     fireEvent.click(screen.getByRole('button', { name: 'Restart Tour' }));
     expect(stores.settingsStore.getSetting('onboardingVersion')).toBe(0);
@@ -182,11 +192,17 @@ describe('the General tab', () => {
 describe('the About tab', () => {
   const about = () => fireEvent.click(screen.getByRole('button', { name: 'About' }));
 
-  it('outside the shell: version "unknown" and no update control', async () => {
+  it("outside the shell: the build's version and no update control; \"unknown\" when the shell does not answer", async () => {
+    openSettings();
+    about();
+    expect(await screen.findByText(APP_VERSION)).toBeTruthy();
+    expect(APP_VERSION).toMatch(/^\d+\.\d+\.\d+/);
+    expect(screen.queryByRole('button', { name: 'Check for Updates' })).toBeNull();
+    cleanup();
+    installBridge({});
     openSettings();
     about();
     expect(await screen.findByText('unknown')).toBeTruthy();
-    expect(screen.queryByRole('button', { name: 'Check for Updates' })).toBeNull();
   });
 
   it('inside the shell: the version, and each answer of the update check', async () => {
@@ -216,10 +232,23 @@ describe('the About tab', () => {
     bridge.answer('check_update', () => Promise.reject('The update host could not be reached'));
     fireEvent.click(screen.getByRole('button', { name: 'Check for Updates' }));
     await act(() => vi.advanceTimersByTimeAsync(0));
-    expect(screen.getByText('Update check failed')).toBeTruthy();
+    // The shell's reason shows, and stays until the user closes it or checks again.
+    expect(screen.getByRole('alert').textContent).toBe('Update check failed: The update host could not be reached');
     expect(error).toHaveBeenCalledWith('Update check failed:', 'The update host could not be reached');
-    await act(() => vi.advanceTimersByTimeAsync(5000));
-    expect(screen.queryByText('Update check failed')).toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(60000));
+    expect(screen.getByRole('alert').textContent).toContain('Update check failed');
+    fireEvent.click(screen.getByRole('button', { name: 'Close the update check message' }));
+    expect(screen.queryByRole('alert')).toBeNull();
+
+    bridge.answer('check_update', () => Promise.reject(new Error('')));
+    fireEvent.click(screen.getByRole('button', { name: 'Check for Updates' }));
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getByRole('alert').textContent).toBe('Update check failed');
+    bridge.answer('check_update', null);
+    fireEvent.click(screen.getByRole('button', { name: 'Check for Updates' }));
+    expect(screen.queryByRole('alert')).toBeNull();
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(screen.getByText("You're on the latest version")).toBeTruthy();
     error.mockRestore();
   });
 

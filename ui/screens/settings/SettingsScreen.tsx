@@ -4,12 +4,17 @@ import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useSearchParams } from 'react-router-dom';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { PageLayout } from '../../wiring/frame/PageLayout';
+import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore, useStoreVersion } from '../../wiring/useStore';
 import { defaultChannel, type BackendChannel } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
-import { getAppVersion } from '../../core/shell/app';
+import { shownAppVersion } from '../../core/shell/app';
 import { AboutTab } from './AboutTab';
+import { AccountTab } from './account/AccountTab';
+import { useAccountSession } from './account/useAccountSession';
+import { AppearanceTab } from './appearance/AppearanceTab';
+import { DataTab } from './data/DataTab';
 import { ConnectionsModel } from '../../core/integrations/ConnectionsModel';
 import { GeneralTab } from './GeneralTab';
 import { IntegrationsTab } from './integrations/IntegrationsTab';
@@ -20,6 +25,8 @@ export interface SettingsScreenProps extends ScreenProps {
   channel?: BackendChannel;
   /** Opens an address outside the UI: the system browser inside the shell, a new window elsewhere. */
   openLink?: (url: string) => Promise<void> | void;
+  /** Whether the first-run tour is built: until it is, "Restart Tour" is not offered. */
+  tourAvailable?: boolean;
 }
 
 /** Scrolls `pane` so that the row of `key` sits at its top, when that row is on screen. */
@@ -30,8 +37,9 @@ function scrollToRow(pane: HTMLElement, key: string): void {
   pane.scrollTo?.({ top, behavior: 'smooth' });
 }
 
-export function SettingsScreen({ connectionStatus, channel = defaultChannel, openLink = openExternal }: SettingsScreenProps) {
+export function SettingsScreen({ connectionStatus, channel = defaultChannel, openLink = openExternal, tourAvailable = false }: SettingsScreenProps) {
   const { settingsStore, integrationStatusStore } = useStores();
+  const { accountService } = useServices();
   const [params] = useSearchParams();
   const focusKey = params.get('integration') || null;
   // The tab, the groups and the rows follow the address the screen opened with.
@@ -48,6 +56,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
       }),
   );
   const pane = useRef<HTMLDivElement>(null);
+  const account = useAccountSession(settingsStore, accountService, openLink);
   useStoreVersion(integrationStatusStore);
   useStore(settingsStore, (s) => s.getSettings());
 
@@ -61,7 +70,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
 
   useEffect(() => {
     let live = true;
-    void getAppVersion().then((version) => {
+    void shownAppVersion().then((version) => {
       if (live) setAppVersion(version ?? 'unknown');
     });
     return () => {
@@ -86,8 +95,11 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
 
   // Tabs whose content this version has; the others stay out of the bar until it does.
   const content: Partial<Record<SettingsTabKey, () => ReactNode>> = {
-    general: () => <GeneralTab connectionStatus={connectionStatus} />,
+    general: () => <GeneralTab connectionStatus={connectionStatus} tourAvailable={tourAvailable} />,
+    appearance: () => <AppearanceTab />,
+    account: () => <AccountTab session={account} />,
     integrations: () => <IntegrationsTab model={model} focusIntegration={openedFor} openLink={openGuideLink} />,
+    data: () => <DataTab />,
     about: () => <AboutTab appVersion={appVersion} />,
   };
   const tabs = SETTINGS_TABS.filter((tab) => content[tab.key]);

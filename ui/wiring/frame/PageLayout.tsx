@@ -18,7 +18,9 @@ export function PageLayout({ children, title = 'Dashboard', connectionStatus }: 
       <div className="flex-1 min-w-0 flex flex-col">
         <header className="flex items-center bg-surface-raised p-4 border-b border-edge-subtle">
           <div className="w-24 shrink-0" />
-          <h1 className="flex-1 text-center text-xl font-bold truncate">{title}</h1>
+          <h1 className="flex-1 min-w-0 text-center text-xl font-bold truncate" title={title}>
+            {title}
+          </h1>
           <div className="w-24 shrink-0 flex items-center justify-end gap-2 text-sm text-gray-400">
             Status: <StatusDot status={connectionStatus} />
           </div>

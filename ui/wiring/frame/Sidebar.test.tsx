@@ -1,5 +1,6 @@
 import { act, cleanup, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { APP_VERSION } from '../../core/buildSettings';
 import { AccountService } from '../../core/services/AccountService';
 import { installBridge } from '../../test/fakeBridge';
 import { startMakerServices } from '../../test/makerServices';
@@ -95,13 +96,24 @@ describe('Sidebar', () => {
     expect(screen.getByText('Devices')).toBeTruthy();
   });
 
-  it('shows the version from the shell, or "unknown"', async () => {
-    const { unmount } = renderWithStores(<Sidebar />);
-    expect(await screen.findByText('Vantel vunknown')).toBeTruthy();
-    unmount();
-    installBridge({ 'plugin:app|version': '2.8.3' });
+  it('stays collapsed without its toggle where the window has no room for it', () => {
+    renderWithStores(<Sidebar compact />);
+    expect(screen.queryByText('Devices')).toBeNull();
+    expect(screen.getByRole('link', { name: 'Devices' }).getAttribute('title')).toBe('Devices');
+    expect(screen.queryByRole('button', { name: /sidebar/ })).toBeNull();
+  });
+
+  it("shows the shell's version, the build's own in a plain browser, and no \"v\" without one", async () => {
+    const first = renderWithStores(<Sidebar />);
+    expect(await screen.findByText(`Vantel v${APP_VERSION}`)).toBeTruthy();
+    first.unmount();
+    const bridge = installBridge({ 'plugin:app|version': '2.9.1' });
+    const second = renderWithStores(<Sidebar />);
+    expect(await screen.findByText('Vantel v2.9.1')).toBeTruthy();
+    second.unmount();
+    bridge.answer('plugin:app|version', () => Promise.reject('no'));
     renderWithStores(<Sidebar />);
-    expect(await screen.findByText('Vantel v2.8.3')).toBeTruthy();
+    expect(await screen.findByText('Vantel (version unknown)')).toBeTruthy();
   });
 });
 

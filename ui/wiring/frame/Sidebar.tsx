@@ -4,7 +4,7 @@ import { useEffect, useState } from 'react';
 import { Link, useLocation } from 'react-router-dom';
 import { errorText } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
-import { getAppVersion } from '../../core/shell/app';
+import { shownAppVersion } from '../../core/shell/app';
 import { useServices } from '../services';
 import { useStores } from '../stores';
 import { useStore } from '../useStore';
@@ -14,18 +14,27 @@ const ITEM = 'flex items-center gap-3 px-3 py-2 rounded-md transition-colors';
 const IDLE = 'text-gray-400 hover:bg-surface-hover hover:text-white';
 const ACTIVE = 'bg-accent text-white';
 
-export function Sidebar() {
+/** The sidebar's width in px, expanded and collapsed (its w-64 and w-16). */
+export const SIDEBAR_WIDTH = { expanded: 256, collapsed: 64 } as const;
+
+export interface SidebarProps {
+  /** The window has no room for the expanded sidebar: it stays collapsed, without its toggle. */
+  compact?: boolean;
+}
+
+export function Sidebar({ compact = false }: SidebarProps) {
   const { pathname } = useLocation();
   const { settingsStore } = useStores();
   const { accountService } = useServices();
   const signedIn = useStore(settingsStore, (s) => Boolean(s.getSetting('accountJwt')));
-  const [collapsed, setCollapsed] = useState(false);
+  const [collapsedByUser, setCollapsed] = useState(false);
+  const collapsed = collapsedByUser || compact;
   const [supportError, setSupportError] = useState<string | null>(null);
   const [version, setVersion] = useState<string | null>(null);
 
   useEffect(() => {
     let live = true;
-    void getAppVersion().then((v) => {
+    void shownAppVersion().then((v) => {
       if (live) setVersion(v);
     });
     return () => {
@@ -51,15 +60,17 @@ export function Sidebar() {
     >
       <div className={`flex items-center h-16 px-3 ${collapsed ? 'justify-center' : 'justify-between'}`}>
         {!collapsed && <span className="pl-2 text-xl font-bold text-white uppercase tracking-widest">Vantel</span>}
-        <button
-          type="button"
-          onClick={() => setCollapsed((c) => !c)}
-          aria-label={collapsed ? 'Expand sidebar' : 'Collapse sidebar'}
-          title={collapsed ? 'Expand sidebar' : 'Collapse sidebar'}
-          className="p-1.5 rounded-md text-gray-400 hover:bg-surface-hover hover:text-white"
-        >
-          {collapsed ? <ChevronRight size={18} /> : <ChevronLeft size={18} />}
-        </button>
+        {!compact && (
+          <button
+            type="button"
+            onClick={() => setCollapsed((c) => !c)}
+            aria-label={collapsed ? 'Expand sidebar' : 'Collapse sidebar'}
+            title={collapsed ? 'Expand sidebar' : 'Collapse sidebar'}
+            className="p-1.5 rounded-md text-gray-400 hover:bg-surface-hover hover:text-white"
+          >
+            {collapsed ? <ChevronRight size={18} /> : <ChevronLeft size={18} />}
+          </button>
+        )}
       </div>
       <ul className="flex-1 overflow-y-auto overflow-x-hidden px-2 space-y-1">
         {SIDEBAR_ITEMS.map((item) => {
@@ -100,7 +111,7 @@ export function Sidebar() {
           );
         })}
       </ul>
-      {!collapsed && <p className="px-5 py-4 text-xs text-gray-500">Vantel v{version ?? 'unknown'}</p>}
+      {!collapsed && <p className="px-5 py-4 text-xs text-gray-500">{version ? `Vantel v${version}` : 'Vantel (version unknown)'}</p>}
     </nav>
   );
 }

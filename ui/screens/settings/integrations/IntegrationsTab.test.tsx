@@ -169,6 +169,18 @@ describe('the repositories card', () => {
     expect(card().queryByText(/ active$/)).toBeNull();
   });
 
+  it.each(['relative/path', './game-client', 'C:game-client'])('refuses the relative path %s before anything is sent, and keeps what was typed', async (folder) => {
+    const { card, channel } = openRepos();
+    await card().findByText('No repositories registered yet. Add one below.');
+    const path = card().getByLabelText('Absolute path to the repository on disk');
+    fireEvent.change(card().getByLabelText('Repository display name'), { target: { value: 'Game' } });
+    fireEvent.change(path, { target: { value: folder } });
+    fireEvent.click(card().getByRole('button', { name: 'Add this repository to the registered list' }));
+    expect((await card().findByRole('alert')).textContent).toBe('The folder path must be absolute, such as C:\\Code\\my-project or /home/user/my-project');
+    expect(channel.sent.filter((s) => s.event === 'repos:add')).toEqual([]);
+    expect(path).toHaveProperty('value', folder);
+  });
+
   it('a picked folder fills the path, and the label only while it is empty', async () => {
     installBridge({ 'plugin:dialog|open': 'D:\\work\\game-client' });
     const { card } = openRepos();

@@ -1,7 +1,10 @@
 // Registers a repository folder: a label and a path, typed or picked.
 import { FolderOpen, Loader2, Plus } from 'lucide-react';
 import { useId, useState } from 'react';
+import { REPO_PATH_ABSOLUTE, REPO_PATH_NOT_ABSOLUTE } from '../../../../protocol';
+import { NAME_MAX_LENGTH, tooLong } from '../../../core/records/textLimits';
 import { errorText } from '../../../core/services/backendChannel';
+import { LengthHint } from '../../../kit/LimitedTextField';
 import { UiButton } from '../../../kit/UiButton';
 import { BusyButton } from '../integrations/parts';
 import { folderName } from './folderName';
@@ -21,8 +24,9 @@ export function AddRepoForm({ onAdd, pickFolder }: AddRepoFormProps) {
   const [adding, setAdding] = useState(false);
   const [addError, setAddError] = useState<string | null>(null);
   const labelId = useId();
+  const labelHintId = useId();
   const pathId = useId();
-  const ready = label.trim() !== '' && path.trim() !== '' && !adding;
+  const ready = label.trim() !== '' && !tooLong(label, NAME_MAX_LENGTH) && path.trim() !== '' && !adding;
 
   const browse = async () => {
     let picked: string | null;
@@ -39,6 +43,11 @@ export function AddRepoForm({ onAdd, pickFolder }: AddRepoFormProps) {
 
   const submit = async () => {
     if (!ready) return;
+    // Refused here already, so a typed relative path is explained before anything is sent.
+    if (!REPO_PATH_ABSOLUTE.test(path.trim())) {
+      setAddError(REPO_PATH_NOT_ABSOLUTE);
+      return;
+    }
     setAdding(true);
     setAddError(null);
     try {
@@ -74,8 +83,11 @@ export function AddRepoForm({ onAdd, pickFolder }: AddRepoFormProps) {
           onChange={(e) => setLabel(e.target.value)}
           placeholder="e.g. My Project"
           autoComplete="off"
+          aria-invalid={tooLong(label, NAME_MAX_LENGTH)}
+          aria-describedby={labelHintId}
           className={INPUT}
         />
+        <LengthHint id={labelHintId} text={label} max={NAME_MAX_LENGTH} />
       </div>
       <div className="flex flex-col gap-1">
         <label htmlFor={pathId} className="text-xs font-medium text-gray-400">

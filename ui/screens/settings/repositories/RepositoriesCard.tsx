@@ -52,7 +52,7 @@ export function RepositoriesCard() {
         {activeRepo && (
           <span className="flex items-center gap-1.5 min-w-0 text-xs text-gray-300">
             <span className="w-2 h-2 rounded-full shrink-0 bg-green-500" />
-            <span className="truncate">{`${activeRepo.label} active`}</span>
+            <span className="truncate" title={`${activeRepo.label} active`}>{`${activeRepo.label} active`}</span>
           </span>
         )}
       </button>

@@ -1,0 +1,46 @@
+// The backup schedule card's rules, apart from React: which folders count as
+// absolute, the form's checks in their order, and how the status reads.
+import { KEEP_LAST_MAX, KEEP_LAST_MIN, type BackupFrequency, type BackupSchedule } from '../../../../protocol';
+
+export const DEFAULT_BACKUP_FOLDER = '%USERPROFILE%\\Documents\\Vantel Backups';
+export const DEFAULT_SCHEDULE: BackupSchedule = { frequency: 'DAILY', time: '03:00', backupDir: DEFAULT_BACKUP_FOLDER, keepLast: 30 };
+
+/**
+ * Whether a backup folder is absolute: a drive (C:\), a network path (\\server), an
+ * environment variable reference (%USERPROFILE%), or a path from the root (/home/...)
+ * on the systems that have one.
+ */
+export function isAbsoluteBackupPath(text: string): boolean {
+  const t = text.trim();
+  return /^[A-Za-z]:\\/.test(t) || t.startsWith('\\\\') || /^%[^%]+%/.test(t) || t.startsWith('/');
+}
+
+export interface ScheduleFormValues {
+  frequency: BackupFrequency;
+  time: string;
+  folder: string;
+  keepLast: string;
+}
+
+/** The schedule the form sends, or the first failed check's text. */
+export function checkedScheduleForm(values: ScheduleFormValues): { schedule: BackupSchedule } | { error: string } {
+  const folder = values.folder.trim();
+  if (folder === '') return { error: 'Backup folder is required.' };
+  if (!isAbsoluteBackupPath(folder)) return { error: 'Backup folder must be an absolute path (e.g. C:\\Backups or %USERPROFILE%\\...).' };
+  if (!/^\d{2}:\d{2}$/.test(values.time)) return { error: 'Please enter a valid time in HH:MM format.' };
+  const keepLast = Number.parseInt(values.keepLast, 10);
+  if (Number.isNaN(keepLast) || keepLast < KEEP_LAST_MIN || keepLast > KEEP_LAST_MAX) return { error: 'Keep Last must be between 1 and 365.' };
+  return { schedule: { frequency: values.frequency, time: values.time, backupDir: folder, keepLast } };
+}
+
+const FREQUENCY_LABELS: Record<string, string> = { DAILY: 'Daily', WEEKLY: 'Weekly', MONTHLY: 'Monthly' };
+
+export function frequencyLabel(frequency: unknown): string {
+  const text = typeof frequency === 'string' ? frequency : String(frequency ?? '');
+  return Object.prototype.hasOwnProperty.call(FREQUENCY_LABELS, text) ? FREQUENCY_LABELS[text] : text;
+}
+
+/** A last result of "success" or 0 is a good run; anything else is shown as it came. */
+export function isGoodResult(result: unknown): boolean {
+  return result === 'success' || result === 0;
+}
