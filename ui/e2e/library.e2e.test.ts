@@ -160,7 +160,7 @@ describe.skipIf(missingPart() !== null)('the page editor left panel in Chromium'
     await expect.poll(() => page.locator('[data-placement-id]').count(), SETTLED).toBe(1);
   });
 
-  it("changes the page's colour, grid size and lines", async () => {
+  it("changes the page's colour, grid size and lines, and finds them so after a reload", async () => {
     await openEditor();
     await panel().getByLabel('Page color').fill('#224466');
     await expect.poll(() => stored('color'), SETTLED).toBe('#224466');
@@ -183,6 +183,16 @@ describe.skipIf(missingPart() !== null)('the page editor left panel in Chromium'
       .poll(() => page.locator('[data-canvas-grid]').evaluate((el) => getComputedStyle(el).backgroundImage), SETTLED)
       .toContain('rgba(255, 0, 0, 0.5)');
     await stack.shot('page_settings');
+
+    // What was changed is what the editor shows after a reload.
+    await page.reload();
+    await canvas().waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    await expect.poll(() => canvas().evaluate((el) => getComputedStyle(el).backgroundColor), SETTLED).toBe('rgb(34, 68, 102)');
+    expect(await panel().getByLabel('Page color').inputValue()).toBe('#224466');
+    expect(await panel().getByLabel('Grid line color').inputValue()).toBe('#ff0000');
+    expect(await panel().getByRole('slider', { name: 'Grid line opacity' }).inputValue()).toBe('50');
+    expect(await panel().getByRole('spinbutton', { name: 'Cols' }).inputValue()).toBe('12');
+    await page.getByText('12×10 • Generic — Landscape').waitFor();
   });
 
   it('uploads a background image onto the canvas, replaces it and removes the pack it replaced, and shows it after a reload', async () => {

@@ -112,6 +112,22 @@ describe('the page settings', () => {
     expect(changes()).toEqual([{ layout: { rows: 6, columns: 12 } }, { layout: { rows: 3, columns: 12 } }]);
   });
 
+  it('sends a name only while it is neither empty nor over 100 characters, says why, and shows the saved name again on leaving', async () => {
+    const { changes } = setup();
+    const name = screen.getByRole('textbox', { name: 'Page name' }) as HTMLInputElement;
+    name.focus();
+    for (const value of ['', '   ', 'x'.repeat(101), ' Scenes ']) fireEvent.change(name, { target: { value } });
+    await flush();
+    expect(changes()).toEqual([{ name: 'Scenes' }]);
+
+    fireEvent.change(name, { target: { value: 'y'.repeat(101) } });
+    expect(screen.getByRole('alert').textContent).toBe('Up to 100 characters: this has 101.');
+    fireEvent.blur(name);
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(name.value).toBe('Scenes');
+    expect(changes()).toEqual([{ name: 'Scenes' }]);
+  });
+
   it('hides "Page Color" while an image background is set, and shows it again once it is removed', async () => {
     const { changes } = setup({ page: { background: { type: 'url', value: 'backgrounds/p1/a.jpg' } } });
     expect(screen.queryByLabelText('Page color')).toBeNull();

@@ -4,6 +4,7 @@
 // at once and rolls it back when the save fails.
 import { useState } from 'react';
 import { DEFAULT_PRESET_SLUG, listDevicePresets } from '../../../core/records/DevicePreset';
+import { NAME_MAX_LENGTH, tooLong } from '../../../core/records/textLimits';
 import { GRID_COLOR_DEFAULT, LAYOUT_MAX, LAYOUT_MIN, imageBackground, layoutEntry, pickerColor, shownPageColor } from '../../../core/pageSettings/pageFields';
 import type { Button } from '../../../core/records/Button';
 import type { Page } from '../../../core/records/Page';
@@ -11,6 +12,7 @@ import type { PageChanges } from '../../../core/services/PageService';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { pageLayout } from '../../../core/canvas/geometry';
 import { ButtonLibrary, type LibraryOperations } from '../library/ButtonLibrary';
+import { LengthHint } from '../../../kit/LimitedTextField';
 import { ColorInput } from '../look/ColorInput';
 import { ChoiceButtons, DraftText, RangeField, Switch } from '../look/fields';
 import { Caption, Section } from '../look/Section';
@@ -76,6 +78,29 @@ function LayoutField({ caption, value, onEntry }: { caption: string; value: numb
   );
 }
 
+/**
+ * The page's name, sent as it is typed. As in the page form, an empty name or
+ * one over the limit is not sent (the length says why); leaving the field
+ * shows the saved name again.
+ */
+function NameField({ value, onName }: { value: string; onName(name: string): void }) {
+  const [typed, setTyped] = useState<string | null>(null);
+  return (
+    <label className="flex flex-col gap-1" onBlur={() => setTyped(null)}>
+      <Caption text="Name" />
+      <DraftText
+        label="Page name"
+        value={value}
+        onChange={(name) => {
+          setTyped(name);
+          if (name.trim() !== '' && !tooLong(name, NAME_MAX_LENGTH)) onName(name.trim());
+        }}
+      />
+      {typed !== null && tooLong(typed, NAME_MAX_LENGTH) && <LengthHint text={typed} max={NAME_MAX_LENGTH} />}
+    </label>
+  );
+}
+
 function PageFields({ page, onUpdatePage }: Pick<PageSettingsPanelProps, 'onUpdatePage'> & { page: Page }) {
   const update = (changes: PageChanges) => void onUpdatePage(changes);
   const presets = listDevicePresets();
@@ -86,10 +111,7 @@ function PageFields({ page, onUpdatePage }: Pick<PageSettingsPanelProps, 'onUpda
   const gridOpacity = num(page.gridOpacity, 20);
   return (
     <Section title="Page Settings">
-      <label className="flex flex-col gap-1">
-        <Caption text="Name" />
-        <DraftText label="Page name" value={typeof page.name === 'string' ? page.name : ''} onChange={(name) => update({ name })} />
-      </label>
+      <NameField value={typeof page.name === 'string' ? page.name : ''} onName={(name) => update({ name })} />
       <div className="grid grid-cols-2 gap-2">
         {!imageBackground(page) && (
           <PickedColor
