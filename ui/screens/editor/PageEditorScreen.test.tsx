@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { CLICK_DELAY_MS } from '../../core/canvas/geometry';
 import type { Button } from '../../core/records/Button';
 import type { Page, Placement } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
@@ -314,6 +315,8 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(selected()).toBe(1);
     pressOn(document.querySelector('[data-placement-id="a2"]')!);
     expect(focused()).toBe(canvas);
+    // The click's own open comes after the double-click time; let it pass before Ctrl+A.
+    await act(() => new Promise((done) => setTimeout(done, CLICK_DELAY_MS + 50)));
     await key('a', { ctrlKey: true }, focused());
     expect(selected()).toBe(2);
     await key('Delete', {}, focused());
