@@ -275,9 +275,11 @@ export function ButtonLibrary({ buttons: given, profileId, operations, storage =
                   <span
                     title={name === GENERAL ? undefined : 'Double-click to rename'}
                     onDoubleClick={() => name !== GENERAL && setRenaming({ group: name, text: name })}
-                    className="min-w-0 flex-1 truncate text-[10px] font-semibold uppercase tracking-wider text-gray-400"
+                    className="flex min-w-0 flex-1 gap-1 text-[10px] font-semibold uppercase tracking-wider text-gray-400"
                   >
-                    {name} <span className="font-normal normal-case">{target ? '— drop to assign' : `(${rows.length})`}</span>
+                    {/* A long name is cut; its count stays. */}
+                    <span className="truncate">{name}</span>
+                    <span className="shrink-0 font-normal normal-case">{target ? '— drop to assign' : `(${rows.length})`}</span>
                   </span>
                 )}
                 {name !== GENERAL && !editing && (
