@@ -223,6 +223,19 @@ export interface ContentFile {
   fileBase64: string;
 }
 
+/**
+ * The most one "content:install-local" may bring, in bytes of the files themselves
+ * (150 MiB): a background's or screensaver's one file, an icon pack's files together.
+ */
+export const MAX_CONTENT_UPLOAD_BYTES = 150 * 1024 * 1024;
+
+/** File types each kind of content takes, by extension. */
+export const CONTENT_UPLOAD_EXTENSIONS: Readonly<Record<ContentType, readonly string[]>> = {
+  iconpacks: ['png', 'jpg', 'jpeg', 'webp', 'gif', 'svg'],
+  backgrounds: ['gif', 'png', 'jpg', 'jpeg', 'webp'],
+  screensavers: ['gif', 'png', 'jpg', 'jpeg', 'webp', 'mp4'],
+};
+
 export interface InstallLocalPayload {
   type: ContentType;
   filename?: string;

@@ -58,7 +58,7 @@ export function requestHandlers(
     ...repoHandlers(store),
     ...categoryHandlers(store),
     ...eliteHandlers(store),
-    ...contentHandlers(files.library),
+    ...contentHandlers(files.library, store),
     ...marketplaceHandlers(store, files.drafts, files.library),
     ...windowPresetHandlers(store),
     ...macroHandlers(recordings),

@@ -4,6 +4,7 @@
 // is an acknowledgement: nothing a client sends escapes as an exception.
 
 import { AnswerScript } from "./answer_script";
+import { requestLimit } from "./limits";
 import { payloadProblem } from "./payload_check";
 import { Fields, isObject } from "./records";
 import type { PushName, PushPayload } from "../../protocol";
@@ -38,7 +39,7 @@ export class RequestRouter {
       if (payload !== undefined && payload !== null && !isObject(payload)) {
         return { success: false, error: `The request "${name}" needs an object as its payload` };
       }
-      const problem = payloadProblem(payload);
+      const problem = payloadProblem(payload, requestLimit(event).request);
       if (problem) return { success: false, error: problem };
 
       const pushes: Array<[PushName, unknown]> = [];

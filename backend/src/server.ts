@@ -12,8 +12,9 @@ import { buttonAssetRoutes } from "./button_assets";
 import { DataApi } from "./data_api";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
+import { LARGEST_MESSAGE_BYTES } from "./limits";
 import { MacroRecordings } from "./macro_recordings";
-import { MAX_MESSAGE_BYTES } from "./limits";
+import { limitedParser } from "./message_limits";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
 import { BackendFiles, prefixHandler, requestHandlers } from "./request_handlers";
@@ -60,10 +61,11 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
 
   const engine = new Engine({
     transports: ["polling", "websocket"],
-    maxHttpBufferSize: MAX_MESSAGE_BYTES,
+    // Each request is held to its own limit as its packet is read (message_limits.ts).
+    maxHttpBufferSize: LARGEST_MESSAGE_BYTES,
     cors: { origin: (origin, cb) => cb(null, origin !== undefined && policy.isAllowedOrigin(origin)) },
   });
-  const io: BackendServer = new Server({ serveClient: false });
+  const io: BackendServer = new Server({ serveClient: false, parser: limitedParser });
   io.bind(engine);
 
   const httpServer = http.createServer((req, res) => {
