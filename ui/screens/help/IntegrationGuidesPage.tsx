@@ -3,7 +3,7 @@
 // across every capability. Everything comes from the built-in catalogue; the
 // page sends no request. A three-step mini tour shows the first time.
 import { BookOpen, ChevronLeft, Search, X } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { browserStorage } from '../../core/browserStorage';
 import type { CapabilityKind } from '../../core/help/capability';
 import { PageLayout } from '../../wiring/frame/PageLayout';
@@ -63,6 +63,12 @@ export function IntegrationGuidesPage({ connectionStatus }: ScreenProps) {
     const timer = setTimeout(() => setTourStep(0), TOUR_DELAY_MS);
     return () => clearTimeout(timer);
   }, []);
+
+  // Each new list starts at its top.
+  const listKey = view === 'search' ? `search:${state.search}` : `${view}:${open?.integration ?? ''}`;
+  useLayoutEffect(() => {
+    if (resultArea.current) resultArea.current.scrollTop = 0;
+  }, [listKey]);
 
   const endTour = useCallback(() => {
     markTourSeen();
@@ -185,7 +191,7 @@ export function IntegrationGuidesPage({ connectionStatus }: ScreenProps) {
           </p>
         )}
 
-        <div ref={resultArea} className="@container min-h-0 flex-1 overflow-y-auto pb-2">
+        <div ref={resultArea} data-guides-results className="@container min-h-0 flex-1 overflow-y-auto pb-2">
           {view === 'integrations' && (
             <div className="guides-page-enter">
               {summaries.length === 0 ? (
