@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import type { MonitorInfo } from '../../../protocol';
 import { capturedText, isChromeWindow, monitorText, sizePositionText, tabsOf, windowRows, withTabs } from './presetRules';
 import { tabsToSave } from './tabAddresses';
 
@@ -13,7 +14,7 @@ describe('the windows of a preset as the table shows them', () => {
   });
 
   const monitors = [{ isPrimary: false }, { isPrimary: true }];
-  it.each<[unknown, readonly object[], string]>([
+  it.each<[unknown, readonly unknown[], string]>([
     [{ monitorIndex: 1, displayNumber: 2 }, monitors, '2 (Primary)'],
     [{ monitorIndex: 1, displayNumber: 2 }, [], '2'],
     [{ monitorIndex: 0 }, monitors, '1'],
@@ -25,7 +26,7 @@ describe('the windows of a preset as the table shows them', () => {
     ['not a window', monitors, '—'],
     [{ monitorIndex: 1 }, [null, { isPrimary: 'yes' }], '2'],
   ])('puts %j on monitor "%s" of %j', (window, list, shown) => {
-    expect(monitorText(window, list)).toBe(shown);
+    expect(monitorText(window, list as MonitorInfo[])).toBe(shown);
   });
 
   it.each<[unknown, string]>([
