@@ -65,7 +65,8 @@ describe.skipIf(missingPart() !== null)('window presets in Chromium', () => {
   });
 
   it('creates, captures, edits, renames, applies and deletes presets, kept across a reload', async () => {
-    await openUi(page, '/window-presets');
+    await openUi(page, '/');
+    await page.getByRole('navigation', { name: 'Main' }).getByRole('link', { name: 'Window Presets' }).click();
     await page.getByRole('heading', { name: 'Window Presets', level: 2 }).waitFor();
     expect(await page.getByRole('link', { name: 'Vantel Tab Sync' }).getAttribute('target')).toBe('_blank');
     await card('Damaged').waitFor();
