@@ -13,7 +13,7 @@ import { createdPreset, isPreset, presetFailure, presetsOf } from '../actions/wi
 import { requestTimeout } from '../link/BackendLink';
 import { errorText, type BackendChannel } from '../services/backendChannel';
 import { StoreBase } from '../stores/StoreBase';
-import { applyToast, captureToast, hasSnapshot, removedToast, snapshotOf, TOAST_MS, withTabs, type ToastSpec, type ToastType } from './presetRules';
+import { applyToast, captureToast, hasSnapshot, removedToast, snapshotOf, TOAST_MS, withTabs, type ToastContent, type ToastType } from './presetRules';
 
 export type PresetAction = 'capture' | 'apply' | 'rename' | 'delete';
 
@@ -445,16 +445,16 @@ export class WindowPresetsModel extends StoreBase {
     this.emit('change');
   }
 
-  private toast(session: number, spec: ToastSpec): void {
+  private toast(session: number, content: ToastContent): void {
     if (!this.live(session)) return;
     const id = nextToastId++;
-    this.toasts = [...this.toasts, { id, message: spec.message, type: spec.type }];
+    this.toasts = [...this.toasts, { id, message: content.message, type: content.type }];
     this.emit('change');
     const timer = setTimeout(() => {
       this.timers.delete(timer);
       this.toasts = this.toasts.filter((t) => t.id !== id);
       this.emit('change');
-    }, spec.durationMs ?? TOAST_MS);
+    }, content.durationMs ?? TOAST_MS);
     this.timers.add(timer);
   }
 

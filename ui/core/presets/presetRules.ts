@@ -6,7 +6,7 @@ import type { CapturedWindow, CommandAck, MonitorInfo, WindowPreset } from '../.
 export type ToastType = 'info' | 'warning' | 'error';
 
 /** A toast to show: its text, its look, and how long it stays (the type's default when absent). */
-export interface ToastSpec {
+export interface ToastContent {
   message: string;
   type: ToastType;
   durationMs?: number;
@@ -109,16 +109,16 @@ export function capturedText(preset: Pick<WindowPreset, 'updatedAt' | 'createdAt
   return Number.isNaN(date.getTime()) ? null : CAPTURED.format(date);
 }
 
-export function captureToast(count: number, name: string): ToastSpec {
+export function captureToast(count: number, name: string): ToastContent {
   return { type: 'info', message: `Captured ${windowsText(count)} into "${name}"` };
 }
 
-export function removedToast(window: unknown): ToastSpec {
+export function removedToast(window: unknown): ToastContent {
   return { type: 'info', message: `Removed ${processNameOf(window) ?? 'window'} from preset` };
 }
 
 /** What an apply answer tells: the windows placed and, as a longer warning, those that were not. */
-export function applyToast(ack: CommandAck): ToastSpec {
+export function applyToast(ack: CommandAck): ToastContent {
   const applied = whole(ack.applied) ?? 0;
   const message = `Applied ${windowsText(applied)}`;
   const missed = Array.isArray(ack.missed) ? ack.missed : [];
