@@ -34,7 +34,7 @@ export class ListingPoller {
   }
 
   /** The list changed: start, change or stop the timer for it. */
-  update(listings: readonly Partial<MarketplaceListing>[]): void {
+  update(listings: Parameters<typeof pollInterval>[0]): void {
     if (this.stopped) return;
     this.clearTimer();
     this.interval = pollInterval(listings);

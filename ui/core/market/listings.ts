@@ -45,7 +45,7 @@ export interface StatusBanner {
 }
 
 /** The editor's banner for a listing's status; an unknown one shows as a draft. */
-export function statusBanner(listing: Pick<MarketplaceListing, 'status' | 'rejection_reason'>): StatusBanner {
+export function statusBanner(listing: { status?: unknown; rejection_reason?: unknown }): StatusBanner {
   switch (listing.status) {
     case 'pending_review':
       return { label: 'Pending Review', tone: 'amber', note: 'Queued for AI review. This usually completes in under a minute.' };
@@ -108,7 +108,8 @@ function text(value: unknown): string {
   return typeof value === 'string' ? value : '';
 }
 
-type Listing = Partial<MarketplaceListing>;
+// Fields as they may arrive: any of them may be missing or of another type.
+type Listing = { readonly [K in keyof MarketplaceListing]?: unknown };
 
 const COMPARE: Record<SortKey, (a: Listing, b: Listing) => number> = {
   status: (a, b) => statusOrder(a.status) - statusOrder(b.status),
