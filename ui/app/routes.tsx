@@ -27,6 +27,7 @@ const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) =
 const IntegrationGuidesPage = lazy(() => import('../screens/help/IntegrationGuidesPage').then((m) => ({ default: m.IntegrationGuidesPage })));
 const WindowPresetsPage = lazy(() => import('../screens/presets/WindowPresetsPage').then((m) => ({ default: m.WindowPresetsPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
+const MarketplacePage = lazy(() => import('../screens/marketplace/MarketplacePage').then((m) => ({ default: m.MarketplacePage })));
 const Settings = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 // "Restart Tour" is offered once there is a tour to restart.
 const SettingsScreen = (props: ScreenProps) => <Settings {...props} tourAvailable={ONBOARDING_TOUR !== null} />;
@@ -41,7 +42,7 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/backgrounds', screen: pending('Backgrounds') },
   { path: '/screensaver', screen: pending('Screensaver') },
   { path: '/window-presets', screen: WindowPresetsPage },
-  { path: '/marketplace', screen: pending('Marketplace') },
+  { path: '/marketplace', screen: MarketplacePage },
   { path: '/guides', screen: IntegrationGuidesPage },
   { path: '/changelog', screen: WhatsNewPage },
   { path: '/settings', screen: SettingsScreen },

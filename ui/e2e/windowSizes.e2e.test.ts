@@ -158,6 +158,7 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       ['profile', `/profiles/${profileId}`],
       ['devices', '/devices'],
       ['whats_new', '/changelog'],
+      ['marketplace', '/marketplace'],
       ['long_names', `/profiles/${longProfileId}`],
       ['long_names_editor', `/profiles/${longProfileId}/pages/${longPageId}`],
       ['window_presets', '/window-presets'],

@@ -67,6 +67,12 @@ export interface PublishedListing {
   owner?: string;
 }
 
+/** Where a listing's review ends: the status, and for a rejection its reason. */
+export interface ReviewOutcome {
+  status: 'published' | 'rejected' | 'needs_human';
+  reason?: string;
+}
+
 export interface MakerServicesOptions {
   /** Serves the marketplace API over HTTPS too (for Chromium); plain HTTP otherwise. */
   secureMarketplace?: boolean;
@@ -102,6 +108,15 @@ export interface MakerServices {
   publishListing(listing?: PublishedListing): StoredListing;
   /** A listing as the service holds it, or undefined. */
   listing(id: string): StoredListing | undefined;
+  /**
+   * Sends a listing to review, as an upload or a bundle replacement does. A listing set to
+   * "pending_review" goes there too; each fetch of the seller's listings then moves it one
+   * step: to "ai_reviewing", then to its outcome ("published" unless planned otherwise).
+   */
+  submitForReview(id: string): void;
+  planReview(id: string, outcome: ReviewOutcome): void;
+  /** Replaces the images the service serves for a listing, as a media update does. */
+  setImages(id: string, images: { thumbnail?: Buffer; previews?: Buffer[] }): void;
   /** The HTTPS origin of the storage host that serves bundles. */
   storageUrl: string;
   /** The HTTPS origin of the marketplace API, when it was asked for. */
@@ -209,6 +224,8 @@ export async function startMakerServices(options: MakerServicesOptions = {}): Pr
   const creators = new Map<string, { display_name: string }>(); // account token -> creator
   const scripted = new Map<string, ScriptedAnswer & { left: number }>();
   const listings = new Map<string, Kept>();
+  const inReview = new Set<string>();
+  const outcomes = new Map<string, ReviewOutcome>();
   const installTokens = new Map<string, string>(); // install token -> listing id
   const downloadKeys = new Map<string, { listingId: string; expires: number }>();
   const downloads: string[] = [];
@@ -324,6 +341,10 @@ export async function startMakerServices(options: MakerServicesOptions = {}): Pr
       return send(res, 200, creator);
     }
     if (route === 'GET /api/listings/mine') {
+      for (const id of inReview) {
+        const kept = listings.get(id);
+        if (kept?.owner === owner) reviewStep(kept);
+      }
       return send(res, 200, { listings: [...listings.values()].filter((k) => k.owner === owner).map((k) => k.listing) });
     }
     if (route === 'POST /api/listings') {
@@ -364,13 +385,42 @@ export async function startMakerServices(options: MakerServicesOptions = {}): Pr
       const problem = listingProblem(body, false);
       if (problem) return send(res, 400, { error: problem });
       Object.assign(kept.listing, body);
+      if (body && 'status' in body) {
+        if (body.status === 'pending_review') startReview(kept);
+        else inReview.delete(id);
+      }
       return send(res, 200, kept.listing);
     }
     if (action === 'DELETE ') {
       listings.delete(id);
+      inReview.delete(id);
       return send(res, 200, { success: true });
     }
     return send(res, 404, { error: 'Not found' });
+  };
+
+  const startReview = (kept: Kept) => {
+    kept.listing.status = 'pending_review';
+    delete kept.listing.rejection_reason;
+    inReview.add(kept.listing.id);
+  };
+
+  const reviewStep = (kept: Kept) => {
+    const { listing } = kept;
+    if (listing.status === 'pending_review') {
+      listing.status = 'ai_reviewing';
+      return;
+    }
+    const outcome = outcomes.get(listing.id) ?? { status: 'published' };
+    listing.status = outcome.status;
+    if (outcome.status === 'rejected' && outcome.reason) listing.rejection_reason = outcome.reason;
+    inReview.delete(listing.id);
+  };
+
+  const heldListing = (id: string): Kept => {
+    const found = listings.get(id);
+    if (!found) throw new Error(`no listing ${id}`);
+    return found;
   };
 
   const keep = (fields: Partial<StoredListing>, owner: string, files: Partial<Pick<Kept, 'bundle' | 'thumbnail' | 'previews'>> = {}): Kept => {
@@ -451,6 +501,19 @@ export async function startMakerServices(options: MakerServicesOptions = {}): Pr
         { bundle: listing.bundle ?? null, thumbnail: listing.thumbnail ?? null, previews: listing.previews ?? [] },
       ).listing,
     listing: (id) => listings.get(id)?.listing,
+    submitForReview: (id) => startReview(heldListing(id)),
+    planReview: (id, outcome) => void outcomes.set(id, outcome),
+    setImages(id, images) {
+      const held = heldListing(id);
+      if (images.thumbnail) {
+        held.thumbnail = images.thumbnail;
+        held.listing.thumbnail_url = `/api/listings/${id}/thumbnail`;
+      }
+      if (images.previews) {
+        held.previews = images.previews;
+        held.listing.preview_urls = images.previews.map((_p, i) => `previews/${i}.png`);
+      }
+    },
     storageUrl: storage.url,
     secureMarketplaceUrl: secureMarketplace?.url ?? null,
     caFile: tls.certFile,
