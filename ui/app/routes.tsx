@@ -26,6 +26,9 @@ const PageEditorRoute = lazy(() => import('./PageEditorRoute').then((m) => ({ de
 const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));
 const IntegrationGuidesPage = lazy(() => import('../screens/help/IntegrationGuidesPage').then((m) => ({ default: m.IntegrationGuidesPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
+const IconsPage = lazy(() => import('../screens/content/IconsPage').then((m) => ({ default: m.IconsPage })));
+const BackgroundsPage = lazy(() => import('../screens/content/BackgroundsPage').then((m) => ({ default: m.BackgroundsPage })));
+const ScreensaverPage = lazy(() => import('../screens/content/ScreensaverPage').then((m) => ({ default: m.ScreensaverPage })));
 const Settings = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 // "Restart Tour" is offered once there is a tour to restart.
 const SettingsScreen = (props: ScreenProps) => <Settings {...props} tourAvailable={ONBOARDING_TOUR !== null} />;
@@ -36,9 +39,9 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/profiles/:profileId', screen: ProfileDetailPage },
   { path: '/profiles/:profileId/pages/:pageId', screen: PageEditorRoute },
   { path: '/devices', screen: DevicesPage },
-  { path: '/icons', screen: pending('Icons') },
-  { path: '/backgrounds', screen: pending('Backgrounds') },
-  { path: '/screensaver', screen: pending('Screensaver') },
+  { path: '/icons', screen: IconsPage },
+  { path: '/backgrounds', screen: BackgroundsPage },
+  { path: '/screensaver', screen: ScreensaverPage },
   { path: '/window-presets', screen: pending('Window Presets') },
   { path: '/marketplace', screen: pending('Marketplace') },
   { path: '/guides', screen: IntegrationGuidesPage },

@@ -1,0 +1,186 @@
+// Pieces the Icons, Backgrounds and Screensaver pages share: the marketplace link,
+// the two-step pack delete, the "Upload Your Own" tile, placeholders, banners, the
+// hover preview, and the guard that keeps a malformed pack to its own card.
+import { Check, ExternalLink, Plus, Trash2, X } from 'lucide-react';
+import { Component, useState, type ReactNode } from 'react';
+import { MARKETPLACE_SERVICE_URL } from '../../core/buildSettings';
+import { usedOnText } from '../../core/content/library';
+import { contentFileUrl } from '../../core/services/ContentClient';
+import { openExternal, shellOpen, isInShell } from '../../core/shell';
+
+export const GRID_CLASSES = 'grid grid-cols-2 gap-4 md:grid-cols-3 lg:grid-cols-4 xl:grid-cols-5';
+
+export function BrowseMarketplaceButton() {
+  const open = () => {
+    if (!isInShell()) {
+      void openExternal(MARKETPLACE_SERVICE_URL);
+      return;
+    }
+    // When the shell cannot open it, a window of the web view does.
+    shellOpen(MARKETPLACE_SERVICE_URL).catch(() => globalThis.open?.(MARKETPLACE_SERVICE_URL, '_blank', 'noopener,noreferrer'));
+  };
+  return (
+    <button
+      type="button"
+      aria-label="Browse marketplace for more content"
+      onClick={open}
+      className="inline-flex items-center gap-2 rounded bg-amber-500 px-3 py-1.5 text-sm font-medium text-black hover:bg-amber-400"
+    >
+      <ExternalLink size={14} aria-hidden />
+      Browse Marketplace
+    </button>
+  );
+}
+
+export function PackDeleteConfirm({ name, onDelete, disabled, pageCount = 0 }: { name: string; onDelete(): void; disabled?: boolean; pageCount?: number }) {
+  const [asking, setAsking] = useState(false);
+  const stop = (e: { stopPropagation(): void }) => e.stopPropagation();
+  if (!asking) {
+    return (
+      <button
+        type="button"
+        aria-label={`Delete ${name}`}
+        disabled={disabled}
+        onClick={(e) => {
+          stop(e);
+          setAsking(true);
+        }}
+        onKeyDown={stop}
+        className="rounded p-1 text-gray-400 hover:text-red-400 disabled:opacity-40"
+      >
+        <Trash2 size={14} aria-hidden />
+      </button>
+    );
+  }
+  return (
+    <div role="group" aria-label={`Confirm delete ${name}`} onClick={stop} onKeyDown={stop} className="flex flex-wrap items-center gap-1 text-xs">
+      <span className="text-red-300">Delete?</span>
+      {pageCount > 0 && <span className="text-amber-300">{usedOnText(pageCount)}</span>}
+      <button
+        type="button"
+        aria-label="Confirm delete"
+        onClick={() => {
+          setAsking(false);
+          onDelete();
+        }}
+        className="rounded p-0.5 text-red-400 hover:bg-red-500/20"
+      >
+        <Check size={14} aria-hidden />
+      </button>
+      <button type="button" aria-label="Cancel delete" onClick={() => setAsking(false)} className="rounded p-0.5 text-gray-300 hover:bg-white/10">
+        <X size={14} aria-hidden />
+      </button>
+    </div>
+  );
+}
+
+export function UploadYourOwnTile({ text, footer, onPress }: { text: ReactNode; footer: string; onPress(): void }) {
+  return (
+    <div
+      role="button"
+      tabIndex={0}
+      onClick={onPress}
+      onKeyDown={(e) => {
+        if (e.key === 'Enter' || e.key === ' ') {
+          e.preventDefault();
+          onPress();
+        }
+      }}
+      className="flex min-h-[10rem] flex-col items-center justify-center gap-2 rounded-lg border-2 border-dashed border-gray-600 p-4 text-center hover:border-amber-400"
+    >
+      <Plus size={24} aria-hidden className="text-gray-400" />
+      <h3 className="font-semibold">Upload Your Own</h3>
+      <p className="text-xs text-gray-400">{text}</p>
+      <p className="text-xs text-amber-300">{footer}</p>
+    </div>
+  );
+}
+
+export function Placeholders({ count, connecting, line = 'Connecting to backend...' }: { count: number; connecting: boolean; line?: string }) {
+  return (
+    <div>
+      <div className={GRID_CLASSES} aria-hidden>
+        {Array.from({ length: count }, (_, i) => (
+          <div key={i} className="h-40 animate-pulse rounded-lg bg-white/5" />
+        ))}
+      </div>
+      {connecting && <p className="mt-3 text-sm text-gray-400">{line}</p>}
+    </div>
+  );
+}
+
+export function ErrorBanner({ text, onRetry }: { text: string; onRetry(): void }) {
+  return (
+    <div role="alert" className="flex flex-wrap items-center justify-between gap-2 rounded border border-red-500/40 bg-red-500/10 px-3 py-2 text-sm text-red-300">
+      <span className="min-w-0 break-words">{text}</span>
+      <button type="button" onClick={onRetry} className="underline hover:text-white">
+        Retry
+      </button>
+    </div>
+  );
+}
+
+/** An installed file's image; one that fails to load stays faintly visible. */
+export function AssetImage({ path, alt = '', className = '' }: { path: string; alt?: string; className?: string }) {
+  const src = contentFileUrl(path);
+  const [failed, setFailed] = useState<string | null>(null);
+  return <img src={src} alt={alt} draggable={false} onError={() => setFailed(src)} className={`${className} ${failed === src ? 'opacity-20' : ''}`} />;
+}
+
+/** The first asset enlarged under a card while the pointer is over it. */
+export function HoverPreview({ shown, children }: { shown: boolean; children: ReactNode }) {
+  return (
+    <div
+      aria-hidden
+      className="pointer-events-none overflow-hidden transition-[max-height] duration-300"
+      style={{ maxHeight: shown ? '13rem' : 0 }}
+    >
+      <div className="flex h-[10rem] items-center justify-center p-2">{shown && children}</div>
+    </div>
+  );
+}
+
+/** A pack record the card cannot show costs only that card. */
+export class CardGuard extends Component<{ children: ReactNode }, { failed: boolean }> {
+  state = { failed: false };
+  static getDerivedStateFromError() {
+    return { failed: true };
+  }
+  render() {
+    if (this.state.failed) {
+      return (
+        <div role="alert" className="flex min-h-[10rem] items-center justify-center rounded-lg border border-red-500/40 bg-red-500/10 p-3 text-center text-sm text-red-300">
+          This item cannot be shown.
+        </div>
+      );
+    }
+    return this.props.children;
+  }
+}
+
+/** The header of a library page: heading, line, upload and marketplace buttons. */
+export function LibraryHeader({ title, line, upload }: { title: string; line: string; upload: ReactNode }) {
+  return (
+    <div className="flex flex-wrap items-start justify-between gap-3">
+      <div className="min-w-0">
+        <h2 className="text-2xl font-bold">{title}</h2>
+        <p className="text-gray-400">{line}</p>
+      </div>
+      <div className="flex flex-wrap items-start gap-2">
+        {upload}
+        <BrowseMarketplaceButton />
+      </div>
+    </div>
+  );
+}
+
+export function EmptyLibrary({ title, line, icon }: { title: string; line: string; icon: ReactNode }) {
+  return (
+    <div className="flex flex-col items-center gap-3 rounded-lg border border-edge-subtle p-8 text-center">
+      {icon}
+      <p className="font-semibold">{title}</p>
+      <p className="text-sm text-gray-400">{line}</p>
+      <BrowseMarketplaceButton />
+    </div>
+  );
+}
