@@ -11,9 +11,8 @@ import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { ContentUploadButton } from './ContentUploadButton';
-import { ApplyPanel, PublishOrIncluded } from './IconsPage';
 import { PublishContentDialog } from './PublishContentDialog';
-import { AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, UploadYourOwnTile } from './shared';
+import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 export function BackgroundsPage({ connectionStatus }: ScreenProps) {

@@ -1,18 +1,17 @@
 // The installed icon packs: upload, open a pack to add, delete and apply its icons, delete
 // and publish packs.
-import { ArrowLeft, Check, ChevronDown, ChevronRight, Image as ImageIcon, Trash2, Upload, X } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { ArrowLeft, Check, ChevronDown, ChevronRight, Image as ImageIcon, Trash2, X } from 'lucide-react';
+import { useRef, useState } from 'react';
 import { assetFileName, iconCountLine, packView, placementLabel, withPack } from '../../core/content/library';
 import { contentFileUrl, type ContentItem } from '../../core/services/ContentClient';
 import type { Page, Placement } from '../../../protocol';
-import { DialogFrame } from '../../kit/DialogFrame';
 import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { ContentUploadButton } from './ContentUploadButton';
 import { PublishContentDialog } from './PublishContentDialog';
-import { AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, UploadYourOwnTile } from './shared';
+import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 export function IconsPage({ connectionStatus }: ScreenProps) {
@@ -79,30 +78,6 @@ export function IconsPage({ connectionStatus }: ScreenProps) {
       </div>
       {publishing && <PublishContentDialog isOpen onClose={() => setPublishing(null)} item={publishing} contentType="iconpacks" />}
     </PageLayout>
-  );
-}
-
-export function PublishOrIncluded({ uploaded, name, onPublish }: { uploaded: boolean; name: string; onPublish(): void }) {
-  if (!uploaded) {
-    return (
-      <span title="Included content" className="rounded bg-white/10 px-1.5 py-0.5 text-[10px] text-gray-300">
-        Included
-      </span>
-    );
-  }
-  return (
-    <button
-      type="button"
-      title="Publish to Marketplace"
-      aria-label={`Publish ${name}`}
-      onClick={(e) => {
-        e.stopPropagation();
-        onPublish();
-      }}
-      className="rounded p-1 text-gray-400 hover:text-amber-300"
-    >
-      <Upload size={14} aria-hidden />
-    </button>
   );
 }
 
@@ -376,35 +351,5 @@ function Row({ open, label, loading, onClick }: { open: boolean; label: string; 
       <span className="truncate">{label}</span>
       {loading && <span className="text-xs text-gray-400">loading...</span>}
     </button>
-  );
-}
-
-/** The apply dialogs' frame: a panel over a dimmed page, closed by Escape, the cross, the backdrop or "Done". */
-export function ApplyPanel({ label, heading, sub, onClose, children }: { label: string; heading: string; sub: string; onClose(): void; children: ReactNode }) {
-  const body = useRef<HTMLDivElement>(null);
-  useEffect(() => body.current?.focus(), []);
-  return (
-    <DialogFrame
-      onDismiss={onClose}
-      label={label}
-      backdropClassName="z-50 bg-black/60"
-      panelClassName="flex max-h-[calc(100vh-2rem)] w-[440px] max-w-[calc(100vw-2rem)] flex-col rounded-md border border-edge-subtle bg-surface-overlay shadow-xl outline-none"
-    >
-      <div ref={body} tabIndex={-1} className="flex items-start justify-between gap-2 border-b border-edge-subtle px-4 py-3 outline-none">
-        <div className="min-w-0">
-          <h2 className="text-base font-semibold">{heading}</h2>
-          <p className="truncate text-xs text-gray-400">{sub}</p>
-        </div>
-        <button type="button" aria-label="Close dialog" onClick={onClose} className="text-gray-400 hover:text-white">
-          <X size={18} aria-hidden />
-        </button>
-      </div>
-      <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-4">{children}</div>
-      <div className="flex justify-end border-t border-edge-subtle px-4 py-3">
-        <button type="button" onClick={onClose} className="rounded bg-accent px-3 py-1.5 text-sm text-white">
-          Done
-        </button>
-      </div>
-    </DialogFrame>
   );
 }

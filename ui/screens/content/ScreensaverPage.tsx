@@ -10,9 +10,8 @@ import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { ContentUploadButton } from './ContentUploadButton';
-import { PublishOrIncluded } from './IconsPage';
 import { PublishContentDialog } from './PublishContentDialog';
-import { AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, UploadYourOwnTile } from './shared';
+import { AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 const IDLE_OPTIONS: readonly { label: string; value: IdleTimeoutMinutes }[] = [

@@ -1,11 +1,13 @@
 // Pieces the Icons, Backgrounds and Screensaver pages share: the marketplace link,
 // the two-step pack delete, the "Upload Your Own" tile, placeholders, banners, the
-// hover preview, and the guard that keeps a malformed pack to its own card.
-import { Check, ExternalLink, Plus, Trash2, X } from 'lucide-react';
-import { Component, useState, type ReactNode } from 'react';
+// hover preview, the publish-or-included mark, the apply dialogs' frame, and the guard
+// that keeps a malformed pack to its own card.
+import { Check, ExternalLink, Plus, Trash2, Upload, X } from 'lucide-react';
+import { Component, useEffect, useRef, useState, type ReactNode } from 'react';
 import { MARKETPLACE_SERVICE_URL } from '../../core/buildSettings';
 import { usedOnText } from '../../core/content/library';
 import { contentFileUrl } from '../../core/services/ContentClient';
+import { DialogFrame } from '../../kit/DialogFrame';
 import { openExternal, shellOpen, isInShell } from '../../core/shell';
 
 export const GRID_CLASSES = 'grid grid-cols-2 gap-4 md:grid-cols-3 lg:grid-cols-4 xl:grid-cols-5';
@@ -182,5 +184,59 @@ export function EmptyLibrary({ title, line, icon }: { title: string; line: strin
       <p className="text-sm text-gray-400">{line}</p>
       <BrowseMarketplaceButton />
     </div>
+  );
+}
+
+export function PublishOrIncluded({ uploaded, name, onPublish }: { uploaded: boolean; name: string; onPublish(): void }) {
+  if (!uploaded) {
+    return (
+      <span title="Included content" className="rounded bg-white/10 px-1.5 py-0.5 text-[10px] text-gray-300">
+        Included
+      </span>
+    );
+  }
+  return (
+    <button
+      type="button"
+      title="Publish to Marketplace"
+      aria-label={`Publish ${name}`}
+      onClick={(e) => {
+        e.stopPropagation();
+        onPublish();
+      }}
+      className="rounded p-1 text-gray-400 hover:text-amber-300"
+    >
+      <Upload size={14} aria-hidden />
+    </button>
+  );
+}
+
+/** The apply dialogs' frame: a panel over a dimmed page, closed by Escape, the cross, the backdrop or "Done". */
+export function ApplyPanel({ label, heading, sub, onClose, children }: { label: string; heading: string; sub: string; onClose(): void; children: ReactNode }) {
+  const body = useRef<HTMLDivElement>(null);
+  useEffect(() => body.current?.focus(), []);
+  return (
+    <DialogFrame
+      onDismiss={onClose}
+      label={label}
+      backdropClassName="z-50 bg-black/60"
+      panelClassName="flex max-h-[calc(100vh-2rem)] w-[440px] max-w-[calc(100vw-2rem)] flex-col rounded-md border border-edge-subtle bg-surface-overlay shadow-xl outline-none"
+    >
+      <div ref={body} tabIndex={-1} className="flex items-start justify-between gap-2 border-b border-edge-subtle px-4 py-3 outline-none">
+        <div className="min-w-0">
+          <h2 className="text-base font-semibold">{heading}</h2>
+          <p className="truncate text-xs text-gray-400">{sub}</p>
+        </div>
+        <button type="button" aria-label="Close dialog" onClick={onClose} className="text-gray-400 hover:text-white">
+          <X size={18} aria-hidden />
+        </button>
+      </div>
+      <div className="min-h-0 flex-1 space-y-3 overflow-y-auto p-4">{children}</div>
+      <div className="flex justify-end border-t border-edge-subtle px-4 py-3">
+        <button type="button" onClick={onClose} className="rounded bg-accent px-3 py-1.5 text-sm text-white">
+          Done
+        </button>
+      </div>
+    </DialogFrame>
   );
 }
