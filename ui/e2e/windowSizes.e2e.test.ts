@@ -105,6 +105,14 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     await stack.request('profile:update', { profileId: long.id, pageGroups: [{ id: 'g1', name: LONG_NAME, color: '#ff0000', pageIds: [longPage.id] }] });
     const button = (await stack.request('button:create', { profileId, name: 'Mute', displayName: true, color: '#3366CC', action: 'key_binding', actionConfig: { keyCombo: '' } })).button as object;
     await stack.request('page:addButton', { pageId, button, position: { x: 10, y: 10 }, size: { width: 20, height: 20 } });
+    // One uploaded pack of each kind, with names longer than a narrow card holds.
+    const dot = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGMQVDIGAACuAGcVHqFfAAAAAElFTkSuQmCC';
+    for (const type of ['backgrounds', 'screensavers'] as const) {
+      const made = await stack.request('content:install-local', { type, filename: `${type}.png`, fileBase64: dot, displayName: `Evening skyline ${type}`, tags: ['city'] });
+      if (!made.success) throw new Error(made.error);
+    }
+    const icons = await stack.request('content:install-local', { type: 'iconpacks', files: [{ filename: 'mic.png', fileBase64: dot }], displayName: 'Streaming essentials', tags: ['obs'] });
+    if (!icons.success) throw new Error(icons.error);
   }, 120000);
   afterAll(async () => {
     await stack?.stop();
@@ -156,6 +164,9 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       ['whats_new', '/changelog'],
       ['long_names', `/profiles/${longProfileId}`],
       ['long_names_editor', `/profiles/${longProfileId}/pages/${longPageId}`],
+      ['icons', '/icons'],
+      ['backgrounds', '/backgrounds'],
+      ['screensaver', '/screensaver'],
       ['settings_general', '/settings'],
     ] as const) {
       await go(at);
@@ -179,6 +190,22 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     const card = page.getByRole('article', { name: 'Switch Scene' });
     await expect.poll(() => card.evaluate((a) => getComputedStyle(a.lastElementChild!).opacity)).toBe('1');
     await check('guides_obs', size);
+
+    await go('/icons');
+    await page.getByRole('button', { name: 'Open Streaming essentials' }).click();
+    await page.getByRole('button', { name: 'Apply icon mic.png to a button' }).click();
+    await page.getByRole('dialog', { name: 'Apply icon to button' }).getByRole('button', { name: 'Streaming' }).click();
+    await page.getByRole('dialog', { name: 'Apply icon to button' }).getByRole('button', { name: 'Main' }).click();
+    await check('icons_apply', size);
+    await page.keyboard.press('Escape');
+    await go('/backgrounds');
+    await page.getByRole('button', { name: 'Delete Evening skyline backgrounds' }).click();
+    await check('backgrounds_delete_question', size);
+    await page.getByRole('button', { name: 'Cancel delete' }).click();
+    await page.getByRole('button', { name: 'Publish Evening skyline backgrounds' }).click();
+    await page.getByRole('dialog', { name: /Publish Background to Marketplace/ }).waitFor();
+    await check('backgrounds_publish', size);
+    await page.keyboard.press('Escape');
 
     await go('/profiles');
     await page.getByRole('button', { name: /Create Profile/ }).click();

@@ -12,7 +12,7 @@ import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { ContentUploadButton } from './ContentUploadButton';
 import { PublishContentDialog } from './PublishContentDialog';
-import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
+import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 export function BackgroundsPage({ connectionStatus }: ScreenProps) {
@@ -116,19 +116,17 @@ function BackgroundCard({
       onMouseLeave={() => setHover(false)}
       className="flex min-w-0 cursor-pointer flex-col rounded-lg border border-edge-subtle bg-surface-raised hover:border-amber-400"
     >
-      <div className="flex items-start gap-2 p-3">
-        <div className="flex h-12 w-12 shrink-0 items-center justify-center overflow-hidden rounded bg-black/30">
-          {first ? <AssetImage path={first} className="h-full w-full object-cover" /> : <ImageIcon size={20} aria-hidden className="text-gray-500" />}
-        </div>
-        <div className="min-w-0 flex-1">
-          <p className="truncate font-medium">{view.name}</p>
-          <p className="truncate text-xs text-gray-400">{view.author ? `by ${view.author}` : 'Background'}</p>
-        </div>
-        <div className="flex shrink-0 items-start gap-1">
-          <PublishOrIncluded uploaded={view.uploaded} name={view.name} onPublish={onPublish} />
-          <PackDeleteConfirm name={view.name} disabled={deleting} onDelete={onDelete} pageCount={pages ?? 0} />
-        </div>
-      </div>
+      <PackCardTop
+        thumb={first ? <AssetImage path={first} className="h-full w-full object-cover" /> : <ImageIcon size={20} aria-hidden className="text-gray-500" />}
+        name={view.name}
+        line={view.author ? `by ${view.author}` : 'Background'}
+        actions={
+          <>
+            <PublishOrIncluded uploaded={view.uploaded} name={view.name} onPublish={onPublish} />
+            <PackDeleteConfirm name={view.name} disabled={deleting} onDelete={onDelete} pageCount={pages ?? 0} />
+          </>
+        }
+      />
       <div className="grid grid-cols-2 border-t border-edge-subtle px-3 py-2 text-xs">
         <div>
           <p className="text-gray-500">Images</p>

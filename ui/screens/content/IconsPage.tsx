@@ -11,7 +11,7 @@ import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { ContentUploadButton } from './ContentUploadButton';
 import { PublishContentDialog } from './PublishContentDialog';
-import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
+import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 export function IconsPage({ connectionStatus }: ScreenProps) {
@@ -96,19 +96,17 @@ function IconPackCard({ pack, deleting, onOpen, onDelete, onPublish }: { pack: C
       onMouseLeave={() => setHover(false)}
       className="flex min-w-0 cursor-pointer flex-col rounded-lg border border-edge-subtle bg-surface-raised hover:border-amber-400"
     >
-      <div className="flex items-start gap-2 p-3">
-        <div className="flex h-12 w-12 shrink-0 items-center justify-center rounded bg-black/30">
-          {first ? <AssetImage path={first} className="max-h-full max-w-full object-contain" /> : <ImageIcon size={20} aria-hidden className="text-gray-500" />}
-        </div>
-        <div className="min-w-0 flex-1">
-          <p className="truncate font-medium">{view.name}</p>
-          <p className="truncate text-xs text-gray-400">{iconCountLine(view.assets.length, view.author, ' · by ')}</p>
-        </div>
-        <div className="flex shrink-0 items-start gap-1">
-          <PublishOrIncluded uploaded={view.uploaded} name={view.name} onPublish={onPublish} />
-          <PackDeleteConfirm name={view.name} disabled={deleting} onDelete={onDelete} />
-        </div>
-      </div>
+      <PackCardTop
+        thumb={first ? <AssetImage path={first} className="h-full w-full object-contain" /> : <ImageIcon size={20} aria-hidden className="text-gray-500" />}
+        name={view.name}
+        line={iconCountLine(view.assets.length, view.author, ' · by ')}
+        actions={
+          <>
+            <PublishOrIncluded uploaded={view.uploaded} name={view.name} onPublish={onPublish} />
+            <PackDeleteConfirm name={view.name} disabled={deleting} onDelete={onDelete} />
+          </>
+        }
+      />
       <div className="border-t border-edge-subtle px-3 py-2 text-xs">
         <p className="text-gray-500">Icons</p>
         <p>{view.assets.length}</p>
@@ -213,7 +211,7 @@ function IconTile({ path, disabled, onApply, onDelete }: { path: string; disable
         onClick={onApply}
         className="flex h-full w-full items-center justify-center rounded border border-edge-subtle bg-black/20 p-1 hover:border-amber-400 disabled:opacity-50"
       >
-        <AssetImage path={path} className="max-h-full max-w-full object-contain" />
+        <AssetImage path={path} className="h-full w-full object-contain" />
       </button>
       <button
         type="button"

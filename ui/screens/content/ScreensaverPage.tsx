@@ -11,7 +11,7 @@ import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { ContentUploadButton } from './ContentUploadButton';
 import { PublishContentDialog } from './PublishContentDialog';
-import { AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
+import { AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 const IDLE_OPTIONS: readonly { label: string; value: IdleTimeoutMinutes }[] = [
@@ -191,20 +191,18 @@ function ScreensaverCard({ item, active, deleting, onSelect, onDelete, onPublish
       onMouseLeave={() => setHover(false)}
       className={`flex min-w-0 cursor-pointer flex-col rounded-lg border bg-surface-raised ${active ? 'border-amber-400 ring-2 ring-amber-400' : 'border-edge-subtle hover:border-amber-400'}`}
     >
-      <div className="flex items-start gap-2 p-3">
-        <div className="flex h-12 w-12 shrink-0 items-center justify-center overflow-hidden rounded bg-black/30">
-          {video ? <video src={contentFileUrl(first)} muted preload="metadata" className="h-full w-full object-cover" /> : <AssetImage path={first} className="h-full w-full object-cover" />}
-        </div>
-        <div className="min-w-0 flex-1">
-          <p className="truncate font-medium">{view.name}</p>
-          <p className="truncate text-xs text-gray-400">{view.author ? `by ${view.author}` : 'Screensaver'}</p>
-          {active && <span className="rounded bg-amber-500 px-1.5 py-0.5 text-[10px] font-semibold text-black">Active</span>}
-        </div>
-        <div className="flex shrink-0 items-start gap-1">
-          <PublishOrIncluded uploaded={view.uploaded} name={view.name} onPublish={onPublish} />
-          <PackDeleteConfirm name={view.name} disabled={deleting} onDelete={onDelete} />
-        </div>
-      </div>
+      <PackCardTop
+        thumb={video ? <video src={contentFileUrl(first)} muted preload="metadata" className="h-full w-full object-cover" /> : <AssetImage path={first} className="h-full w-full object-cover" />}
+        name={view.name}
+        line={view.author ? `by ${view.author}` : 'Screensaver'}
+        badge={active && <span className="rounded bg-amber-500 px-1.5 py-0.5 text-[10px] font-semibold text-black">Active</span>}
+        actions={
+          <>
+            <PublishOrIncluded uploaded={view.uploaded} name={view.name} onPublish={onPublish} />
+            <PackDeleteConfirm name={view.name} disabled={deleting} onDelete={onDelete} />
+          </>
+        }
+      />
       <div className="border-t border-edge-subtle px-3 py-2 text-xs">
         <p className="text-gray-500">Type</p>
         <p>{video ? 'Video' : 'Image'}</p>

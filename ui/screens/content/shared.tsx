@@ -240,3 +240,25 @@ export function ApplyPanel({ label, heading, sub, onClose, children }: { label: 
     </DialogFrame>
   );
 }
+
+/**
+ * The top of a pack card: its picture with the card's controls beside it, then the name
+ * and a line under both, so a narrow column still shows the name.
+ */
+export function PackCardTop({ thumb, name, line, badge, actions }: { thumb: ReactNode; name: string; line: string; badge?: ReactNode; actions: ReactNode }) {
+  return (
+    <div className="space-y-2 p-3">
+      <div className="flex items-start justify-between gap-2">
+        <div className="flex h-12 w-12 shrink-0 items-center justify-center overflow-hidden rounded bg-black/30">{thumb}</div>
+        <div className="flex min-w-0 flex-wrap items-start justify-end gap-1">{actions}</div>
+      </div>
+      <div className="min-w-0">
+        <p title={name} className="truncate font-medium">
+          {name}
+        </p>
+        <p className="truncate text-xs text-gray-400">{line}</p>
+        {badge}
+      </div>
+    </div>
+  );
+}
