@@ -10,7 +10,7 @@ import { PublishDialog } from './PublishDialog';
 const PNG = 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGMQVDIGAACuAGcVHqFfAAAAAElFTkSuQmCC';
 const JPEG = 'data:image/jpeg;base64,/9j/4AAQ';
 
-function fakeMarketplace(overrides: Partial<Record<keyof MarketplaceClient, unknown>> = {}) {
+function fakeMarketplace(overrides: Partial<Record<keyof MarketplaceClient, ReturnType<typeof vi.fn>>> = {}) {
   const calls: string[] = [];
   const fn = <T,>(name: string, answer: T) => vi.fn(async (..._args: unknown[]) => (calls.push(name), answer));
   const client = {
