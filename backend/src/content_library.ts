@@ -61,6 +61,13 @@ export function isServedFileName(name: string): boolean {
   return isPlainName(name) && name !== PACK_FILE && path.extname(name).toLowerCase() in MEDIA_TYPES;
 }
 
+/** A file added to a pack under a name the pack holds already. */
+export class PackFileExists extends Error {
+  constructor(readonly fileName: string) {
+    super(`The pack holds "${fileName}" already`);
+  }
+}
+
 export class ContentLibrary {
   readonly root: string;
 
@@ -124,6 +131,38 @@ export class ContentLibrary {
     } finally {
       await fs.promises.rm(staging, { recursive: true, force: true });
     }
+    return this.find(type, id);
+  }
+
+  // Adds files to an installed pack, each written under a hidden name and then renamed, so a
+  // kill never leaves half a file listed. Null when there is no such pack.
+  async addFiles(type: ContentType, id: string, files: readonly PackFile[]): Promise<ContentItem | null> {
+    const pack = this.find(type, id);
+    if (!pack) return null;
+    const dir = path.join(this.root, type, id);
+    const present = new Set(fs.readdirSync(dir).map((n) => n.toLowerCase()));
+    for (const file of files) {
+      if (!isServedFileName(file.name)) throw new Error(`"${file.name}" cannot name a pack's file`);
+      if (present.has(file.name.toLowerCase())) throw new PackFileExists(file.name);
+    }
+    for (const file of files) {
+      const staging = path.join(dir, INSTALLING + randomBytes(8).toString("hex"));
+      try {
+        await fs.promises.writeFile(staging, file.data, { flag: "wx" });
+        await fs.promises.rename(staging, path.join(dir, file.name));
+      } finally {
+        await fs.promises.rm(staging, { force: true });
+      }
+    }
+    return this.find(type, id);
+  }
+
+  /** Removes one file of a pack; the pack as it is then, or null when there is no such file. */
+  async removeFile(type: ContentType, id: string, name: string): Promise<ContentItem | null> {
+    if (!this.find(type, id) || !isServedFileName(name)) return null;
+    const served = this.servedFile(type, id, name);
+    if (!served) return null;
+    await fs.promises.rm(served.file);
     return this.find(type, id);
   }
 

@@ -36,6 +36,8 @@ export interface ContentUpload {
   id: string;
   meta: PackMeta;
   files: PackFile[];
+  /** The files go into the installed pack `id`. */
+  target: boolean;
 }
 
 // The last part of a path given as the name, split at "/" or "\".
@@ -133,8 +135,12 @@ function packId(files: readonly PackFile[]): string {
 export async function contentUpload(payload: Incoming<InstallLocalPayload>): Promise<ContentUpload> {
   const type = payload.type;
   if (!isContentType(type)) throw new RequestError(`Unknown content type; use one of ${CONTENT_TYPES.join(", ")}`);
-  if (payload.packId !== undefined) throw new RequestError("Adding files to an installed pack is not available");
+  if (payload.packId !== undefined && (typeof payload.packId !== "string" || !isPlainName(payload.packId))) {
+    throw new RequestError("Content pack not found");
+  }
   const files = await uploadFiles(type, payload);
   const meta: PackMeta = { name: packName(type, payload.displayName, files), tags: tagList(payload.tags), source: UPLOAD_SOURCE };
-  return { type, id: packId(files), meta, files };
+  // Files for an installed pack go into it; its id is the one given.
+  if (typeof payload.packId === "string") return { type, id: payload.packId, meta, files, target: true };
+  return { type, id: packId(files), meta, files, target: false };
 }

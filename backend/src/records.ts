@@ -44,10 +44,14 @@ export interface Records {
   devices: Device[];
   eliteJournalPath: string | null;
   windowPresets: WindowPreset[];
+  screensaver: wire.ScreensaverConfig;
 }
 
+const DEFAULT_SCREENSAVER: wire.ScreensaverConfig = { idleTimeoutMinutes: null, screensaverAssetId: null };
+const IDLE_MINUTES: readonly unknown[] = [null, 1, 2, 5, 10];
+
 export function emptyRecords(): Records {
-  return { profiles: [], pages: [], buttons: [], repos: [], activeRepoId: null, devices: [], eliteJournalPath: null, windowPresets: [] };
+  return { profiles: [], pages: [], buttons: [], repos: [], activeRepoId: null, devices: [], eliteJournalPath: null, windowPresets: [], screensaver: { ...DEFAULT_SCREENSAVER } };
 }
 
 export function isObject(value: unknown): value is Fields {
@@ -88,5 +92,10 @@ export function normaliseRecords(raw: unknown): Records {
   records.devices = listOf(src.devices, hasId) as Device[];
   records.eliteJournalPath = typeof src.eliteJournalPath === "string" ? src.eliteJournalPath : null;
   records.windowPresets = listOf(src.windowPresets, hasId).map((p) => ({ ...p, name: typeof p.name === "string" ? p.name : "" }));
+  const saver = isObject(src.screensaver) ? src.screensaver : {};
+  records.screensaver = {
+    idleTimeoutMinutes: IDLE_MINUTES.includes(saver.idleTimeoutMinutes) ? (saver.idleTimeoutMinutes as wire.IdleTimeoutMinutes) : null,
+    screensaverAssetId: typeof saver.screensaverAssetId === "string" ? saver.screensaverAssetId : null,
+  };
   return records;
 }

@@ -62,7 +62,7 @@ export class RecordsWriter {
       parts.push(tail);
       bytes += tail.length;
     }
-    const rest = `  "activeRepoId": ${JSON.stringify(records.activeRepoId)},\n  "eliteJournalPath": ${JSON.stringify(records.eliteJournalPath)}\n}\n`;
+    const rest = `  "activeRepoId": ${JSON.stringify(records.activeRepoId)},\n  "eliteJournalPath": ${JSON.stringify(records.eliteJournalPath)},\n  "screensaver": ${JSON.stringify(records.screensaver)}\n}\n`;
     parts.push(rest);
     bytes += Buffer.byteLength(rest);
     return { text: parts.join(""), bytes };

@@ -93,7 +93,8 @@ describe("an uploaded background", () => {
       ["a name that is only a folder", { type: "backgrounds", filename: "C:\\pictures\\", fileBase64: b64(PNG) }, /cannot name a file/],
       ["two files as one background", { type: "backgrounds", files: [{ filename: "a.png", fileBase64: b64(PNG) }, { filename: "b.png", fileBase64: b64(PNG) }] }, /Only one file can be uploaded as a background/],
       ["one file twice", { type: "iconpacks", files: [{ filename: "a.png", fileBase64: b64(PNG) }, { filename: "A.PNG", fileBase64: b64(PNG) }] }, /given twice/],
-      ["files into a pack", { type: "iconpacks", packId: "x", files: [{ filename: "a.png", fileBase64: b64(PNG) }] }, /not available/],
+      ["files into a pack that is not there", { type: "iconpacks", packId: "x", files: [{ filename: "a.png", fileBase64: b64(PNG) }] }, /Content pack not found/],
+      ["files into a pack named as a path", { type: "iconpacks", packId: "../backgrounds", files: [{ filename: "a.png", fileBase64: b64(PNG) }] }, /Content pack not found/],
     ];
     for (const [what, payload, error] of cases) {
       const ack = await install(payload);
@@ -188,5 +189,74 @@ describe("the message limit of each request", () => {
     assert.match(messageProblem(padded("content:install-local", 230 * MB)) ?? "", /larger than content:install-local/);
     assert.match(messageProblem(Buffer.alloc(33 * MB)) ?? "", /binary message/);
     assert.equal(messageProblem(Buffer.alloc(10)), null);
+  });
+});
+
+describe("the files of an installed pack", () => {
+  test("are added to it and removed one by one, each change answered with the pack as it is then", async () => {
+    const pack = (await install({ type: "iconpacks", files: [{ filename: "a.png", fileBase64: b64(PNG) }], displayName: "Mine", tags: ["x"] })).item;
+    const added = await install({ type: "iconpacks", packId: pack.id, files: [{ filename: "b.gif", fileBase64: b64(GIF) }, { filename: "c.jpg", fileBase64: b64(JPEG) }] });
+    assert.equal(added.success, true, added.error);
+    assert.deepEqual(added.item, { ...pack, assetPaths: ["a.png", "b.gif", "c.jpg"].map((f) => `iconpacks/${pack.id}/${f}`) });
+    assert.deepEqual(Buffer.from(await (await fetch(`${backend.url}/content/iconpacks/${pack.id}/b.gif`)).arrayBuffer()), GIF);
+
+    // A name the pack holds already is refused whole: nothing of that request is written.
+    const clash = await install({ type: "iconpacks", packId: pack.id, files: [{ filename: "d.png", fileBase64: b64(PNG) }, { filename: "A.png", fileBase64: b64(PNG) }] });
+    assert.match(clash.error ?? "", /holds "A.png" already/);
+    assert.deepEqual(fs.readdirSync(path.join(dataDir, "content", "iconpacks", pack.id)).sort(), ["a.png", "b.gif", "c.jpg", "pack.json"]);
+
+    const removed = await request(client, "content:delete-asset", { type: "iconpacks", packId: pack.id, assetFilename: "b.gif" });
+    assert.equal(removed.success, true, removed.error);
+    assert.deepEqual(removed.item.assetPaths, [`iconpacks/${pack.id}/a.png`, `iconpacks/${pack.id}/c.jpg`]);
+    assert.equal((await fetch(`${backend.url}/content/iconpacks/${pack.id}/b.gif`)).status, 404);
+
+    for (const [payload, error] of [
+      [{ type: "iconpacks", packId: pack.id, assetFilename: "b.gif" }, /holds no file "b.gif"/],
+      [{ type: "iconpacks", packId: pack.id, assetFilename: "pack.json" }, /holds no file/],
+      [{ type: "iconpacks", packId: pack.id, assetFilename: "../a.png" }, /holds no file/],
+      [{ type: "iconpacks", packId: "missing", assetFilename: "a.png" }, /Content pack not found/],
+      [{ type: "backgrounds", packId: pack.id, assetFilename: "a.png" }, /Content pack not found/],
+    ] as const) {
+      const ack = await request(client, "content:delete-asset", payload);
+      assert.equal(ack.success, false);
+      assert.match(ack.error ?? "", error);
+    }
+    assert.ok(fs.existsSync(path.join(dataDir, "content", "iconpacks", pack.id, "pack.json")));
+  });
+});
+
+describe("the screensaver settings", () => {
+  test("start off, are kept as given across a restart, and refuse values the devices cannot use", async () => {
+    const own = makeDataDir();
+    let other = await startBackend({ dataDir: own });
+    let socket = await connectClient(other.url, { origin: "app://localhost" });
+    try {
+      assert.deepEqual(await request(socket, "screensaver:config:get", {}), { success: true, config: { idleTimeoutMinutes: null, screensaverAssetId: null } });
+      const saver = (await request(socket, "content:install-local", { type: "screensavers", filename: "calm.gif", fileBase64: b64(GIF) })).item;
+      const config = { idleTimeoutMinutes: 5, screensaverAssetId: saver.id };
+      assert.deepEqual(await request(socket, "screensaver:config:update", config), { success: true, config });
+      for (const [payload, error] of [
+        [{ idleTimeoutMinutes: 3, screensaverAssetId: null }, /idleTimeoutMinutes/],
+        [{ idleTimeoutMinutes: "5", screensaverAssetId: null }, /idleTimeoutMinutes/],
+        [{ screensaverAssetId: null }, /idleTimeoutMinutes/],
+        [{ idleTimeoutMinutes: 1, screensaverAssetId: "../x" }, /screensaverAssetId/],
+        [{ idleTimeoutMinutes: 1, screensaverAssetId: 7 }, /screensaverAssetId/],
+      ] as const) {
+        const ack = await request(socket, "screensaver:config:update", payload);
+        assert.match(ack.error ?? "", error, JSON.stringify(payload));
+      }
+      socket.close();
+      await other.stop();
+      other = await startBackend({ dataDir: own });
+      socket = await connectClient(other.url, { origin: "app://localhost" });
+      assert.deepEqual((await request(socket, "screensaver:config:get", {})).config, config);
+
+      // The screensaver shown goes with its pack; the idle time stays.
+      assert.equal((await request(socket, "content:delete", { type: "screensavers", id: saver.id })).success, true);
+      assert.deepEqual((await request(socket, "screensaver:config:get", {})).config, { idleTimeoutMinutes: 5, screensaverAssetId: null });
+    } finally {
+      socket.close();
+      await other.stop();
+    }
   });
 });

@@ -58,8 +58,8 @@ function inShell(): FakeBridge {
 beforeAll(async () => {
   // What loads on first use, loaded once so that fake timers need not wait for files.
   await Promise.all([
-    import('./PendingScreen'),
     import('../screens/decks/DashboardPage'),
+    import('../screens/help/WhatsNewPage'),
     import('../core/shell/event'),
     import('../core/shell/deepLink'),
   ]);
@@ -100,9 +100,9 @@ describe('the root', () => {
     renderRoot({}, { route: '/no/such/screen' });
     await pastSplash();
     expect(screen.getByRole('heading', { name: 'Dashboard' })).toBeTruthy();
-    fireEvent.click(screen.getByRole('link', { name: 'Icons' }));
+    fireEvent.click(screen.getByRole('link', { name: "What's New" }));
     await act(async () => {});
-    expect(screen.getByRole('heading', { name: 'Icons' })).toBeTruthy();
+    expect(screen.getByRole('heading', { level: 1, name: "What's New" })).toBeTruthy();
     const content = document.querySelector('[data-route-fade]') as HTMLElement;
     expect(content.style.opacity).toBe('0');
     await advance(70);

@@ -1,6 +1,5 @@
-// The routes table: each path and the screen it loads on first visit. A screen
-// area replaces its row's stand-in with its own screen; any path not listed
-// shows the dashboard. Every screen gets the link's status.
+// The routes table: each path and the screen it loads on first visit; any path
+// not listed shows the dashboard. Every screen gets the link's status.
 import { lazy, type ComponentType } from 'react';
 import type { ScreenProps } from '../wiring/screenProps';
 import { ONBOARDING_TOUR } from './tour';
@@ -8,15 +7,6 @@ import { ONBOARDING_TOUR } from './tour';
 export interface AppRoute {
   path: string;
   screen: ComponentType<ScreenProps>;
-}
-
-const Pending = lazy(() => import('./PendingScreen'));
-
-// A screen not built yet: its frame and title, loaded like any screen.
-function pending(title: string): ComponentType<ScreenProps> {
-  const Screen = (props: ScreenProps) => <Pending title={title} {...props} />;
-  Screen.displayName = `Pending(${title})`;
-  return Screen;
 }
 
 const DashboardPage = lazy(() => import('../screens/decks/DashboardPage').then((m) => ({ default: m.DashboardPage })));
@@ -28,6 +18,9 @@ const IntegrationGuidesPage = lazy(() => import('../screens/help/IntegrationGuid
 const WindowPresetsPage = lazy(() => import('../screens/presets/WindowPresetsPage').then((m) => ({ default: m.WindowPresetsPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
 const MarketplacePage = lazy(() => import('../screens/marketplace/MarketplacePage').then((m) => ({ default: m.MarketplacePage })));
+const IconsPage = lazy(() => import('../screens/content/IconsPage').then((m) => ({ default: m.IconsPage })));
+const BackgroundsPage = lazy(() => import('../screens/content/BackgroundsPage').then((m) => ({ default: m.BackgroundsPage })));
+const ScreensaverPage = lazy(() => import('../screens/content/ScreensaverPage').then((m) => ({ default: m.ScreensaverPage })));
 const Settings = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 // "Restart Tour" is offered once there is a tour to restart.
 const SettingsScreen = (props: ScreenProps) => <Settings {...props} tourAvailable={ONBOARDING_TOUR !== null} />;
@@ -38,9 +31,9 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/profiles/:profileId', screen: ProfileDetailPage },
   { path: '/profiles/:profileId/pages/:pageId', screen: PageEditorRoute },
   { path: '/devices', screen: DevicesPage },
-  { path: '/icons', screen: pending('Icons') },
-  { path: '/backgrounds', screen: pending('Backgrounds') },
-  { path: '/screensaver', screen: pending('Screensaver') },
+  { path: '/icons', screen: IconsPage },
+  { path: '/backgrounds', screen: BackgroundsPage },
+  { path: '/screensaver', screen: ScreensaverPage },
   { path: '/window-presets', screen: WindowPresetsPage },
   { path: '/marketplace', screen: MarketplacePage },
   { path: '/guides', screen: IntegrationGuidesPage },

@@ -109,6 +109,14 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     const chrome = { processName: 'chrome.exe', title: 'Stream dashboard — Google Chrome', monitorIndex: 0, x: 0, y: 0, w: 1920, h: 1080, chromeData: { tabs: ['https://dashboard.example/live'] } };
     const obs = { processName: 'obs64.exe', title: 'OBS 30.2.0 - Profile: Main - Scenes: Live', monitorIndex: 1, displayNumber: 2, x: 1920, y: 0, w: 1920, h: 1080 };
     await stack.request('window:save-preset', { id: preset.id, snapshot: [chrome, obs] });
+    // One uploaded pack of each kind, with names longer than a narrow card holds.
+    const dot = 'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGMQVDIGAACuAGcVHqFfAAAAAElFTkSuQmCC';
+    for (const type of ['backgrounds', 'screensavers'] as const) {
+      const made = await stack.request('content:install-local', { type, filename: `${type}.png`, fileBase64: dot, displayName: `Evening skyline ${type}`, tags: ['city'] });
+      if (!made.success) throw new Error(made.error);
+    }
+    const icons = await stack.request('content:install-local', { type: 'iconpacks', files: [{ filename: 'mic.png', fileBase64: dot }], displayName: 'Streaming essentials', tags: ['obs'] });
+    if (!icons.success) throw new Error(icons.error);
   }, 120000);
   afterAll(async () => {
     await stack?.stop();
@@ -162,6 +170,9 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       ['long_names', `/profiles/${longProfileId}`],
       ['long_names_editor', `/profiles/${longProfileId}/pages/${longPageId}`],
       ['window_presets', '/window-presets'],
+      ['icons', '/icons'],
+      ['backgrounds', '/backgrounds'],
+      ['screensaver', '/screensaver'],
       ['settings_general', '/settings'],
     ] as const) {
       await go(at);
@@ -191,6 +202,22 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     await preset.getByRole('button', { name: 'Capture' }).focus();
     await preset.getByRole('button', { name: 'Expand Chrome tabs' }).click();
     await check('window_presets_unfolded', size);
+
+    await go('/icons');
+    await page.getByRole('button', { name: 'Open Streaming essentials' }).click();
+    await page.getByRole('button', { name: 'Apply icon mic.png to a button' }).click();
+    await page.getByRole('dialog', { name: 'Apply icon to button' }).getByRole('button', { name: 'Streaming' }).click();
+    await page.getByRole('dialog', { name: 'Apply icon to button' }).getByRole('button', { name: 'Main' }).click();
+    await check('icons_apply', size);
+    await page.keyboard.press('Escape');
+    await go('/backgrounds');
+    await page.getByRole('button', { name: 'Delete Evening skyline backgrounds' }).click();
+    await check('backgrounds_delete_question', size);
+    await page.getByRole('button', { name: 'Cancel delete' }).click();
+    await page.getByRole('button', { name: 'Publish Evening skyline backgrounds' }).click();
+    await page.getByRole('dialog', { name: /Publish Background to Marketplace/ }).waitFor();
+    await check('backgrounds_publish', size);
+    await page.keyboard.press('Escape');
 
     await go('/profiles');
     await page.getByRole('button', { name: /Create Profile/ }).click();

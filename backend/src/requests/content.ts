@@ -1,7 +1,9 @@
-// content:* requests: the installed content packs by type, packs the user uploads, removing
-// a pack, and how many pages show a background pack.
+// content:* requests: the installed content packs by type, packs the user uploads (or files
+// added to one), removing a pack or one of its files, how many pages show a background pack;
+// and the global screensaver settings.
 
-import { ContentLibrary, CONTENT_TYPES, isContentType, isPlainName } from "../content_library";
+import type { IdleTimeoutMinutes, ScreensaverConfig } from "../../../protocol";
+import { ContentLibrary, CONTENT_TYPES, PackFileExists, isContentType, isPlainName } from "../content_library";
 import { contentUpload } from "../content_uploads";
 import { RecordStore } from "../record_store";
 import { isObject } from "../records";
@@ -14,6 +16,16 @@ const BACKGROUND_PATH = /^(?:https?:\/\/[^/]+\/content\/)?\/?backgrounds\/([^/]+
 export function backgroundPackOf(background: unknown): string | null {
   if (!isObject(background) || background.type !== "url" || typeof background.value !== "string") return null;
   return BACKGROUND_PATH.exec(background.value)?.[1] ?? null;
+}
+
+const IDLE_MINUTES: readonly IdleTimeoutMinutes[] = [null, 1, 2, 5, 10];
+
+function screensaverConfig(payload: Record<string, unknown>): ScreensaverConfig {
+  const idle = payload.idleTimeoutMinutes;
+  if (!IDLE_MINUTES.includes(idle as IdleTimeoutMinutes)) throw new RequestError("idleTimeoutMinutes must be null, 1, 2, 5 or 10");
+  const asset = payload.screensaverAssetId;
+  if (asset !== null && (typeof asset !== "string" || !isPlainName(asset))) throw new RequestError("screensaverAssetId must be a pack id or null");
+  return { idleTimeoutMinutes: idle as IdleTimeoutMinutes, screensaverAssetId: asset };
 }
 
 export function contentHandlers(library: ContentLibrary, store: RecordStore): RequestHandlers {
@@ -30,6 +42,16 @@ export function contentHandlers(library: ContentLibrary, store: RecordStore): Re
     // A pack that holds the very same files already is named instead of installed twice.
     "content:install-local": async (payload) => {
       const upload = await contentUpload(payload);
+      if (upload.target) {
+        try {
+          const changed = await library.addFiles(upload.type, upload.id, upload.files);
+          if (!changed) throw new RequestError("Content pack not found");
+          return { success: true, item: changed };
+        } catch (err) {
+          if (err instanceof PackFileExists) throw new RequestError(err.message);
+          throw err;
+        }
+      }
       const item = await library.installPack(upload.type, upload.id, upload.meta, upload.files);
       if (item) return { success: true, item };
       const existingName = library.find(upload.type, upload.id)?.name ?? upload.meta.name;
@@ -41,7 +63,33 @@ export function contentHandlers(library: ContentLibrary, store: RecordStore): Re
       const type = contentType(payload.type);
       const id = requireText(payload, "id", "Pack id");
       if (!isPlainName(id) || !(await library.removePack(type, id))) throw new RequestError("Content pack not found");
+      // A removed screensaver is no longer the one shown.
+      if (type === "screensavers" && store.data.screensaver.screensaverAssetId === id) {
+        await store.transact((records) => {
+          records.screensaver = { ...records.screensaver, screensaverAssetId: null };
+        });
+      }
       return { success: true };
+    },
+
+    "content:delete-asset": async (payload) => {
+      const type = contentType(payload.type);
+      const packId = requireText(payload, "packId", "Pack id");
+      const name = requireText(payload, "assetFilename", "File name");
+      if (!isPlainName(packId) || !library.find(type, packId)) throw new RequestError("Content pack not found");
+      const item = await library.removeFile(type, packId, name);
+      if (!item) throw new RequestError(`The pack holds no file "${name}"`);
+      return { success: true, item };
+    },
+
+    "screensaver:config:get": () => ({ success: true, config: store.data.screensaver }),
+
+    "screensaver:config:update": async (payload) => {
+      const config = screensaverConfig(payload);
+      await store.transact((records) => {
+        records.screensaver = config;
+      });
+      return { success: true, config };
     },
 
     "content:get-background-usage": (payload) => {

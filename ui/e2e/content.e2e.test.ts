@@ -1,0 +1,250 @@
+// The Icons, Backgrounds and Screensaver pages in Chromium against the real backend,
+// as a new user meets them: files picked in the browser's chooser become packs that are
+// listed, applied (an icon to a button, a background to a page, a screensaver with an
+// idle time), deleted and found gone where they were used; a malformed pack record
+// costs only its card; everything is still there after a reload.
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { ContentItem, ContentType } from '../../protocol';
+import { CONTENT_BASE_URL } from '../core/services/ContentClient';
+import { missingPart, openUi, startStack, type Stack } from './harness';
+
+// Room well beyond the poll's 1 s default for requests and redraws on a busy machine.
+const SETTLED = { timeout: 15000 };
+const SPLASH_AND_LOAD_MS = 60000;
+
+// 1 x 1 PNGs of different colours, so no two files are the same.
+const PNGS = [
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGMQVDIGAACuAGcVHqFfAAAAAElFTkSuQmCC',
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGOYqWQMAAJGAO+j+L/5AAAAAElFTkSuQmCC',
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNgaGAAAAGEAIGHzF3bAAAAAElFTkSuQmCC',
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNg+M8AAAICAQCWb4rSAAAAAElFTkSuQmCC',
+];
+const png = (name: string, which: number) => ({ name, mimeType: 'image/png', buffer: Buffer.from(PNGS[which], 'base64') });
+
+let stack: Stack;
+let page: Page;
+let profileId: string;
+let mainPageId: string;
+let mutePlacementId: string;
+const problems: string[] = [];
+
+async function packs(type: ContentType): Promise<ContentItem[]> {
+  const ack = await stack.request('content:list', { type });
+  if (!ack.success) throw new Error(ack.error);
+  return (ack.data as Record<string, ContentItem[]>)[type] ?? [];
+}
+async function storedPage(pageId = mainPageId): Promise<{ background?: unknown; buttons: { id: string; button: Record<string, unknown> }[] }> {
+  const ack = await stack.request('page:get', { pageId });
+  if (!ack.success) throw new Error(ack.error);
+  return ack.page as never;
+}
+async function screensaverConfig() {
+  const ack = await stack.request('screensaver:config:get', {});
+  if (!ack.success) throw new Error(ack.error);
+  return ack.config;
+}
+/** Whether the page can still show a file of a pack, as its cards and buttons would, past the browser's cache. */
+function shows(assetPath: string): Promise<boolean> {
+  return page.evaluate(
+    (src) =>
+      new Promise<boolean>((resolve) => {
+        const img = new Image();
+        img.onload = () => resolve(true);
+        img.onerror = () => resolve(false);
+        img.src = `${src}?at=${Date.now()}`;
+      }),
+    CONTENT_BASE_URL + assetPath,
+  );
+}
+
+/** Picks files in the browser's chooser that the button opens. */
+async function pick(button: ReturnType<Page['getByRole']>, files: ReturnType<typeof png>[]): Promise<void> {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), button.click()]);
+  await chooser.setFiles(files);
+}
+
+async function fillDetails(name: string | null, tags: string): Promise<void> {
+  const form = page.getByRole('group', { name: 'Upload details form' });
+  await form.waitFor();
+  if (name !== null) await form.getByLabel('Name').fill(name);
+  const confirm = form.getByRole('button', { name: 'Confirm Upload' });
+  // No upload without a tag.
+  expect(await confirm.isDisabled()).toBe(true);
+  await form.getByLabel(/Tags/).fill(tags);
+  await confirm.click();
+}
+
+describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
+  beforeAll(async () => {
+    stack = await startStack({ name: 'content' });
+    page = stack.page;
+    await page.setViewportSize({ width: 1280, height: 800 });
+    page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
+    page.on('console', (msg) => {
+      // A removed file that a page or button still names answers 404; the picture fades instead.
+      if (msg.type() === 'error' && !/favicon\.ico|404/.test(msg.text())) problems.push(`console: ${msg.text()}`);
+    });
+    const made = await stack.request('profile:create', { name: 'Streaming' });
+    if (!made.success) throw new Error(made.error);
+    profileId = made.profile.id;
+    for (const name of ['Main', 'Chat']) {
+      const created = await stack.request('page:create', { profileId, name });
+      if (!created.success) throw new Error(created.error);
+      mainPageId ??= created.page.id;
+    }
+    const button = await stack.request('button:create', { profileId, name: 'Mute', color: '#3366CC', action: 'key_binding', actionConfig: { keyCombo: '' } });
+    if (!button.success) throw new Error(button.error);
+    await stack.request('page:addButton', { pageId: mainPageId, button: button.button, position: { x: 0, y: 0 }, size: { width: 20, height: 20 } });
+    mutePlacementId = (await storedPage()).buttons[0].id;
+  }, 120000);
+  afterAll(async () => {
+    await stack?.stop();
+  });
+
+  it('makes an icon pack, adds and deletes icons, applies one to a button and deletes the pack', async () => {
+    await openUi(page, '/icons');
+    await page.getByText('No icon packs installed').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+
+    await pick(page.getByRole('button', { name: 'Upload your own icon pack' }), [png('mic.png', 0), png('cam.png', 1)]);
+    await fillDetails(null, 'gaming, , obs');
+    await page.getByText('"My Icon Pack" installed successfully.').waitFor(SETTLED);
+    const card = page.getByRole('button', { name: 'Open My Icon Pack' });
+    await card.getByText('2 icons').waitFor();
+    const [pack] = await packs('iconpacks');
+    expect(pack).toMatchObject({ name: 'My Icon Pack', source: 'local-upload', tags: ['gaming', 'obs'] });
+
+    await card.click();
+    await page.getByRole('heading', { name: 'My Icon Pack' }).waitFor();
+    await pick(page.getByRole('button', { name: 'Upload your own icon pack' }).filter({ hasText: 'Add Icons' }), [png('chat.png', 2)]);
+    await page.getByText('"My Icon Pack" updated successfully.').waitFor(SETTLED);
+    await page.getByText('3 icons').waitFor();
+    await stack.shot('content_icon_pack');
+
+    await page.getByRole('button', { name: 'Apply icon cam.png to a button' }).click();
+    const dialog = page.getByRole('dialog', { name: 'Apply icon to button' });
+    await dialog.getByRole('button', { name: 'Streaming' }).click();
+    await dialog.getByRole('button', { name: 'Main' }).click();
+    await dialog.getByRole('button', { name: 'Mute' }).click();
+    await expect.poll(async () => (await storedPage()).buttons.find((b) => b.id === mutePlacementId)?.button, SETTLED).toMatchObject({
+      name: 'Mute',
+      color: '#3366CC',
+      background: { type: 'image', value: `${CONTENT_BASE_URL}iconpacks/${pack.id}/cam.png` },
+    });
+    expect(await shows(`iconpacks/${pack.id}/cam.png`)).toBe(true);
+    await dialog.getByRole('button', { name: 'Done' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    // The icon's trash mark sits on the tile and shows on hover.
+    await page.getByRole('button', { name: 'Apply icon mic.png to a button' }).hover();
+    await page.getByRole('button', { name: 'Delete icon mic.png' }).click();
+    await page.getByRole('button', { name: 'Confirm delete icon mic.png' }).click();
+    await page.getByText('2 icons').waitFor(SETTLED);
+    expect((await packs('iconpacks'))[0].assetPaths?.map((p) => p.split('/').pop())).toEqual(expect.arrayContaining(['cam.png', 'chat.png']));
+    expect(await shows(`iconpacks/${pack.id}/mic.png`)).toBe(false);
+
+    await page.getByRole('button', { name: 'Back to icon packs' }).click();
+    await card.getByText('2 icons').waitFor();
+    // The trash mark asks first and never opens the card.
+    await card.getByRole('button', { name: 'Delete My Icon Pack' }).click();
+    expect(await page.getByRole('button', { name: 'Back to icon packs' }).count()).toBe(0);
+    await page.getByRole('group', { name: 'Confirm delete My Icon Pack' }).getByRole('button', { name: 'Confirm delete' }).click();
+    await page.getByText('No icon packs installed').waitFor(SETTLED);
+    expect(await packs('iconpacks')).toEqual([]);
+    expect(await shows(`iconpacks/${pack.id}/cam.png`)).toBe(false);
+
+    await page.reload();
+    await page.getByText('No icon packs installed').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    expect(problems).toEqual([]);
+  });
+
+  it('uploads a background, applies it to a page, counts its pages and deletes it', async () => {
+    await openUi(page, '/backgrounds');
+    await page.getByText('No backgrounds installed').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    await pick(page.getByRole('button', { name: 'Upload your own background' }), [png('sunset.final.png', 3)]);
+    const form = page.getByRole('group', { name: 'Upload details form' });
+    await form.waitFor();
+    expect(await form.getByLabel('Name').inputValue()).toBe('sunset.final');
+    await fillDetails('Sunset', 'calm');
+    await page.getByText('"Sunset" installed successfully.').waitFor(SETTLED);
+    const card = page.getByRole('button', { name: 'Apply Sunset' });
+    // Not counted yet: uploaded after the last load.
+    await card.getByText('—').waitFor();
+    const [pack] = await packs('backgrounds');
+
+    await card.click();
+    const dialog = page.getByRole('dialog', { name: 'Apply background to page' });
+    await dialog.getByRole('button', { name: 'Streaming' }).click();
+    await dialog.getByRole('button', { name: 'Main' }).click();
+    await expect.poll(async () => (await storedPage()).background, SETTLED).toEqual({ type: 'url', value: `backgrounds/${pack.id}/sunset.final.png` });
+    await dialog.getByRole('button', { name: 'Main' }).getByText('Main').waitFor();
+    expect(await shows(`backgrounds/${pack.id}/sunset.final.png`)).toBe(true);
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+
+    await page.reload();
+    await card.getByText('1 pg').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    await stack.shot('content_backgrounds');
+    await card.getByRole('button', { name: 'Delete Sunset' }).click();
+    const question = page.getByRole('group', { name: 'Confirm delete Sunset' });
+    await question.getByText('Used on 1 page').waitFor();
+    await question.getByRole('button', { name: 'Confirm delete' }).click();
+    await page.getByText('No backgrounds installed').waitFor(SETTLED);
+    expect(await packs('backgrounds')).toEqual([]);
+    expect(await shows(`backgrounds/${pack.id}/sunset.final.png`)).toBe(false);
+    expect(problems).toEqual([]);
+  });
+
+  it('keeps the idle time and the chosen screensaver, and forgets a deleted one', async () => {
+    await openUi(page, '/screensaver');
+    const idle = page.getByRole('radiogroup', { name: 'Idle timeout' });
+    await page.getByText('No screensavers installed').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    await pick(page.getByRole('button', { name: 'Upload your own screensaver' }), [png('stars.png', 1)]);
+    await fillDetails(null, 'night');
+    await page.getByText('"stars" installed successfully.').waitFor(SETTLED);
+    const card = page.getByRole('button', { name: 'Use stars' });
+    await card.getByText('Image').waitFor();
+    const [pack] = await packs('screensavers');
+
+    await idle.getByRole('radio', { name: '5 min' }).click();
+    await expect.poll(screensaverConfig, SETTLED).toEqual({ idleTimeoutMinutes: 5, screensaverAssetId: null });
+    await card.click();
+    await card.getByText('Active').waitFor();
+    await expect.poll(screensaverConfig, SETTLED).toEqual({ idleTimeoutMinutes: 5, screensaverAssetId: pack.id });
+
+    await page.reload();
+    await card.getByText('Active').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    expect(await idle.getByRole('radio', { name: '5 min' }).getAttribute('aria-checked')).toBe('true');
+    await stack.shot('content_screensaver');
+
+    // Off keeps the chosen screensaver.
+    await idle.getByRole('radio', { name: 'Off' }).click();
+    await expect.poll(screensaverConfig, SETTLED).toEqual({ idleTimeoutMinutes: null, screensaverAssetId: pack.id });
+    await card.getByRole('button', { name: 'Delete stars' }).click();
+    await page.getByRole('group', { name: 'Confirm delete stars' }).getByRole('button', { name: 'Confirm delete' }).click();
+    await page.getByText('No screensavers installed').waitFor(SETTLED);
+    await expect.poll(screensaverConfig, SETTLED).toEqual({ idleTimeoutMinutes: null, screensaverAssetId: null });
+    await page.reload();
+    await page.getByText('No screensavers installed').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    expect(await idle.getByRole('radio', { name: 'Off' }).getAttribute('aria-checked')).toBe('true');
+    expect(problems).toEqual([]);
+  });
+
+  it.each([
+    ['/icons', 'iconpacks', 'Open Good'],
+    ['/backgrounds', 'backgrounds', 'Apply Good'],
+    ['/screensaver', 'screensavers', 'Use Good'],
+  ] as const)('on %s a malformed pack record costs only its card', async (at, type, goodCard) => {
+    const good = { id: 'good', name: 'Good', type, source: 'local-upload', assetPaths: [`${type}/good/a.png`] };
+    // No id, and a name that is no text.
+    const bad = { name: { text: 'Broken' }, type, assetPaths: [`${type}/bad/b.png`] };
+    await stack.script('content:list', { success: true, data: { [type]: [bad, good] } } as never, true);
+    await page.setViewportSize({ width: 800, height: 600 });
+    await openUi(page, at);
+    await page.getByRole('button', { name: goodCard }).waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    await page.getByText('This item cannot be shown.').waitFor();
+    expect(await page.getByRole('button', { name: `Upload your own` }).first().isEnabled()).toBe(true);
+    await stack.shot(`content_malformed_${type}_800x600`);
+    await page.setViewportSize({ width: 1280, height: 800 });
+  });
+});
