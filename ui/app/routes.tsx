@@ -10,7 +10,10 @@ export interface AppRoute {
 }
 
 const DashboardPage = lazy(() => import('../screens/decks/DashboardPage').then((m) => ({ default: m.DashboardPage })));
-const ProfilesPage = lazy(() => import('../screens/decks/ProfilesPage').then((m) => ({ default: m.ProfilesPage })));
+const Profiles = lazy(() => import('../screens/decks/ProfilesPage').then((m) => ({ default: m.ProfilesPage })));
+const PublishDialog = lazy(() => import('../screens/content/PublishDialog').then((m) => ({ default: m.PublishDialog })));
+// The profile cards publish through the content area's dialog.
+const ProfilesPage = (props: ScreenProps) => <Profiles {...props} publishDialog={PublishDialog} />;
 const ProfileDetailPage = lazy(() => import('../screens/decks/ProfileDetailPage').then((m) => ({ default: m.ProfileDetailPage })));
 const PageEditorRoute = lazy(() => import('./PageEditorRoute').then((m) => ({ default: m.PageEditorRoute })));
 const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));

@@ -1,6 +1,6 @@
 // One profile in the grid: opens on a click, moves when dragged 8 px or more.
 import { useSortable } from '@dnd-kit/sortable';
-import { FolderOpen, Pencil, Trash2 } from 'lucide-react';
+import { FolderOpen, Pencil, Store, Trash2 } from 'lucide-react';
 import { useState, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import type { Profile } from '../../core/records';
@@ -13,6 +13,8 @@ export interface ProfileCardProps {
   onClick: (profileId: string) => void;
   onEdit: (profile: Profile) => void;
   onDelete: (profileId: string) => void;
+  /** Opens the publishing dialog for the profile; without it the card offers no publishing. */
+  onPublish?: (profile: Profile) => void;
 }
 
 function stop(action: () => void) {
@@ -22,7 +24,7 @@ function stop(action: () => void) {
   };
 }
 
-export function ProfileCard({ profile, onClick, onEdit, onDelete }: ProfileCardProps) {
+export function ProfileCard({ profile, onClick, onEdit, onDelete, onPublish }: ProfileCardProps) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: profile.id });
   const [confirming, setConfirming] = useState(false);
   const created = profile.created_at ? formatCreatedDate(profile.created_at) : null;
@@ -48,6 +50,17 @@ export function ProfileCard({ profile, onClick, onEdit, onDelete }: ProfileCardP
       <div className="flex items-center justify-between gap-2">
         <FolderOpen size={22} className="shrink-0 text-amber-400" aria-hidden />
         <div className="flex shrink-0 gap-0.5" onPointerDown={(e) => e.stopPropagation()}>
+          {onPublish && (
+            <button
+              type="button"
+              title="Publish to Marketplace"
+              aria-label="Publish to Marketplace"
+              onClick={stop(() => onPublish(profile))}
+              className="rounded p-1.5 text-gray-400 hover:bg-surface-hover hover:text-white"
+            >
+              <Store size={16} />
+            </button>
+          )}
           <button type="button" title="Edit profile" aria-label="Edit profile" onClick={stop(() => onEdit(profile))} className="rounded p-1.5 text-gray-400 hover:bg-surface-hover hover:text-white">
             <Pencil size={16} />
           </button>

@@ -71,6 +71,29 @@ describe('the profile list', { timeout: SCREEN_TEST_MS }, () => {
     expect(sent(built, 'profile:delete')).toEqual([{ profileId: 'p2' }]);
     expect(screen.queryByRole('link', { name: 'Open profile Games' })).toBeNull();
   });
+
+  it('publishes a profile through the dialog it is handed, without opening the profile', async () => {
+    const built = buildStores();
+    built.channel.answer('profile:list', { success: true, profiles: [STREAM, GAMES] });
+    const Publish = ({ profile, onClose }: { isOpen: boolean; onClose(): void; profile: Profile }) => (
+      <div role="dialog" aria-label={`Publishing ${profile.name}`}>
+        <button type="button" onClick={onClose}>
+          Close
+        </button>
+      </div>
+    );
+    renderWithStores(<ProfilesPage connectionStatus="connected" publishDialog={Publish} />, { with: built, route: '/profiles' });
+    const card = await screen.findByRole('link', { name: 'Open profile Games' });
+    fireEvent.click(within(card).getByRole('button', { name: 'Publish to Marketplace' }));
+    expect(screen.getByRole('dialog', { name: 'Publishing Games' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    // Without a dialog to hand, the cards offer no publishing.
+    cleanup();
+    setup();
+    const plain = await screen.findByRole('link', { name: 'Open profile Games' });
+    expect(within(plain).queryByRole('button', { name: 'Publish to Marketplace' })).toBeNull();
+  });
 });
 
 describe('the profile form', { timeout: SCREEN_TEST_MS }, () => {

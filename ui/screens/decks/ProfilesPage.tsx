@@ -2,7 +2,7 @@
 import { closestCenter, DndContext, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
 import { rectSortingStrategy, SortableContext } from '@dnd-kit/sortable';
 import { RefreshCw, Search } from 'lucide-react';
-import { useCallback, useEffect, useState } from 'react';
+import { Suspense, useCallback, useEffect, useState, type ComponentType } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
@@ -17,7 +17,10 @@ import { ProfileForm } from './ProfileForm';
 import { matchingProfiles, moveItem } from './profileFields';
 import { CARD_GRID } from './cardGrid';
 
-export function ProfilesPage({ connectionStatus }: ScreenProps) {
+/** The publishing dialog, handed in by the application, which owns the content area's screens. */
+export type ProfilePublishSlot = ComponentType<{ isOpen: boolean; onClose(): void; profile: Profile }>;
+
+export function ProfilesPage({ connectionStatus, publishDialog: PublishDialog }: ScreenProps & { publishDialog?: ProfilePublishSlot }) {
   const { profileStore } = useStores();
   const { commands } = useServices();
   const navigate = useNavigate();
@@ -28,6 +31,7 @@ export function ProfilesPage({ connectionStatus }: ScreenProps) {
   const [dropped, setDropped] = useState<{ over: Profile[]; order: Profile[] } | null>(null);
   const profiles = dropped && dropped.over === stored ? dropped.order : stored;
   const [search, setSearch] = useState('');
+  const [publishing, setPublishing] = useState<Profile | null>(null);
   const [form, setForm] = useState<{ profile: Profile | null } | null>(null);
   const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 8 } }));
 
@@ -100,6 +104,7 @@ export function ProfilesPage({ connectionStatus }: ScreenProps) {
                     onClick={(id) => navigate(`/profiles/${encodeURIComponent(id)}`)}
                     onEdit={(p) => setForm({ profile: p })}
                     onDelete={(id) => void profileStore.deleteProfile(id).catch(() => {})}
+                    onPublish={PublishDialog ? setPublishing : undefined}
                   />
                 ))
               )}
@@ -113,6 +118,11 @@ export function ProfilesPage({ connectionStatus }: ScreenProps) {
           </SortableContext>
         </DndContext>
       </div>
+      {PublishDialog && publishing && (
+        <Suspense fallback={null}>
+          <PublishDialog isOpen profile={publishing} onClose={() => setPublishing(null)} />
+        </Suspense>
+      )}
       <ProfileForm isOpen={form !== null} profile={form?.profile ?? null} onClose={() => setForm(null)} onSubmit={submit} />
     </PageLayout>
   );
