@@ -3,6 +3,7 @@
 import { ArrowDown, ArrowUp, FileText, Pencil, Trash2 } from 'lucide-react';
 import { useState, type DragEvent, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
+import { colorOrNone } from '../../core/buttons/styleColor';
 import type { Page } from '../../core/records';
 import { getPresetName } from '../../core/records';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
@@ -40,6 +41,7 @@ function stop(action: () => void) {
 
 export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown, showMoves = Boolean(onMoveUp || onMoveDown), drag }: PageCardProps) {
   const [confirming, setConfirming] = useState(false);
+  const dot = colorOrNone(page.color);
   const tags = Array.isArray(page.tags) ? page.tags : [];
   const placements = Array.isArray(page.buttons) ? page.buttons.length : 0;
   const shape = `${page.aspectPreset ? `${getPresetName(page.aspectPreset)} ` : ''}${page.aspectRatio === 'vertical' ? 'Portrait' : 'Landscape'}`;
@@ -89,7 +91,7 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
         <span className="truncate" title={page.name}>
           {page.name}
         </span>
-        {page.color && <span title={`Color: ${page.color}`} className="inline-block h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: page.color }} />}
+        {dot && <span title={`Color: ${dot}`} className="inline-block h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: dot }} />}
       </h3>
       <p className="text-xs text-gray-400">{shape}</p>
       <div className="mt-auto space-y-2 pt-3 text-xs text-gray-400">
