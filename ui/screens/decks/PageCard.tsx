@@ -4,7 +4,7 @@ import { ArrowDown, ArrowUp, FileText, Pencil, Trash2 } from 'lucide-react';
 import { useState, type DragEvent, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { colorOrNone } from '../../core/buttons/styleColor';
-import type { Page } from '../../core/records';
+import { textField, type Page } from '../../core/records';
 import { getPresetName } from '../../core/records';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
 
@@ -42,7 +42,8 @@ function stop(action: () => void) {
 export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown, showMoves = Boolean(onMoveUp || onMoveDown), drag }: PageCardProps) {
   const [confirming, setConfirming] = useState(false);
   const dot = colorOrNone(page.color);
-  const tags = Array.isArray(page.tags) ? page.tags : [];
+  const name = textField(page.name) ?? '';
+  const tags = Array.isArray(page.tags) ? page.tags.filter((t): t is string => typeof t === 'string') : [];
   const placements = Array.isArray(page.buttons) ? page.buttons.length : 0;
   const shape = `${page.aspectPreset ? `${getPresetName(page.aspectPreset)} ` : ''}${page.aspectRatio === 'vertical' ? 'Portrait' : 'Landscape'}`;
   const iconButton = 'rounded p-1 text-gray-400 hover:bg-surface-hover hover:text-white disabled:opacity-30 disabled:hover:bg-transparent';
@@ -56,7 +57,7 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
       onDrop={drag?.onDrop}
       role="link"
       tabIndex={0}
-      aria-label={`Open page ${page.name ?? ''}`.trim()}
+      aria-label={`Open page ${name}`.trim()}
       data-page-id={page.id}
       onClick={() => onClick(page.id)}
       onKeyDown={(e) => {
@@ -88,8 +89,8 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
         </div>
       </div>
       <h3 className="mt-2 flex items-center gap-2 font-semibold">
-        <span className="truncate" title={page.name}>
-          {page.name}
+        <span className="truncate" title={name}>
+          {name}
         </span>
         {dot && <span title={`Color: ${dot}`} className="inline-block h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: dot }} />}
       </h3>
@@ -125,7 +126,7 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
             <ConfirmDialog
               isOpen
               title="Delete Page"
-              message={`Delete "${page.name ?? ''}"? This will remove all button placements.`}
+              message={`Delete "${name}"? This will remove all button placements.`}
               onConfirm={() => {
                 setConfirming(false);
                 onDelete(page.id);

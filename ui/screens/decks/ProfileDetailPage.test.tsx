@@ -203,3 +203,62 @@ describe("a profile's pages", { timeout: SCREEN_TEST_MS }, () => {
     expect(sent(built, 'profile:update')).toEqual([{ profileId: 'p1', pages: ['a', 'c', 'b'] }]);
   });
 });
+
+describe('a profile whose records arrive malformed', { timeout: SCREEN_TEST_MS }, () => {
+  // As an old records file or another backend could hand them over.
+  const malformed = [
+    'x',
+    null,
+    5,
+    { id: 'g-abc', name: 'Letters', color: '#5588ff', pageIds: 'abc' },
+    { id: 'g-null', name: 'Nothing', color: '#5588ff', pageIds: null },
+    { id: 'g-none', name: 'Missing', color: 'url(https://x.example/y)' },
+    { id: 'g-ok', name: 'Scenes', color: '#22cc88', pageIds: ['b', 7, 'c'] },
+  ];
+
+  it('draws every page and group it can, names what it could not read, and saves the groups mended', async () => {
+    const profile = { id: 'p1', name: 'Stream', pages: ['a', 'b', 'c', 'broken'], pageGroups: malformed } as unknown as Profile;
+    const broken = page('broken', { layout: { rows: {}, columns: [] } as unknown as Page['layout'] });
+    const { built } = setup(profile, [page('a', { name: { en: 'A' } as unknown as string, tags: ['live', 3] as string[] }), page('b'), page('c'), broken]);
+
+    const scenes = await screen.findByRole('region', { name: 'Group Scenes' });
+    expect(within(scenes).getAllByRole('link').map((l) => l.getAttribute('aria-label'))).toEqual(['Open page b', 'Open page c']);
+    for (const name of ['Letters', 'Nothing', 'Missing']) expect(within(screen.getByRole('region', { name: `Group ${name}` })).getByText('Drop pages here')).toBeTruthy();
+    const notes = screen.getAllByRole('alert').map((a) => a.textContent);
+    expect(notes).toEqual([
+      expect.stringContaining('pageGroups[0] must be a page group'),
+      expect.stringContaining('pageGroups[1] must be a page group'),
+      expect.stringContaining('pageGroups[2] must be a page group'),
+      expect.stringContaining('pageGroups[3].pageIds must be a list'),
+      expect.stringContaining('pageGroups[4].pageIds must be a list'),
+      expect.stringContaining('pageGroups[5].color must be a colour'),
+      expect.stringContaining('pageGroups[6].pageIds[1] must be text'),
+      'This page could not be shown.Objects are not valid as a React child (found: object with keys {}). If you meant to render a collection of children, use an array instead.',
+    ]);
+    // The page whose name is not text still opens; its tags that are text still show.
+    const ungrouped = screen.getByRole('region', { name: 'Ungrouped pages' });
+    expect(within(ungrouped).getByRole('link', { name: 'Open page' })).toBeTruthy();
+    expect(within(ungrouped).getByText('live')).toBeTruthy();
+
+    await act(async () => fireEvent.click(within(screen.getByRole('region', { name: 'Group Nothing' })).getByRole('button', { name: 'Delete group (pages move to Ungrouped)' })));
+    expect(sent(built, 'profile:update')).toEqual([
+      {
+        profileId: 'p1',
+        pageGroups: [
+          { id: 'g-abc', name: 'Letters', color: '#5588ff', pageIds: [] },
+          { id: 'g-none', name: 'Missing', color: '#5588ff', pageIds: [] },
+          { id: 'g-ok', name: 'Scenes', color: '#22cc88', pageIds: ['b', 'c'] },
+        ],
+      },
+    ]);
+  });
+
+  it.each([
+    ['not a list', 'groups'],
+    ['a list of text', ['g1']],
+  ])('draws the pages of a profile whose page groups are %s', async (_, pageGroups) => {
+    setup({ id: 'p1', name: 'Stream', pages: ['a'], pageGroups } as unknown as Profile, [page('a')]);
+    expect(await screen.findByRole('link', { name: 'Open page a' })).toBeTruthy();
+    expect(screen.getAllByRole('alert')).toHaveLength(1);
+  });
+});

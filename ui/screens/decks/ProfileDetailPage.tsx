@@ -8,7 +8,8 @@ import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
-import type { Page, PageFormData, PageGroup } from '../../core/records';
+import { readPageGroups, textField, type Page, type PageFormData, type PageGroup } from '../../core/records';
+import { FailureBoundary, FailureNote } from '../../kit/FailureBoundary';
 import { UiButton } from '../../kit/UiButton';
 import { GroupForm } from './GroupForm';
 import { NavButtonsDialog, type NavButtonOffer } from './NavButtonsDialog';
@@ -66,8 +67,9 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
   }, [pageStore, buttonStore, profileId]);
   useEffect(() => void refresh(), [refresh]);
 
-  const groups: PageGroup[] = Array.isArray(profile?.pageGroups) ? profile.pageGroups : [];
-  const order: string[] = Array.isArray(profile?.pages) ? profile.pages : [];
+  // Groups as they can be drawn; a save writes them so, without what could not be read.
+  const { groups, problems: groupProblems } = readPageGroups(profile);
+  const order: string[] = Array.isArray(profile?.pages) ? profile.pages.filter((id): id is string => typeof id === 'string') : [];
   const grouped = groups.length > 0;
   const sections = splitPagesByGroup(pages, order, groups);
 
@@ -118,36 +120,37 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
       if (next) void savePages(next);
     };
     return (
-      <PageCard
-        key={page.id}
-        page={page}
-        onClick={(id) => navigate(`/profiles/${encodeURIComponent(profileId)}/pages/${encodeURIComponent(id)}`)}
-        onEdit={(p) => setForm({ page: p })}
-        onDelete={(id) => void deletePage(id)}
-        showMoves={withMoves}
-        onMoveUp={withMoves && index > 0 ? () => moveBy(-1) : undefined}
-        onMoveDown={withMoves && index < list.length - 1 ? () => moveBy(1) : undefined}
-        drag={{
-          isDragged: page.id === draggedId,
-          markLeft: edges.left,
-          markRight: edges.right,
-          onDragStart: (e) => {
-            e.dataTransfer.effectAllowed = 'move';
-            e.dataTransfer.setData('text/plain', page.id);
-            setDraggedId(page.id);
-          },
-          onDragOver: (e) => {
-            if (!draggedId) return;
-            e.preventDefault();
-            e.stopPropagation();
-            e.dataTransfer.dropEffect = 'move';
-            const next = targetOverCard(section, index, e.clientX, e.currentTarget.getBoundingClientRect());
-            if (next.groupId !== target?.groupId || next.index !== target.index || next.side !== target.side) setTarget(next);
-          },
-          onDragEnd: clearDrag,
-          onDrop: drop(section),
-        }}
-      />
+      <FailureBoundary key={page.id} what="This page" resetKey={page}>
+        <PageCard
+          page={page}
+          onClick={(id) => navigate(`/profiles/${encodeURIComponent(profileId)}/pages/${encodeURIComponent(id)}`)}
+          onEdit={(p) => setForm({ page: p })}
+          onDelete={(id) => void deletePage(id)}
+          showMoves={withMoves}
+          onMoveUp={withMoves && index > 0 ? () => moveBy(-1) : undefined}
+          onMoveDown={withMoves && index < list.length - 1 ? () => moveBy(1) : undefined}
+          drag={{
+            isDragged: page.id === draggedId,
+            markLeft: edges.left,
+            markRight: edges.right,
+            onDragStart: (e) => {
+              e.dataTransfer.effectAllowed = 'move';
+              e.dataTransfer.setData('text/plain', page.id);
+              setDraggedId(page.id);
+            },
+            onDragOver: (e) => {
+              if (!draggedId) return;
+              e.preventDefault();
+              e.stopPropagation();
+              e.dataTransfer.dropEffect = 'move';
+              const next = targetOverCard(section, index, e.clientX, e.currentTarget.getBoundingClientRect());
+              if (next.groupId !== target?.groupId || next.index !== target.index || next.side !== target.side) setTarget(next);
+            },
+            onDragEnd: clearDrag,
+            onDrop: drop(section),
+          }}
+        />
+      </FailureBoundary>
     );
   };
 
@@ -186,7 +189,8 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
     setForm({ page: null });
   };
 
-  const title = profile?.name || 'Profile';
+  const title = textField(profile?.name) || 'Profile';
+  const description = textField(profile?.description);
   const empty = !loading && pages.length === 0 && !error;
 
   return (
@@ -201,8 +205,8 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
               <h2 className="truncate text-2xl font-bold" title={title}>
                 {title}
               </h2>
-              <p className="truncate text-gray-400" title={profile?.description || undefined}>
-                {profile?.description || 'Manage pages in this profile'}
+              <p className="truncate text-gray-400" title={description || undefined}>
+                {description || 'Manage pages in this profile'}
               </p>
             </div>
           </div>
@@ -222,6 +226,13 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
             <UiButton variant="outline" onClick={() => void refresh()}>
               Try Again
             </UiButton>
+          </div>
+        )}
+        {groupProblems.length > 0 && (
+          <div className="grid gap-2">
+            {groupProblems.map((problem, i) => (
+              <FailureNote key={i} what="A page group" message={problem} />
+            ))}
           </div>
         )}
         <div data-tour="profile-pages">
@@ -249,22 +260,23 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
                 />
               )}
               {sections.groups.map(({ group, pages: inGroup }) => (
-                <PageGroupSection
-                  key={group.id}
-                  groupId={group.id}
-                  name={group.name}
-                  color={group.color}
-                  pages={inGroup}
-                  pageCount={inGroup.length}
-                  collapsed={collapsed[group.id] === true}
-                  onToggle={() => toggleCollapsed(group.id)}
-                  isDropSection={draggedId !== null && target?.groupId === group.id}
-                  onDragOver={overSection(group.id, inGroup.length)}
-                  onDrop={drop(group.id)}
-                  renderCard={card(group.id, inGroup, false)}
-                  onRename={(name) => saveGroups(groups.map((g) => (g.id === group.id ? { ...g, name } : g)))}
-                  onDelete={() => saveGroups(groups.filter((g) => g.id !== group.id))}
-                />
+                <FailureBoundary key={group.id} what="This page group" resetKey={group}>
+                  <PageGroupSection
+                    groupId={group.id}
+                    name={group.name}
+                    color={group.color}
+                    pages={inGroup}
+                    pageCount={inGroup.length}
+                    collapsed={collapsed[group.id] === true}
+                    onToggle={() => toggleCollapsed(group.id)}
+                    isDropSection={draggedId !== null && target?.groupId === group.id}
+                    onDragOver={overSection(group.id, inGroup.length)}
+                    onDrop={drop(group.id)}
+                    renderCard={card(group.id, inGroup, false)}
+                    onRename={(name) => saveGroups(groups.map((g) => (g.id === group.id ? { ...g, name } : g)))}
+                    onDelete={() => saveGroups(groups.filter((g) => g.id !== group.id))}
+                  />
+                </FailureBoundary>
               ))}
               {empty && <p className="text-gray-400">No pages yet. Click &quot;Create Page&quot; to get started.</p>}
             </div>

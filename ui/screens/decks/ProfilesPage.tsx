@@ -10,6 +10,7 @@ import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
 import type { Profile, ProfileFormData } from '../../core/records';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { UiButton } from '../../kit/UiButton';
 import { CreateProfileCard } from './CreateProfileCard';
 import { ProfileCard } from './ProfileCard';
@@ -94,13 +95,14 @@ export function ProfilesPage({ connectionStatus }: ScreenProps) {
                 <div className="min-h-40 animate-pulse rounded-lg bg-surface-raised" aria-label="Loading profiles" />
               ) : (
                 shown.map((profile) => (
-                  <ProfileCard
-                    key={profile.id}
-                    profile={profile}
-                    onClick={(id) => navigate(`/profiles/${encodeURIComponent(id)}`)}
-                    onEdit={(p) => setForm({ profile: p })}
-                    onDelete={(id) => void profileStore.deleteProfile(id).catch(() => {})}
-                  />
+                  <FailureBoundary key={profile.id} what="This profile" resetKey={profile}>
+                    <ProfileCard
+                      profile={profile}
+                      onClick={(id) => navigate(`/profiles/${encodeURIComponent(id)}`)}
+                      onEdit={(p) => setForm({ profile: p })}
+                      onDelete={(id) => void profileStore.deleteProfile(id).catch(() => {})}
+                    />
+                  </FailureBoundary>
                 ))
               )}
               {!loading && profiles.length === 0 && !error && (

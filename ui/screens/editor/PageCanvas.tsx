@@ -20,8 +20,10 @@ import {
 import type { Page, PinnedOverride, Placement, Position, Size } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
 import { CanvasButton, type CanvasButtonHandlers } from '../../kit/canvas/CanvasButton';
+import { PlacementFailure } from '../../kit/canvas/PlacementFailure';
 import { ResizeHandles } from '../../kit/canvas/ResizeHandles';
 import { useImageLoads } from '../../kit/canvas/useImageLoads';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { CanvasMenu, PinnedMenu, PlacementMenu } from './CanvasMenus';
 import {
   canvasAspectRatio,
@@ -206,20 +208,27 @@ export function PageCanvas(props: PageCanvasProps) {
         )}
         {showGrid && <div aria-hidden data-canvas-grid className="pointer-events-none absolute inset-0 rounded-[inherit]" style={gridBackground(page)} />}
         {placements.map((p) => (
-          <CanvasButton
+          // A placement that cannot be drawn costs its own box, never the canvas.
+          <FailureBoundary
             key={p.id}
-            placement={drawn(p, previews[p.id])}
-            selected={selectedIds.has(p.id)}
-            snapToGrid={snapToGrid}
-            layout={layout}
-            canvasRef={canvasRef}
-            placements={placements}
-            handlers={handlers}
-            liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
-            toggled={toggles[p.id] === true}
-            stats={p.button?.action === 'system_monitor' ? stats : undefined}
-            micMuted={p.button?.action === 'mic_mute' ? micMuted : undefined}
-          />
+            what="This button"
+            resetKey={p}
+            fallback={({ message }) => <PlacementFailure placement={p} message={message} onContextMenu={handlers.onContextMenu} />}
+          >
+            <CanvasButton
+              placement={drawn(p, previews[p.id])}
+              selected={selectedIds.has(p.id)}
+              snapToGrid={snapToGrid}
+              layout={layout}
+              canvasRef={canvasRef}
+              placements={placements}
+              handlers={handlers}
+              liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
+              toggled={toggles[p.id] === true}
+              stats={p.button?.action === 'system_monitor' ? stats : undefined}
+              micMuted={p.button?.action === 'mic_mute' ? micMuted : undefined}
+            />
+          </FailureBoundary>
         ))}
         {guides.map((g) => (
           <div
@@ -240,7 +249,9 @@ export function PageCanvas(props: PageCanvasProps) {
         {placements
           .filter((p) => selectedIds.has(p.id))
           .map((p) => (
-            <ResizeHandles key={p.id} placement={drawn(p, previews[p.id])} snapToGrid={snapToGrid} layout={layout} canvasRef={canvasRef} onResize={onResize} />
+            <FailureBoundary key={p.id} what="The resize handles" resetKey={p} fallback={() => null}>
+              <ResizeHandles placement={drawn(p, previews[p.id])} snapToGrid={snapToGrid} layout={layout} canvasRef={canvasRef} onResize={onResize} />
+            </FailureBoundary>
           ))}
       </div>
 
