@@ -173,6 +173,24 @@ describe('pressing, clicking and dragging a placement', () => {
     expect(on.onOpenPlacement).toHaveBeenCalledTimes(1);
   });
 
+  // The second press comes within the double-click time of the first click on a.
+  it.each<[string, () => void, string[]]>([
+    ['a Ctrl click on b', () => (press(box('b'), 650, 325, { ctrlKey: true }), release(650, 325)), []],
+    ['a click on b', () => (press(box('b'), 650, 325), release(650, 325)), ['b']],
+    ['a press on the bare canvas', () => fireEvent.pointerDown(screen.getByRole('listbox', { name: 'Page canvas' }), { button: 0 }), []],
+    ['a right-click on b', () => fireEvent.pointerDown(box('b'), { button: 2, clientX: 650, clientY: 325 }), []],
+    ['the start of a drag of b', () => (press(box('b'), 650, 325), move(700, 325), release(700, 325)), []],
+  ])('never opens a after %s', (_, second, opened) => {
+    vi.useFakeTimers();
+    const { on } = setup(page);
+    press(box('a'), 250, 125);
+    release(250, 125);
+    vi.advanceTimersByTime(150);
+    second();
+    vi.advanceTimersByTime(1000);
+    expect(on.onOpenPlacement.mock.calls.map(([p]) => p.id)).toEqual(opened);
+  });
+
   it('cancels an open that is still waiting when the placement leaves', () => {
     vi.useFakeTimers();
     const { on, rerender } = setup(page);
