@@ -4,7 +4,8 @@
 // each screen at each size.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, openUi, startStack, type Stack } from './harness';
+import { MAX_LISTING_ID_LENGTH } from '../../schemas';
+import { emitShellEvent, fakeShellBridge, missingPart, openFrame, openUi, startStack, type Stack } from './harness';
 
 const SIZES = [
   { width: 800, height: 600 },
@@ -26,8 +27,8 @@ const LONG_NAME = 'Stream '.repeat(714) + 'ab';
  * way a user would reach it, then must lie inside the window, be the thing
  * under its own middle and show its whole caption.
  */
-function unreachableControls(): Promise<string[]> {
-  return page.evaluate(() => {
+function unreachableControls(of: Page = page): Promise<string[]> {
+  return of.evaluate(() => {
     const found: string[] = [];
     const name = (el: Element | null) =>
       el ? `${el.tagName.toLowerCase()} "${(el.getAttribute('aria-label') ?? el.textContent ?? '').trim().slice(0, 40)}"` : 'nothing';
@@ -188,5 +189,39 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       await page.getByRole('button', { name: 'Close button editor' }).click();
     }
     expect(problems).toEqual([]);
+  });
+
+  it.each(SIZES)("offers a link's longest listing id in an install dialog that fits $width x $height", async (size) => {
+    const linked = await stack.context.newPage();
+    try {
+      linked.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
+      await linked.addInitScript(fakeShellBridge({ 'plugin:app|version': '2.8.3', 'plugin:deep-link|get_current': null }));
+      await linked.setViewportSize(size);
+      await openFrame(linked);
+      const longest = 'a1B-_'.repeat(MAX_LISTING_ID_LENGTH / 4).slice(0, MAX_LISTING_ID_LENGTH);
+      await emitShellEvent(linked, 'deep-link://new-url', [`vantel://install?bundle=${longest}`]);
+      const dialog = linked.getByRole('dialog', { name: 'Install from Marketplace?' });
+      await dialog.getByText(longest).waitFor();
+      await linked.waitForTimeout(400);
+      const box = (await dialog.boundingBox())!;
+      expect(box.x).toBeGreaterThanOrEqual(0);
+      expect(box.x + box.width).toBeLessThanOrEqual(size.width);
+      expect(box.height).toBeLessThan(size.height);
+      // The id wraps inside the dialog instead of running past its edge.
+      const id = (await dialog.getByText(longest).boundingBox())!;
+      expect(id.x + id.width).toBeLessThanOrEqual(box.x + box.width);
+      expect(await unreachableControls(linked)).toEqual([]);
+      await stack.shot(`window_install_dialog_${size.width}x${size.height}`, linked);
+      await dialog.getByRole('button', { name: 'Cancel' }).click();
+      await dialog.waitFor({ state: 'detached' });
+
+      // One character more than the marketplace issues is no listing id.
+      await emitShellEvent(linked, 'deep-link://new-url', [`vantel://install?bundle=${longest}x`]);
+      await linked.waitForTimeout(500);
+      expect(await dialog.count()).toBe(0);
+      expect(problems).toEqual([]);
+    } finally {
+      await linked.close();
+    }
   });
 });
