@@ -315,3 +315,8 @@ export interface CommandResult {
   navigatePage?: string;
   navigateRelative?: 'next' | 'prev';
 }
+
+/** The longest name of a profile, page, page group or repository, in characters. */
+export const NAME_MAX_LENGTH = 100;
+/** The longest description of a profile or page, in characters. */
+export const DESCRIPTION_MAX_LENGTH = 500;

@@ -149,6 +149,11 @@ describe("record schemas", () => {
       ["group", { id: "g", name: "G", color: "#5588ff", pageIds: "abc" }, "group.pageIds must be a list"],
       ["group", { id: "g", name: "G", color: "#5588ff", pageIds: [1] }, "group.pageIds[0] must be text"],
       ["group", { id: "g", name: "G", color: "url(x)", pageIds: [] }, "group.color must be a colour"],
+      ["group", { id: "g", name: "n".repeat(100), color: "#5588ff", pageIds: [] }, null],
+      // Characters, not UTF-16 units: a hundred emoji fit, one more does not.
+      ["group", { id: "g", name: "🎮".repeat(100), color: "#5588ff", pageIds: [] }, null],
+      ["group", { id: "g", name: "🎮".repeat(101), color: "#5588ff", pageIds: [] }, "group.name must be at most 100 characters long"],
+      ["group", { id: "g", name: 7, color: "#5588ff", pageIds: [] }, "group.name must be text"],
     ];
     for (const [at, value, problem] of cases) assert.equal(pageGroupSchema.problem(value, at), problem, JSON.stringify(value));
   });

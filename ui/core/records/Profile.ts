@@ -1,4 +1,4 @@
-import { pageGroupSchema, parseColor } from '../../../schemas';
+import { isObject, pageGroupSchema, parseColor } from '../../../schemas';
 import type { PageGroup, Profile } from '../../../protocol';
 
 export type {
@@ -37,10 +37,12 @@ export function readPageGroups(profile: Pick<Profile, 'pageGroups'> | null | und
   const groups: PageGroup[] = [];
   const problems: string[] = [];
   raw.forEach((entry: unknown, i) => {
-    const problem = pageGroupSchema.problem(entry, `pageGroups[${i}]`);
+    // A name longer than the forms allow (an older record) is drawn cut and can be shortened: no failure.
+    const shape = isObject(entry) && typeof entry.name === 'string' ? { ...entry, name: '' } : entry;
+    const problem = pageGroupSchema.problem(shape, `pageGroups[${i}]`);
     if (problem) problems.push(problem);
-    if (typeof entry !== 'object' || entry === null || Array.isArray(entry)) return;
-    const group = entry as Record<string, unknown>;
+    if (!isObject(entry)) return;
+    const group = entry;
     if (typeof group.id !== 'string' || group.id.trim() === '') return;
     groups.push({
       ...group,

@@ -253,6 +253,17 @@ describe('a profile whose records arrive malformed', { timeout: SCREEN_TEST_MS }
     ]);
   });
 
+  it('draws a group named longer than the forms allow as a group, with no failure, and asks for a shorter name', async () => {
+    const long = 'n'.repeat(150);
+    setup({ id: 'p1', name: 'Stream', pages: ['a'], pageGroups: [{ id: 'g1', name: long, color: '#5588ff', pageIds: ['a'] }] }, [page('a')]);
+    const section = await screen.findByRole('region', { name: `Group ${long}` });
+    expect(within(section).getByRole('link', { name: 'Open page a' })).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
+    fireEvent.click(within(section).getByRole('button', { name: 'Rename group' }));
+    expect((within(section).getByRole('textbox', { name: 'Group name' }) as HTMLInputElement).value).toBe(long);
+    expect(within(section).getByRole('alert').textContent).toBe('Up to 100 characters');
+  });
+
   it.each([
     ['not a list', 'groups'],
     ['a list of text', ['g1']],
