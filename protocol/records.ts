@@ -316,6 +316,38 @@ export interface CommandResult {
   navigateRelative?: 'next' | 'prev';
 }
 
+/** A window the backend captured into a preset; fields beyond the named ones travel along. */
+export interface CapturedWindow {
+  processName?: string;
+  title?: string;
+  monitorIndex?: number;
+  displayNumber?: number;
+  x?: number;
+  y?: number;
+  w?: number;
+  h?: number;
+  chromeData?: { tabs?: string[]; [key: string]: unknown };
+  [key: string]: unknown;
+}
+
+/** A named arrangement of windows; its snapshot stays empty until the first capture. */
+export interface WindowPreset {
+  id: string;
+  name: string;
+  snapshot?: CapturedWindow[] | null;
+  createdAt?: string;
+  updatedAt?: string;
+  [key: string]: unknown;
+}
+
+/** The VoiceMeeter edition running, with its strips and buses. */
+export interface VoiceMeeterInfo {
+  /** "voicemeeter", "voicemeeterBanana" or "voicemeeterPotato". */
+  type?: string;
+  stripCount?: number;
+  busCount?: number;
+}
+
 /** The longest name of a profile, page, page group or repository, in characters. */
 export const NAME_MAX_LENGTH = 100;
 /** The longest description of a profile or page, in characters. */

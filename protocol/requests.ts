@@ -17,6 +17,8 @@ import type {
   Repo,
   ScreensaverConfig,
   Size,
+  VoiceMeeterInfo,
+  WindowPreset,
 } from './records';
 import type { ConnectionRequestEvents } from './connections';
 
@@ -120,6 +122,11 @@ export type RequestEvents = ConnectionRequestEvents & {
   'repos:remove': { payload: { id: string }; ack: Ack<RepoList> };
   'repos:set-active': { payload: { id: string }; ack: Ack<RepoList> };
 
+  // The stream categories the live-platform forms choose from.
+  'kick:categories:search': { payload: { query: string }; ack: Ack<{ categories: StreamCategory[] }> };
+  'trovo:categories:search': { payload: { query: string }; ack: Ack<{ categories: StreamCategory[] }> };
+  'youtube:categories:fetch': { payload: EmptyPayload; ack: Ack<{ categories: StreamCategory[] }> };
+
   'system:info': { payload: EmptyPayload; ack: Ack<{ hostname: string; platform: string; arch: string }> };
   'system:get-mic-state': { payload: EmptyPayload; ack: Ack<{ muted: boolean }> };
   'obs:get-scenes': { payload: EmptyPayload; ack: Ack<{ scenes: unknown[] }> };
@@ -198,6 +205,10 @@ export type RequestEvents = ConnectionRequestEvents & {
     };
     ack: Ack<{ result: Record<string, unknown> }>;
   };
+  // The window presets a button applies, and the VoiceMeeter edition whose buses the action form names.
+  'window:list-presets': { payload: EmptyPayload; ack: Ack<{ presets: WindowPreset[] }> };
+  'window:create-preset': { payload: { name: string }; ack: Ack<{ preset: WindowPreset }> };
+  'voicemeeter:info': { payload: EmptyPayload; ack: Ack<VoiceMeeterInfo> };
   'window:apply-preset': {
     payload: { id: string };
     ack: Ack<{ applied: number; missed: { processName: string; title: string }[] }>;
@@ -251,6 +262,14 @@ export interface AlreadyInstalled {
   error: string;
   alreadyInstalled: true;
   existingName: string;
+}
+
+/** A stream category of a live platform; YouTube's come without a thumbnail. */
+export interface StreamCategory {
+  id: string;
+  name: string;
+  /** An image address. */
+  thumbnail?: string;
 }
 
 export interface RepoList {

@@ -22,6 +22,7 @@ import type {
   Size,
   SliderRange,
   ToggleButtonB,
+  WindowPreset,
 } from '../protocol';
 import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH } from '../protocol';
 import type { FieldSchemas, RecordRule } from './kit';
@@ -232,4 +233,13 @@ export const deviceSchema = record<Device>('a device', {
   type: text(),
   status: text(),
   lastConnected: anyOf(text(), nullable(num())),
+});
+
+// The captured windows are the backend's own records and travel back as they came.
+export const windowPresetSchema = record<WindowPreset>('a window preset', {
+  id: must(text({ nonEmpty: true })),
+  name: must(text()),
+  snapshot: nullable(list(anyObject())),
+  createdAt: text(),
+  updatedAt: text(),
 });

@@ -33,6 +33,8 @@ export type Repo = wire.Repo;
 
 export type Device = wire.Device;
 
+export type WindowPreset = wire.WindowPreset;
+
 export interface Records {
   profiles: Profile[];
   pages: Page[];
@@ -41,10 +43,11 @@ export interface Records {
   activeRepoId: string | null;
   devices: Device[];
   eliteJournalPath: string | null;
+  windowPresets: WindowPreset[];
 }
 
 export function emptyRecords(): Records {
-  return { profiles: [], pages: [], buttons: [], repos: [], activeRepoId: null, devices: [], eliteJournalPath: null };
+  return { profiles: [], pages: [], buttons: [], repos: [], activeRepoId: null, devices: [], eliteJournalPath: null, windowPresets: [] };
 }
 
 export function isObject(value: unknown): value is Fields {
@@ -84,5 +87,6 @@ export function normaliseRecords(raw: unknown): Records {
   records.activeRepoId = typeof src.activeRepoId === "string" ? src.activeRepoId : null;
   records.devices = listOf(src.devices, hasId) as Device[];
   records.eliteJournalPath = typeof src.eliteJournalPath === "string" ? src.eliteJournalPath : null;
+  records.windowPresets = listOf(src.windowPresets, hasId).map((p) => ({ ...p, name: typeof p.name === "string" ? p.name : "" }));
   return records;
 }

@@ -14,6 +14,7 @@ const COLLECTIONS = [
   ["buttons", "button"],
   ["repos", "repository"],
   ["devices", "device"],
+  ["windowPresets", "window preset"],
 ] as const;
 
 interface Line {

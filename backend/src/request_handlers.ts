@@ -7,6 +7,7 @@ import { DraftAssetStore } from "./draft_assets";
 import { RecordStore } from "./record_store";
 import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
+import { categoryHandlers } from "./requests/categories";
 import { commandHandlers } from "./requests/commands";
 import { connectionHandlers } from "./requests/connections";
 import { contentHandlers } from "./requests/content";
@@ -17,6 +18,7 @@ import { pageHandlers } from "./requests/pages";
 import { profileHandlers } from "./requests/profiles";
 import { repoHandlers } from "./requests/repos";
 import { systemHandlers } from "./requests/system";
+import { windowPresetHandlers } from "./requests/window_presets";
 
 // What the backend keeps in files of their own beside the records.
 export interface BackendFiles {
@@ -48,9 +50,11 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...integrationHandlers(store),
     ...connectionHandlers(store),
     ...repoHandlers(store),
+    ...categoryHandlers(store),
     ...eliteHandlers(store),
     ...contentHandlers(files.library),
     ...marketplaceHandlers(store, files.drafts, files.library),
+    ...windowPresetHandlers(store),
     "integration:get-all-status": () => allStatuses(store),
   };
 }

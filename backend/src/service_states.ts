@@ -40,9 +40,31 @@ function allDisconnected(): Record<string, IntegrationStatus> {
   return Object.fromEntries(INTEGRATIONS.map(({ key, label }) => [key, { key, label, state: "disconnected" }]));
 }
 
+// What the test-control channel says a connected program holds: OBS's lists,
+// Streamer.bot's actions, the VoiceMeeter edition.
+export type ServiceFacts = Record<string, unknown>;
+
 export class ServiceStates {
   private states = notConnected();
   private integrations = allDisconnected();
+  private facts = new Map<string, ServiceFacts>();
+
+  isConnected(key: string): boolean {
+    return this.integrations[key]?.state === "connected";
+  }
+
+  /** Marks an integration connected with what it holds; answers the status to push. */
+  serviceConnected(key: string, facts: ServiceFacts): IntegrationStatus {
+    const status = { ...this.integrations[key], state: "connected" };
+    this.integrations = { ...this.integrations, [key]: status };
+    this.facts.set(key, structuredClone(facts));
+    return structuredClone(status);
+  }
+
+  /** What a connected integration holds, or null while it is not connected. */
+  factsOf(key: string): ServiceFacts | null {
+    return this.isConnected(key) ? structuredClone(this.facts.get(key) ?? {}) : null;
+  }
 
   /** The status map, as "integration:get-all-status" answers it. */
   integrationStatuses(): Record<string, IntegrationStatus> {
@@ -72,6 +94,7 @@ export class ServiceStates {
   integrationDisconnected(key: string, label: string): IntegrationStatus {
     const status = { key, label, state: "disconnected" };
     if (Object.hasOwn(this.integrations, key)) this.integrations = { ...this.integrations, [key]: status };
+    this.facts.delete(key);
     return status;
   }
 

@@ -8,6 +8,7 @@ import { AnswerScript } from "./answer_script";
 import type { BackupScheduler } from "./backup_schedule";
 import { RecordStore } from "./record_store";
 import { isObject } from "./records";
+import { integrationLabel } from "./integrations";
 import { isStatusPush, serviceStatesOf } from "./service_states";
 
 export const TEST_CONTROL_NAMESPACE = "/test-control";
@@ -38,6 +39,20 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
       if (isStatusPush(event)) serviceStatesOf(store).remember(event, p.payload);
       if (event === "integration:status") serviceStatesOf(store).rememberIntegration(p.payload);
       io.of("/").emit(event, p.payload);
+      return { success: true };
+    });
+    // {key, facts?}: the outside program is connected from now on, holding what facts say
+    // (OBS: scenes, inputs, sceneSources, profiles, transitions; Streamer.bot: actions;
+    // VoiceMeeter: type, stripCount, busCount). The UI's clients hear its status.
+    on("connect-service", (p) => {
+      const key = typeof p.key === "string" ? p.key : "";
+      if (!integrationLabel(key)) throw new Error(`unknown integration "${key}"`);
+      const states = serviceStatesOf(store);
+      io.of("/").emit("integration:status", states.serviceConnected(key, isObject(p.facts) ? p.facts : {}));
+      if (key === "voicemeeter") {
+        states.remember("voicemeeter:status", { connected: true });
+        io.of("/").emit("voicemeeter:status", { connected: true });
+      }
       return { success: true };
     });
     // {event, ack, once?}: the next request(s) of that event get ack and change nothing.

@@ -267,17 +267,16 @@ describe("requests that need the outside world", () => {
     const script = `touch ${marker}`;
     const profile = await newProfile();
     const runner = (await request(alice, "button:create", { profileId: profile.id, action: "app_launch", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } })).button;
-    const attempts: Array<[string, object]> = [
-      ["command:execute", { buttonId: runner.id }],
-      ["command:test", { action: "script", actionConfig: { script, shell: "bash" } }],
-      ["command:test", { action: "app_launch", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } }],
-      ["command:test", { action: "webhook", actionConfig: { url: "http://127.0.0.1:9/" } }],
+    const ran = await request(alice, "command:execute", { buttonId: runner.id });
+    assert.equal(ran.success, false);
+    assert.match(ran.error!, /does not carry out/);
+    // A test is checked and acknowledged, and runs nothing either.
+    const tests: object[] = [
+      { action: "script", actionConfig: { script, shell: "bash" } },
+      { action: "app_launch", actionConfig: { path: "/bin/sh", args: `-c "${script}"` } },
+      { action: "webhook", actionConfig: { url: "http://127.0.0.1:9/" } },
     ];
-    for (const [event, payload] of attempts) {
-      const ack = await request(alice, event, payload);
-      assert.equal(ack.success, false, event);
-      assert.match(ack.error!, /does not carry out/);
-    }
+    for (const payload of tests) assert.deepEqual(await request(alice, "command:test", payload), { success: true, result: {} });
     // A program or script handed in with "command:execute" is refused as such.
     const inline: Array<[object, RegExp]> = [
       [{ action: "script", actionConfig: { script, shell: "bash" } }, /^"script" actions run only from a saved button$/],
@@ -291,6 +290,73 @@ describe("requests that need the outside world", () => {
     }
     await new Promise((r) => setTimeout(r, 100));
     assert.equal(fs.existsSync(marker), false);
+  });
+
+  test("a tested action is checked for what it needs before it is acknowledged", async () => {
+    const profile = await newProfile("Target");
+    const page = await newPage(profile.id, "First");
+    const preset = (await request(alice, "window:create-preset", { name: "Desk" })).preset;
+    const cases: Array<[string, object, string | null]> = [
+      ["key_binding", { keyCombo: "Ctrl + K" }, null],
+      ["key_binding", { keyCombo: "" }, "No key combo is set for this button"],
+      ["app_launch", { path: "  " }, "No application path is set for this button"],
+      ["script", {}, "No script is set for this button"],
+      ["open_url", { url: "https://example.com" }, null],
+      ["open_url", { url: "" }, "No URL is set for this button"],
+      ["open_url", { url: "javascript:alert(1)" }, "The URL must be a web address (http:// or https://)"],
+      ["open_folder", { folderPath: "/home/me" }, null],
+      ["open_folder", {}, "No folder is set for this button"],
+      ["type_text", { text: " " }, null],
+      ["type_text", { text: "" }, "No text is set for this button"],
+      ["webhook", { url: "https://example.com/hook", method: "POST", headers: '{"X-Key":"1"}' }, null],
+      ["webhook", { url: "https://example.com/hook", headers: "[1]" }, "The headers must be a JSON object"],
+      ["webhook", { url: "https://example.com/hook", headers: "{oops" }, "The headers must be a JSON object"],
+      ["switch_profile", { profileId: profile.id, pageId: "" }, null],
+      ["switch_profile", { profileId: profile.id, pageId: page.id }, null],
+      ["switch_profile", { profileId: profile.id, pageId: "elsewhere" }, "The target page is not in that profile"],
+      ["switch_profile", { profileId: "gone" }, "The target profile no longer exists"],
+      ["switch_profile", {}, "No target profile is set for this button"],
+      ["window_layout", { presetId: preset.id }, null],
+      ["window_layout", { presetId: "gone" }, "The window preset no longer exists"],
+      ["window_layout", { presetId: "" }, "No window preset is chosen for this button"],
+      ["system_monitor", { metric: "cpu" }, null],
+      ["system_audio", { audioCommand: "media_next" }, null],
+      ["mic_mute", { micCommand: "toggle" }, null],
+      ["set_audio_level", { target: { kind: "system_master" }, value: 0.5 }, null],
+      ["set_audio_level", { target: { kind: "obs", ref: "Mic/Aux" }, value: 0.5 }, "OBS Studio is not connected"],
+      ["set_audio_level", { target: { kind: "voicemeeter", ref: 1 }, value: 0.5 }, "VoiceMeeter is not connected"],
+      ["streamerbot_action", { sbCommand: "run_action", actionName: "Raid" }, "Streamer.bot is not connected"],
+    ];
+    for (const [action, actionConfig, error] of cases) {
+      const ack = await request(alice, "command:test", { action, actionConfig });
+      assert.deepEqual(ack, error === null ? { success: true, result: {} } : { success: false, error }, `${action} ${JSON.stringify(actionConfig)}`);
+    }
+  });
+
+  test("window presets are created with a trimmed name and an empty snapshot, and listed after a restart", async () => {
+    const dataDir = makeDataDir();
+    let own = await startBackend({ dataDir });
+    let socket = await connectClient(own.url);
+    assert.deepEqual(await request(socket, "window:list-presets"), { success: true, presets: [] });
+    const created = await request(socket, "window:create-preset", { name: "  Work  " });
+    assert.equal(created.success, true);
+    assert.equal(created.preset.name, "Work");
+    assert.deepEqual(created.preset.snapshot, []);
+    assert.ok(!Number.isNaN(Date.parse(created.preset.createdAt)));
+    for (const [payload, error] of [
+      [{ name: "   " }, "A preset name is required"],
+      [{}, "A preset name is required"],
+      [{ name: "x".repeat(201) }, "A preset name has at most 200 characters"],
+    ] as const) {
+      assert.deepEqual(await request(socket, "window:create-preset", payload), { success: false, error });
+    }
+    socket.close();
+    await own.stop();
+    own = await startBackend({ dataDir });
+    socket = await connectClient(own.url);
+    assert.deepEqual((await request(socket, "window:list-presets")).presets, [created.preset]);
+    socket.close();
+    await own.stop();
   });
 
   test("navigation actions come back as results", async () => {

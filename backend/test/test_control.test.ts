@@ -51,6 +51,59 @@ describe("test control, when enabled", () => {
     assert.equal((await request(ui, "system:stats")).error, 'Unknown request "system:stats"');
   });
 
+  test("connects an outside program with its lists: its requests and tests are answered, until it is disconnected", async () => {
+    const uiPushes = recordPushes(ui);
+    const scenes = ["Intro", "Live"];
+    const inputs = [{ inputName: "Mic/Aux", inputKind: "wasapi_input_capture" }];
+    const sceneSources = { Live: [{ sourceName: "Webcam", inputKind: "dshow_input" }] };
+    const actions = [{ id: "a-1", name: "Raid", group: "Alerts", enabled: true }];
+    const facts = { obs: { scenes, inputs, sceneSources, profiles: ["Main"], transitions: ["Fade"] }, streamerbot: { actions } };
+    for (const [key, given] of Object.entries(facts)) {
+      assert.deepEqual(await control.emitWithAck("connect-service", { key, facts: given }), { success: true });
+    }
+    await until(() => uiPushes.filter((p) => p.event === "integration:status").length === 2, "status pushes");
+    assert.deepEqual(uiPushes.map((p) => p.payload.state), ["connected", "connected"]);
+    assert.equal((await request(ui, "integration:get-all-status")).obs.state, "connected");
+
+    assert.deepEqual(await request(ui, "obs:get-scenes"), { success: true, scenes });
+    assert.deepEqual(await request(ui, "obs:get-inputs"), { success: true, inputs });
+    assert.deepEqual(await request(ui, "obs:connect", { host: "localhost", port: 4455, password: "" }), {
+      success: true,
+      scenes,
+      inputs,
+      sceneSources,
+      profiles: ["Main"],
+      transitions: ["Fade"],
+    });
+    assert.deepEqual(await request(ui, "streamerbot:connect", { host: "localhost", port: 7474 }), { success: true, actions });
+    assert.deepEqual(await request(ui, "command:test", { action: "obs_action", actionConfig: { obsCommand: "switch_scene", sceneName: "Live" } }), {
+      success: true,
+      result: {},
+    });
+
+    assert.equal((await request(ui, "integration:disconnect", { key: "obs" })).success, true);
+    assert.equal((await request(ui, "obs:get-scenes")).error, "OBS Studio is not connected");
+    assert.equal((await request(ui, "command:test", { action: "obs_action", actionConfig: {} })).error, "OBS Studio is not connected");
+    assert.equal((await request(ui, "integration:disconnect", { key: "streamerbot" })).success, true);
+    assert.equal((await control.emitWithAck("connect-service", { key: "nothing" })).error, 'unknown integration "nothing"');
+  });
+
+  test("a connected VoiceMeeter tells its edition, with 8 strips and buses where none was given", async () => {
+    const uiPushes = recordPushes(ui);
+    assert.equal((await request(ui, "voicemeeter:info")).error, "VoiceMeeter is not connected");
+    await control.emitWithAck("connect-service", { key: "voicemeeter", facts: { type: "voicemeeterPotato", stripCount: 8, busCount: 8 } });
+    assert.deepEqual(await request(ui, "voicemeeter:info"), { success: true, type: "voicemeeterPotato", stripCount: 8, busCount: 8 });
+    await until(() => uiPushes.some((p) => p.event === "voicemeeter:status"), "voicemeeter:status");
+    assert.deepEqual(uiPushes.find((p) => p.event === "voicemeeter:status")!.payload, { connected: true });
+    assert.equal((await request(ui, "voicemeeter:status")).connected, true);
+    await control.emitWithAck("connect-service", { key: "voicemeeter", facts: { type: "voicemeeterBanana", stripCount: 0 } });
+    assert.deepEqual(await request(ui, "voicemeeter:info"), { success: true, type: "voicemeeterBanana", stripCount: 8, busCount: 8 });
+    const level = { action: "set_audio_level", actionConfig: { target: { kind: "voicemeeter_bus", ref: 2 }, value: 0.4 } };
+    assert.deepEqual(await request(ui, "command:test", level), { success: true, result: {} });
+    await request(ui, "integration:disconnect", { key: "voicemeeter" });
+    assert.equal((await request(ui, "command:test", level)).error, "VoiceMeeter is not connected");
+  });
+
   test("adds paired devices for the device list", async () => {
     const device = { id: "dev-1", name: "Tablet", type: "tablet", status: "connected", lastConnected: "2026-01-01T00:00:00Z" };
     assert.deepEqual(await control.emitWithAck("add-device", { device }), { success: true });

@@ -114,7 +114,8 @@ describe.skipIf(missingPart() !== null)('the button editor in Chromium', () => {
     expect(await panel().getByRole('button', { name: 'Test State A action' }).isDisabled()).toBe(true);
     await pickAction(/Generic Webhook/, 'webhook');
     await panel().getByRole('button', { name: 'Test State A action' }).click();
-    await panel().getByText('This backend does not carry out "webhook" actions').waitFor();
+    // A webhook without its address cannot be sent.
+    await panel().getByText('No URL is set for this button').waitFor();
 
     await panel().getByRole('button', { name: 'Action type' }).click();
     await page.getByPlaceholder('Search actions...').fill('youtube');

@@ -76,6 +76,8 @@ export interface Stack {
   push<E extends PushName>(event: E, payload?: PushPayload<E>): Promise<void>;
   /** The next request (or every one) of `event` gets `ack`. */
   script<E extends RequestName>(event: E, ack: RequestAck<E>, once?: boolean): Promise<void>;
+  /** An outside program is connected from now on, holding `facts` (its lists). */
+  connectService(key: string, facts?: Record<string, unknown>): Promise<void>;
   /** Sends a request as another client of the UI's namespace would. */
   request<E extends RequestName>(event: E, payload: RequestPayload<E>): Promise<RequestAck<E>>;
   /** Saves a screenshot of `page` (the first tab by default) beside the other artifacts. */
@@ -153,6 +155,7 @@ export async function startStack({
     control: (event, payload) => controlled().raw(event, payload),
     push: (event, payload) => controlled().push(event, payload),
     script: (event, ack, once) => controlled().script(event, ack, once),
+    connectService: (key, facts) => controlled().connectService(key, facts),
     request: (event, payload) => client!.request(event, payload),
     tunnel: (hostAndPort, port) => proxy.setTunnel(hostAndPort, port),
     shot: async (shotName, of = page) => {

@@ -16,6 +16,12 @@ export interface TestControl {
   script<E extends RequestName>(event: E, ack: RequestAck<E>, once?: boolean): Promise<void>;
   /** A paired device, as pairing through the device side would leave it. */
   addDevice(device: { id: string; name: string } & Record<string, unknown>): Promise<void>;
+  /**
+   * An outside program is connected from now on, holding `facts` (OBS: scenes, inputs,
+   * sceneSources, profiles, transitions; Streamer.bot: actions; VoiceMeeter: type,
+   * stripCount, busCount); the UI hears its status.
+   */
+  connectService(key: string, facts?: Record<string, unknown>): Promise<void>;
   /** Any request of the channel, answered with its acknowledgement as it comes. */
   raw(event: string, payload: object): Promise<{ success?: boolean; error?: string }>;
   close(): void;
@@ -32,6 +38,7 @@ export async function connectTestControl(backend: Pick<BackendProcess, 'url'>): 
     push: (event, payload) => ask('push', { event, payload }),
     script: (event, ack, once = false) => ask('script', { event, ack, once }),
     addDevice: (device) => ask('add-device', { device }),
+    connectService: (key, facts = {}) => ask('connect-service', { key, facts }),
     raw,
     close: () => socket.close(),
   };

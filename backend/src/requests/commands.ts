@@ -1,12 +1,16 @@
 // command:test and command:execute. Navigation is worked out and handed back to the UI
 // as a result; every other action would act on the machine or an outside service, which
-// this backend never does: it runs no program, script or key press it is handed.
+// this backend never does: it runs no program, script or key press it is handed. A test
+// is checked and, when it could be carried out, acknowledged.
 
 import { RequestContext, RequestHandlers, RequestError, optionalText } from "../request_kit";
 import { Fields, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { integrationOfAction, notConnected } from "../integrations";
 import { findButton } from "./lookups";
+import { configurationProblem, serviceOf } from "../action_checks";
+import { serviceStatesOf } from "../service_states";
+import { checkDeveloperAction } from "./developer_actions";
 
 type Push = RequestContext["push"];
 
@@ -42,11 +46,23 @@ function actionOf(payload: Fields): { action: string; config: Fields } {
   return { action, config: isObject(payload.actionConfig) ? payload.actionConfig : {} };
 }
 
+// A test checks the configuration and the program it drives; what passes is acknowledged
+// without being carried out. Navigation is worked out as for a pressed button.
+function tested(action: string, config: Fields, push: Push, store: RecordStore): Fields {
+  const problem = configurationProblem(action, config, store.data);
+  if (problem) throw new RequestError(problem);
+  const service = serviceOf(action, config);
+  if (service && !serviceStatesOf(store).isConnected(service)) throw new RequestError(notConnected(service));
+  if (problem === null || service) return {};
+  return carryOut(action, config, push);
+}
+
 export function commandHandlers(store: RecordStore): RequestHandlers {
   return {
     "command:test": (payload, ctx) => {
       const { action, config } = actionOf(payload);
-      return { success: true, result: carryOut(action, config, ctx.push) };
+      checkDeveloperAction(store, action, config);
+      return { success: true, result: tested(action, config, ctx.push, store) };
     },
 
     // A library button by id, or a configuration without a button (the audio sliders'
@@ -58,6 +74,7 @@ export function commandHandlers(store: RecordStore): RequestHandlers {
         const button = findButton(store.data as never, buttonId);
         if (typeof button.action !== "string" || button.action === "") throw new RequestError("This button has no action");
         const { action, config } = actionOf(button);
+        checkDeveloperAction(store, action, config);
         return { success: true, result: carryOut(action, config, ctx.push) };
       }
       const { action, config } = actionOf(payload);

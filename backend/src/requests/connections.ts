@@ -115,11 +115,20 @@ export function connectionHandlers(store: RecordStore): RequestHandlers {
       const host = requireHost(payload, "host");
       const port = requirePort(payload, "port");
       secretText(payload, "password", "The password", false);
+      // A program the test-control channel connected answers with what it holds.
+      const obs = states.factsOf("obs");
+      if (obs) {
+        const list = (name: string) => (Array.isArray(obs[name]) ? obs[name] : []);
+        const sceneSources = obs.sceneSources && typeof obs.sceneSources === "object" ? (obs.sceneSources as Record<string, unknown>) : {};
+        return { success: true, scenes: list("scenes"), inputs: list("inputs"), sceneSources, profiles: list("profiles"), transitions: list("transitions") };
+      }
       throw new RequestError(`Could not connect to OBS Studio at ${host}:${port}: ${UNREACHABLE}`);
     },
     "streamerbot:connect": (payload) => {
       const host = requireHost(payload, "host");
       const port = requirePort(payload, "port");
+      const bot = states.factsOf("streamerbot");
+      if (bot) return { success: true, actions: Array.isArray(bot.actions) ? bot.actions : [] };
       throw new RequestError(`Could not connect to Streamer.bot at ${host}:${port}: ${UNREACHABLE}`);
     },
 

@@ -34,7 +34,27 @@ export function integrationHandlers(store: RecordStore): RequestHandlers {
       if (key === "voicemeeter") ctx.push("voicemeeter:status", states.reset("voicemeeter:status"));
       return { success: true };
     },
+
+    // A connected OBS answers its lists as the test-control channel gave them.
+    "obs:get-scenes": () => ({ success: true, scenes: obsList(states.factsOf("obs"), "scenes") }),
+    "obs:get-inputs": () => ({ success: true, inputs: obsList(states.factsOf("obs"), "inputs") }),
+    "obs:get-profiles": () => ({ success: true, profiles: obsList(states.factsOf("obs"), "profiles") }),
+    "obs:get-transitions": () => ({ success: true, transitions: obsList(states.factsOf("obs"), "transitions") }),
+
+    // The edition decides how the action form names the buses; without one: 8 and 8.
+    "voicemeeter:info": () => {
+      const facts = states.factsOf("voicemeeter");
+      if (!facts) throw new RequestError(notConnected("voicemeeter"));
+      const count = (value: unknown) => (Number.isInteger(value) && (value as number) > 0 ? (value as number) : 8);
+      const type = typeof facts.type === "string" ? facts.type : "voicemeeter";
+      return { success: true, type, stripCount: count(facts.stripCount), busCount: count(facts.busCount) };
+    },
   };
+}
+
+function obsList(facts: Record<string, unknown> | null, name: string): unknown[] {
+  if (!facts) throw new RequestError(notConnected("obs"));
+  return Array.isArray(facts[name]) ? facts[name] : [];
 }
 
 // Answered with the status map itself, not wrapped in an acknowledgement.

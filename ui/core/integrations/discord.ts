@@ -103,6 +103,11 @@ function flows(s: DiscordSession) {
   };
 }
 
+/** What the form says while the webhook is missing; its webhook commands show it alone. */
+export const DISCORD_WEBHOOK_HINT: SettingsHint = { key: 'discord', text: 'Set a webhook URL in Settings.', ariaLabel: 'Open Settings to configure Discord webhook' };
+/** What the form says while voice control is not connected; its voice commands show it alone. */
+export const DISCORD_VOICE_HINT: SettingsHint = { key: 'discord', text: 'Connect Discord Voice in Settings.', ariaLabel: 'Open Settings to connect Discord Voice' };
+
 export const discord = defineIntegration({
   key: 'discord',
   group: 'Social',
@@ -116,8 +121,8 @@ export const discord = defineIntegration({
         const webhook = !!facts.connected.discord;
         const voice = !!facts.connected.discordVoice;
         const hints: SettingsHint[] = [];
-        if (!webhook) hints.push({ key: 'discord', text: 'Set a webhook URL in Settings.', ariaLabel: 'Open Settings to configure Discord webhook' });
-        if (!voice) hints.push({ key: 'discord', text: 'Connect Discord Voice in Settings.', ariaLabel: 'Open Settings to connect Discord Voice' });
+        if (!webhook) hints.push(DISCORD_WEBHOOK_HINT);
+        if (!voice) hints.push(DISCORD_VOICE_HINT);
         return {
           items: [
             { connected: webhook, text: webhook ? 'Webhook Configured' : 'Webhook Not Configured', offTone: 'red' },

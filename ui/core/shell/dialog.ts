@@ -10,3 +10,16 @@ export async function pickFolder(title: string, defaultPath?: string): Promise<s
   if (Array.isArray(picked) && typeof picked[0] === 'string') return picked[0];
   return null;
 }
+
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
+/** Lets the user pick one file; null when cancelled. Fails when the dialog cannot be opened. */
+export async function pickFile(title: string, filters: FileFilter[]): Promise<string | null> {
+  const picked = await invoke<unknown>('plugin:dialog|open', { directory: false, multiple: false, title, filters });
+  if (typeof picked === 'string' && picked !== '') return picked;
+  if (Array.isArray(picked) && typeof picked[0] === 'string') return picked[0];
+  return null;
+}
