@@ -1,7 +1,6 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { useState } from 'react';
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FailureBoundary } from './FailureBoundary';
+import { FailureBoundary, failureMessage } from './FailureBoundary';
 
 interface Item {
   id: string;
@@ -46,20 +45,27 @@ describe('a part that fails to draw', () => {
   });
 
   it('draws again once its record is replaced, and not before', () => {
-    let setItems!: (items: Item[]) => void;
-    function Host() {
-      const [items, set] = useState<Item[]>([{ id: 'b', name: 5 }]);
-      setItems = set;
-      return <List items={items} />;
-    }
-    render(<Host />);
+    const { rerender } = render(<List items={[{ id: 'b', name: 5 }]} />);
     expect(screen.getByRole('alert')).toBeTruthy();
-    const broken = { id: 'b', name: 6 };
-    act(() => setItems([broken]));
+    rerender(<List items={[{ id: 'b', name: 6 }]} />);
     expect(screen.getByRole('alert')).toBeTruthy();
-    act(() => setItems([{ id: 'b', name: 'Mended' }]));
+    rerender(<List items={[{ id: 'b', name: 'Mended' }]} />);
     expect(screen.queryByRole('alert')).toBeNull();
     expect(screen.getByText('Mended')).toBeTruthy();
+  });
+
+  it.each<[string, unknown, string]>([
+    ['its own text', new Error('Objects are not valid as a React child (b)'), 'Objects are not valid as a React child (b)'],
+    [
+      "a built UI's code for a value of another kind as a child",
+      new Error('Minified React error #31; visit https://react.dev/errors/31?args[]=object%20with%20keys%20%7Bx%7D for the full message'),
+      'A field of its record holds a value of another kind (an object or a list where text belongs).',
+    ],
+    ["a built UI's other codes", new Error('Minified React error #185; visit https://react.dev/errors/185 for the full message'), 'An unexpected error occurred.'],
+    ['a thrown text', 'broken', 'An unexpected error occurred.'],
+    ['an error without text', new Error(''), 'An unexpected error occurred.'],
+  ])('says what failed readably for %s', (_, error, shown) => {
+    expect(failureMessage(error)).toBe(shown);
   });
 
   it('gives its own fallback the failure, which can draw the part again', () => {

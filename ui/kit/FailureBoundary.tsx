@@ -29,15 +29,30 @@ interface State {
   resetKey: unknown;
 }
 
+const GENERAL_FAILURE = 'An unexpected error occurred.';
+// A built UI gets React's own failures as a code and a link; the one a record causes most says so.
+const MINIFIED_REACT = /^Minified React error #(\d+)/;
+const REACT_FAILURES: Readonly<Record<string, string>> = { '31': 'A field of its record holds a value of another kind (an object or a list where text belongs).' };
+
 export function failureMessage(error: unknown): string {
-  return error instanceof Error && error.message ? error.message : 'An unexpected error occurred.';
+  if (!(error instanceof Error) || !error.message) return GENERAL_FAILURE;
+  const minified = MINIFIED_REACT.exec(error.message);
+  if (minified) return REACT_FAILURES[minified[1]] ?? GENERAL_FAILURE;
+  return error.message;
 }
 
 /** The default failure: one short, readable line in place of the part. */
-export function FailureNote({ what, message, className = '' }: Pick<Failure, 'what' | 'message'> & { className?: string }) {
+export function FailureNote({
+  what,
+  message,
+  verdict = 'could not be shown.',
+  className = '',
+}: Pick<Failure, 'what' | 'message'> & { verdict?: string; className?: string }) {
   return (
     <div role="alert" title={message} className={`min-w-0 overflow-hidden rounded-lg border border-red-500/40 bg-red-500/10 p-3 text-xs text-red-300 ${className}`}>
-      <p className="font-semibold">{what} could not be shown.</p>
+      <p className="line-clamp-2 break-words font-semibold">
+        {what} {verdict}
+      </p>
       <p className="mt-1 line-clamp-3 break-words text-red-300/80">{message}</p>
     </div>
   );

@@ -4,6 +4,7 @@ import { ArrowDown, ArrowUp, FileText, Pencil, Trash2 } from 'lucide-react';
 import { useState, type DragEvent, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { colorOrNone } from '../../core/buttons/styleColor';
+import { pageLayout } from '../../core/canvas/geometry';
 import { textField, type Page } from '../../core/records';
 import { getPresetName } from '../../core/records';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
@@ -44,6 +45,8 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
   const dot = colorOrNone(page.color);
   const name = textField(page.name) ?? '';
   const tags = Array.isArray(page.tags) ? page.tags.filter((t): t is string => typeof t === 'string') : [];
+  // The grid the editor draws: a layout of another kind reads as the default one.
+  const grid = page.layout ? pageLayout(page.layout) : null;
   const placements = Array.isArray(page.buttons) ? page.buttons.length : 0;
   const shape = `${page.aspectPreset ? `${getPresetName(page.aspectPreset)} ` : ''}${page.aspectRatio === 'vertical' ? 'Portrait' : 'Landscape'}`;
   const iconButton = 'rounded p-1 text-gray-400 hover:bg-surface-hover hover:text-white disabled:opacity-30 disabled:hover:bg-transparent';
@@ -100,11 +103,11 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
           <span>
             Buttons: <span className="text-gray-200">{placements}</span>
           </span>
-          {page.layout && (
+          {grid && (
             <span>
               Grid:{' '}
               <span className="text-gray-200">
-                {page.layout.columns} x {page.layout.rows}
+                {grid.columns} x {grid.rows}
               </span>
             </span>
           )}

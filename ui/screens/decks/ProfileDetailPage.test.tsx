@@ -213,7 +213,8 @@ describe('a profile whose records arrive malformed', { timeout: SCREEN_TEST_MS }
     { id: 'g-abc', name: 'Letters', color: '#5588ff', pageIds: 'abc' },
     { id: 'g-null', name: 'Nothing', color: '#5588ff', pageIds: null },
     { id: 'g-none', name: 'Missing', color: 'url(https://x.example/y)' },
-    { id: 'g-ok', name: 'Scenes', color: '#22cc88', pageIds: ['b', 7, 'c'] },
+    // Besides an id of another kind: a page of no page here, and one page twice.
+    { id: 'g-ok', name: 'Scenes', color: '#22cc88', pageIds: ['b', 7, 'c', 'gone', 'b'] },
   ];
 
   it('draws every page and group it can, names what it could not read, and saves the groups mended', async () => {
@@ -225,20 +226,22 @@ describe('a profile whose records arrive malformed', { timeout: SCREEN_TEST_MS }
     expect(within(scenes).getAllByRole('link').map((l) => l.getAttribute('aria-label'))).toEqual(['Open page b', 'Open page c']);
     for (const name of ['Letters', 'Nothing', 'Missing']) expect(within(screen.getByRole('region', { name: `Group ${name}` })).getByText('Drop pages here')).toBeTruthy();
     const notes = screen.getAllByRole('alert').map((a) => a.textContent);
+    const left = 'A page group could not be shown.';
+    const drawn = (name: string) => `The page group “${name}” is shown as far as it could be read.`;
     expect(notes).toEqual([
-      expect.stringContaining('pageGroups[0] must be a page group'),
-      expect.stringContaining('pageGroups[1] must be a page group'),
-      expect.stringContaining('pageGroups[2] must be a page group'),
-      expect.stringContaining('pageGroups[3].pageIds must be a list'),
-      expect.stringContaining('pageGroups[4].pageIds must be a list'),
-      expect.stringContaining('pageGroups[5].color must be a colour'),
-      expect.stringContaining('pageGroups[6].pageIds[1] must be text'),
-      'This page could not be shown.Objects are not valid as a React child (found: object with keys {}). If you meant to render a collection of children, use an array instead.',
+      `${left}pageGroups[0] must be a page group {id, name, color, pageIds}`,
+      `${left}pageGroups[1] must be a page group {id, name, color, pageIds}`,
+      `${left}pageGroups[2] must be a page group {id, name, color, pageIds}`,
+      `${drawn('Letters')}pageGroups[3].pageIds must be a list`,
+      `${drawn('Nothing')}pageGroups[4].pageIds must be a list`,
+      `${drawn('Missing')}pageGroups[5].color must be a colour`,
+      `${drawn('Scenes')}pageGroups[6].pageIds[1] must be text`,
     ]);
-    // The page whose name is not text still opens; its tags that are text still show.
+    // The page whose name is not text still opens; its tags that are text still show, and its grid reads as the default.
     const ungrouped = screen.getByRole('region', { name: 'Ungrouped pages' });
     expect(within(ungrouped).getByRole('link', { name: 'Open page' })).toBeTruthy();
     expect(within(ungrouped).getByText('live')).toBeTruthy();
+    expect(within(screen.getByRole('link', { name: 'Open page broken' })).getByText('10 x 10')).toBeTruthy();
 
     await act(async () => fireEvent.click(within(screen.getByRole('region', { name: 'Group Nothing' })).getByRole('button', { name: 'Delete group (pages move to Ungrouped)' })));
     expect(sent(built, 'profile:update')).toEqual([

@@ -68,7 +68,7 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
   useEffect(() => void refresh(), [refresh]);
 
   // Groups as they can be drawn; a save writes them so, without what could not be read.
-  const { groups, problems: groupProblems } = readPageGroups(profile);
+  const { groups, problems: groupProblems } = readPageGroups(profile, pages);
   const order: string[] = Array.isArray(profile?.pages) ? profile.pages.filter((id): id is string => typeof id === 'string') : [];
   const grouped = groups.length > 0;
   const sections = splitPagesByGroup(pages, order, groups);
@@ -230,9 +230,13 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
         )}
         {groupProblems.length > 0 && (
           <div className="grid gap-2">
-            {groupProblems.map((problem, i) => (
-              <FailureNote key={i} what="A page group" message={problem} />
-            ))}
+            {groupProblems.map((problem, i) =>
+              problem.drawnAs === null ? (
+                <FailureNote key={i} what="A page group" message={problem.text} />
+              ) : (
+                <FailureNote key={i} what={problem.drawnAs ? `The page group “${problem.drawnAs}”` : 'A page group'} verdict="is shown as far as it could be read." message={problem.text} />
+              ),
+            )}
           </div>
         )}
         <div data-tour="profile-pages">

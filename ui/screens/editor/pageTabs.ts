@@ -15,7 +15,7 @@ export interface TabSection {
  * order; ids of pages not loaded are skipped and empty sections left out.
  */
 export function tabSections(pages: readonly Page[], profile: Pick<Profile, 'pages' | 'pageGroups'> | null | undefined): TabSection[] {
-  const { groups } = readPageGroups(profile);
+  const { groups } = readPageGroups(profile, pages);
   if (groups.length === 0) return pages.length ? [{ group: null, pages: [...pages] }] : [];
   const byId = new Map(pages.map((p) => [p.id, p]));
   const loaded = (ids: readonly unknown[]) => ids.flatMap((id) => (typeof id === 'string' && byId.has(id) ? [byId.get(id)!] : []));
