@@ -2,6 +2,8 @@
 // control lies inside the window or is reached by scrolling its own pane, no
 // control's text is cut and nothing pushes the window sideways; screenshots of
 // each screen at each size.
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { MAX_LISTING_ID_LENGTH } from '../../schemas';
@@ -17,8 +19,8 @@ let stack: Stack;
 let page: Page;
 let profileId: string;
 let pageId: string;
-let longProfileId: string;
-let longPageId: string;
+const longProfileId = 'p-long';
+const longPageId = 'pg-long';
 const problems: string[] = [];
 const LONG_NAME = 'Stream '.repeat(714) + 'ab';
 
@@ -85,7 +87,27 @@ async function check(screenName: string, size: { width: number; height: number }
 
 describe.skipIf(missingPart() !== null)('the screens at every window size', () => {
   beforeAll(async () => {
-    stack = await startStack({ name: 'window-sizes' });
+    // Names as an older version let them be stored, far longer than the records take now, in its records file.
+    const records = {
+      profiles: [
+        {
+          id: longProfileId,
+          name: LONG_NAME,
+          description: LONG_NAME,
+          pages: [longPageId, 'pg-long2'],
+          pageGroups: [{ id: 'g1', name: LONG_NAME, color: '#ff0000', pageIds: [longPageId] }],
+          pinnedButtons: [],
+        },
+      ],
+      pages: [
+        { id: longPageId, profileId: longProfileId, name: LONG_NAME, buttons: [] },
+        { id: 'pg-long2', profileId: longProfileId, name: LONG_NAME.toUpperCase(), buttons: [] },
+      ],
+    };
+    stack = await startStack({
+      name: 'window-sizes',
+      prepare: (dataDir) => writeFileSync(path.join(dataDir, 'vantel-records.json'), JSON.stringify(records)),
+    });
     page = stack.page;
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
     // Nothing the page asks for is missing, its icon included.
@@ -97,13 +119,6 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       const created = (await stack.request('page:create', { profileId, name })).page as { id: string };
       pageId ??= created.id;
     }
-    // Names as an older version let them be stored: far longer than the forms take now.
-    const long = (await stack.request('profile:create', { name: LONG_NAME, description: LONG_NAME })).profile as { id: string };
-    longProfileId = long.id;
-    const longPage = (await stack.request('page:create', { profileId: long.id, name: LONG_NAME })).page as { id: string };
-    longPageId = longPage.id;
-    await stack.request('page:create', { profileId: long.id, name: LONG_NAME.toUpperCase() });
-    await stack.request('profile:update', { profileId: long.id, pageGroups: [{ id: 'g1', name: LONG_NAME, color: '#ff0000', pageIds: [longPage.id] }] });
     const button = (await stack.request('button:create', { profileId, name: 'Mute', displayName: true, color: '#3366CC', action: 'key_binding', actionConfig: { keyCombo: '' } })).button as object;
     await stack.request('page:addButton', { pageId, button, position: { x: 10, y: 10 }, size: { width: 20, height: 20 } });
   }, 120000);
