@@ -256,15 +256,33 @@ describe('a profile whose records arrive malformed', { timeout: SCREEN_TEST_MS }
     ]);
   });
 
-  it('draws a group named longer than the forms allow as a group, with no failure, and asks for a shorter name', async () => {
+  it('draws a group named longer than the forms allow as a group, says why a save of the groups is refused, and takes a shorter name', async () => {
     const long = 'n'.repeat(150);
-    setup({ id: 'p1', name: 'Stream', pages: ['a'], pageGroups: [{ id: 'g1', name: long, color: '#5588ff', pageIds: ['a'] }] }, [page('a')]);
+    const groups = [
+      { id: 'g1', name: long, color: '#5588ff', pageIds: ['a'] },
+      { id: 'g2', name: 'Live', color: '#5588ff', pageIds: [] },
+    ];
+    const { built } = setup({ id: 'p1', name: 'Stream', pages: ['a'], pageGroups: groups }, [page('a')]);
     const section = await screen.findByRole('region', { name: `Group ${long}` });
     expect(within(section).getByRole('link', { name: 'Open page a' })).toBeTruthy();
     expect(screen.queryByRole('alert')).toBeNull();
+
+    // As the backend answers a record that holds more than it takes now.
+    built.channel.answer('profile:update', { success: false, error: 'pageGroups[0].name must be at most 100 characters long' });
+    await act(async () => fireEvent.click(within(screen.getByRole('region', { name: 'Group Live' })).getByRole('button', { name: 'Delete group (pages move to Ungrouped)' })));
+    expect(screen.getByRole('alert').textContent).toBe('The change was not saved: pageGroups[0].name must be at most 100 characters long');
+    expect(screen.getByRole('region', { name: 'Group Live' })).toBeTruthy();
+
     fireEvent.click(within(section).getByRole('button', { name: 'Rename group' }));
-    expect((within(section).getByRole('textbox', { name: 'Group name' }) as HTMLInputElement).value).toBe(long);
+    const input = within(section).getByRole('textbox', { name: 'Group name' }) as HTMLInputElement;
+    expect(input.value).toBe(long);
     expect(within(section).getByRole('alert').textContent).toBe('Up to 100 characters');
+    built.channel.answer('profile:update', ({ profileId, ...changes }) => ({ success: true, profile: { id: profileId, name: 'Stream', pages: ['a'], ...changes } }));
+    fireEvent.change(input, { target: { value: 'Short' } });
+    await act(async () => fireEvent.keyDown(input, { key: 'Enter' }));
+    expect(sent(built, 'profile:update').at(-1)).toEqual({ profileId: 'p1', pageGroups: [{ ...groups[0], name: 'Short' }, groups[1]] });
+    expect(await screen.findByRole('region', { name: 'Group Short' })).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
   it.each([

@@ -1,6 +1,6 @@
 // The pages of one profile: create, edit, delete and open them, order them, and
 // sort them into coloured groups by dragging cards between sections.
-import { ArrowLeft, FolderPlus, Plus, RefreshCw } from 'lucide-react';
+import { ArrowLeft, FolderPlus, Plus, RefreshCw, X } from 'lucide-react';
 import { useCallback, useEffect, useState, type DragEvent } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { PageLayout } from '../../wiring/frame/PageLayout';
@@ -31,6 +31,7 @@ import {
 } from './pageGroups';
 import { CARD_GRID } from './cardGrid';
 import { browserStorage } from '../../core/browserStorage';
+import { errorText } from '../../core/services/backendChannel';
 
 export interface ProfileDetailPageProps extends ScreenProps {
   storage?: Storage | null;
@@ -73,14 +74,18 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
   const grouped = groups.length > 0;
   const sections = splitPagesByGroup(pages, order, groups);
 
-  // Saves are swallowed here: the stores keep their error text, and their next change corrects the screen.
-  const saveGroups = (next: PageGroup[]) => void profileStore.updateProfile(profileId, { pageGroups: next }).catch(() => {});
+  // A refused save leaves the screen as the records are and says why; the next save that goes through clears it.
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const saved = () => setSaveError(null);
+  const refused = (err: unknown) => setSaveError(errorText(err, 'The backend did not answer'));
+  const saveGroups = (next: PageGroup[]) => void profileStore.updateProfile(profileId, { pageGroups: next }).then(saved, refused);
   const savePages = async (next: string[]) => {
     try {
       await profileStore.updateProfile(profileId, { pages: next });
+      saved();
       await pageStore.loadPages(profileId);
-    } catch {
-      // as above
+    } catch (err) {
+      refused(err);
     }
   };
 
@@ -226,6 +231,14 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
             <UiButton variant="outline" onClick={() => void refresh()}>
               Try Again
             </UiButton>
+          </div>
+        )}
+        {saveError && (
+          <div role="alert" className="flex items-center justify-between gap-4 rounded-lg border border-red-500/40 bg-red-500/10 p-3 text-sm text-red-300">
+            <span className="min-w-0 break-words">The change was not saved: {saveError}</span>
+            <button type="button" aria-label="Dismiss" onClick={saved} className="shrink-0 rounded p-1 text-red-300 hover:bg-red-500/20">
+              <X size={14} aria-hidden />
+            </button>
           </div>
         )}
         {groupProblems.length > 0 && (
