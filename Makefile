@@ -21,13 +21,9 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Without a display: on Xvfb, inside a session bus that ends with the program.
 run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	  echo "No display found: starting Vantel on a virtual display (Xvfb)."; \
-	  exec xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/bin/vantel; \
-	else \
-	  exec $(BUILD_DIR)/bin/vantel; \
-	fi
+	@exec bash scripts/run.sh $(BUILD_DIR)/bin/vantel
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

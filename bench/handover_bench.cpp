@@ -1,5 +1,5 @@
 // How long a later start waits for the running copy: one hand-over over the
-// single-instance socket, from connecting to the answer that it was handled.
+// single-instance socket, from connecting to the answer that it was taken.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +12,8 @@ static void BM_Handover(benchmark::State& state) {
   char tmpl[] = "/tmp/vantel-handover-bench-XXXXXX";
   std::string dir = mkdtemp(tmpl);
   auto paths = ws::instance_paths(dir, "com.vantel.bench");
-  auto listener = ws::InstanceListener::start(paths.socket, [](const std::string&) { return true; });
+  auto listener =
+      ws::InstanceListener::start(paths.socket, [](std::string, ws::HandoverAnswer answer) { answer(); });
   if (!listener) {
     state.SkipWithError(listener.error().c_str());
     return;

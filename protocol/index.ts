@@ -3,6 +3,7 @@ export * from './connections';
 export * from './http';
 export * from './data';
 export * from './integrations';
+export * from './macro';
 export * from './pushes';
 export * from './records';
 export * from './requests';

@@ -1,5 +1,6 @@
 // Every push the backend sends to all connected clients after a change.
 import type { ConnectionPushEvents } from './connections';
+import type { MacroPushEvents } from './macro';
 import type { Button, GameStateUpdate, IntegrationStatus, Page, Profile } from './records';
 
 /** A deletion names the record's id in either form. */
@@ -7,8 +8,9 @@ export type DeletedId<Camel extends string, Snake extends string> =
   | ({ [K in Camel]: string } & { [K in Snake]?: never })
   | ({ [K in Snake]: string } & { [K in Camel]?: never });
 
-// The status pushes of the integrations are declared in connections.ts.
-export type PushEvents = ConnectionPushEvents & {
+// The status pushes of the integrations are declared in connections.ts,
+// the recorded keys of a macro in macro.ts.
+export type PushEvents = ConnectionPushEvents & MacroPushEvents & {
   'profile:created': { profile: Profile };
   'profile:updated': { profile: Profile };
   'profile:deleted': DeletedId<'profileId', 'profile_id'>;

@@ -21,6 +21,7 @@ import type {
   WindowPreset,
 } from './records';
 import type { ConnectionRequestEvents } from './connections';
+import type { MacroRequestEvents } from './macro';
 
 /** What every acknowledgement may carry; the named result fields come on top. */
 export interface CommandAck {
@@ -50,8 +51,9 @@ export type ProfileForm = { name: string } & Partial<RecordFields<Profile>>;
 export type PageForm = { profileId: string } & Partial<RecordFields<Page>>;
 export type ButtonFields = Partial<RecordFields<Button>>;
 
-// The connection requests of the integrations are declared in connections.ts.
-export type RequestEvents = ConnectionRequestEvents & {
+// The connection requests of the integrations are declared in connections.ts,
+// the macro recorder's in macro.ts.
+export type RequestEvents = ConnectionRequestEvents & MacroRequestEvents & {
   'profile:list': { payload: EmptyPayload; ack: Ack<{ profiles: Profile[] }> };
   'profile:create': { payload: ProfileForm; ack: Ack<{ profile: Profile }> };
   'profile:update': { payload: { profileId: string } & Partial<RecordFields<Profile>>; ack: Ack<{ profile: Profile }> };
@@ -220,6 +222,19 @@ export interface ContentFile {
   filename: string;
   fileBase64: string;
 }
+
+/**
+ * The most one "content:install-local" may bring, in bytes of the files themselves
+ * (150 MiB): a background's or screensaver's one file, an icon pack's files together.
+ */
+export const MAX_CONTENT_UPLOAD_BYTES = 150 * 1024 * 1024;
+
+/** File types each kind of content takes, by extension. */
+export const CONTENT_UPLOAD_EXTENSIONS: Readonly<Record<ContentType, readonly string[]>> = {
+  iconpacks: ['png', 'jpg', 'jpeg', 'webp', 'gif', 'svg'],
+  backgrounds: ['gif', 'png', 'jpg', 'jpeg', 'webp'],
+  screensavers: ['gif', 'png', 'jpg', 'jpeg', 'webp', 'mp4'],
+};
 
 export interface InstallLocalPayload {
   type: ContentType;

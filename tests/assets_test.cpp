@@ -123,3 +123,45 @@ TEST(EmbeddedAssetTable, PageShellCarriesThePolicyWithDigests) {
   for (const auto& d : digests) script += " " + d;
   EXPECT_THAT(*r->csp, testing::EndsWith(script));
 }
+
+// The shell's policy admits fonts from 'self' (and the font host) only: every
+// font of the built UI is a file of its own in the table, served as a font,
+// and no stylesheet or script carries one as a data: address.
+TEST(EmbeddedAssetTable, EveryFontIsAFileOfTheBuiltUi) {
+  AssetTable table = embedded_asset_table();
+  std::vector<std::string> digests(table.script_digests.begin(), table.script_digests.end());
+  EmbeddedAssets assets(table.entries, digests);
+  std::vector<std::string> fonts;
+  std::size_t font_faces = 0;
+  for (const auto& key : assets.keys()) {
+    const std::string type = ws::content_type_for(key);
+    if (type.rfind("font/", 0) == 0) fonts.push_back(key);
+    if (type != "text/css" && type != "text/javascript" && type != "text/html") continue;
+    auto plain = assets.get(key);
+    ASSERT_TRUE(plain) << key;
+    std::string text(plain->begin(), plain->end());
+    std::string lower = text;
+    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* inline_font : {"data:font/", "data:application/font", "data:application/x-font"})
+      EXPECT_EQ(lower.find(inline_font), std::string::npos) << key << " holds a font as " << inline_font << "...";
+    if (type != "text/css") continue;
+    // Each url() of a @font-face names a font file of the table.
+    for (auto face = text.find("@font-face"); face != std::string::npos; face = text.find("@font-face", face + 1)) {
+      ++font_faces;
+      const auto end = text.find('}', face);
+      ASSERT_NE(end, std::string::npos);
+      const std::string block = text.substr(face, end - face);
+      std::size_t urls = 0;
+      for (auto at = block.find("url("); at != std::string::npos; at = block.find("url(", at + 4)) {
+        std::string ref = block.substr(at + 4, block.find(')', at) - at - 4);
+        if (!ref.empty() && (ref.front() == '"' || ref.front() == '\'')) ref = ref.substr(1, ref.size() - 2);
+        ++urls;
+        EXPECT_EQ(ws::content_type_for(ref).rfind("font/", 0), 0u) << key << ": " << ref;
+        EXPECT_TRUE(assets.get(ref)) << key << " names " << ref << ", which the table does not hold";
+      }
+      EXPECT_GT(urls, 0u) << block;
+    }
+  }
+  EXPECT_GT(font_faces, 0u) << "the built UI declares no font";
+  EXPECT_FALSE(fonts.empty()) << "the built UI holds no font file";
+}

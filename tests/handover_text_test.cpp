@@ -38,8 +38,15 @@ TEST(HandoverText, ReadUpToCbDataAndTheFirstNul) {
       {"NUL inside ends the text", std::string("/d|vantel\0|hidden", 17), 17, "/d", {"vantel"}},
       {"no NUL within cbData: read whole", "/d|vantel|x", 11, "/d", {"vantel", "x"}},
       {"cbData shorter than the text", "/d|vantel|xyz", 11, "/d", {"vantel", "x"}},
-      {"bar inside a link splits it", std::string("/d|vantel|vantel://install?bundle=a|b") + '\0', 0, "/d",
-       {"vantel", "vantel://install?bundle=a", "b"}},
+      // Folders and program names cannot hold "|": what follows the program is one argument.
+      {"bar inside a link stays in it", std::string("/d|vantel|vantel://install?bundle=a|b") + '\0', 0, "/d",
+       {"vantel", "vantel://install?bundle=a|b"}},
+      {"several bars, an empty piece", std::string("/d|vantel|vantel://x?a=|||b|") + '\0', 0, "/d",
+       {"vantel", "vantel://x?a=|||b|"}},
+      {"further arguments stay joined to the first", std::string("/d|vantel|one|two") + '\0', 0, "/d",
+       {"vantel", "one|two"}},
+      {"program only", std::string("/d|vantel") + '\0', 0, "/d", {"vantel"}},
+      {"empty argument", std::string("/d|vantel|") + '\0', 0, "/d", {"vantel", ""}},
       {"directory only", std::string("/d") + '\0', 0, "/d", {}},
       {"empty", std::string(1, '\0'), 1, "", {}},
       {"invalid UTF-8 becomes U+FFFD", std::string("/d|v\xc3(") + '\0', 0, "/d", {"v\xEF\xBF\xBD("}},
@@ -50,6 +57,17 @@ TEST(HandoverText, ReadUpToCbDataAndTheFirstNul) {
     auto h = ws::parse_handover_text(c.bytes.data(), size);
     EXPECT_EQ(h.directory, c.directory);
     EXPECT_EQ(h.args, c.args);
+  }
+}
+
+// What a later start of any version sends comes back as its folder, its
+// program and its link, whatever the link holds.
+TEST(HandoverText, ALinkWithBarsSurvivesTheRoundTrip) {
+  for (const std::string link : {"vantel://install?bundle=a|b", "vantel://open?x=a|b", "vantel://x|", "vantel://|x|y"}) {
+    auto text = ws::build_handover_text("C:\\Users\\me", {"C:\\Program Files\\Vantel\\vantel.exe", link});
+    auto h = ws::parse_handover_text(text.data(), text.size());
+    EXPECT_EQ(h.directory, "C:\\Users\\me") << link;
+    EXPECT_THAT(h.args, ElementsAre("C:\\Program Files\\Vantel\\vantel.exe", link));
   }
 }
 

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "fake_event_loop.h"
@@ -53,33 +56,71 @@ struct Received {
   bool on_loop_thread = false;
 };
 
+// What the first copy's callback got, from its loop's thread. The later start
+// is let go once its hand-over was taken, a moment before the callback runs.
+class Deliveries {
+ public:
+  void add(Received r) {
+    std::lock_guard lock(mutex_);
+    got_.push_back(std::move(r));
+    cv_.notify_all();
+  }
+  // The first `n`, or what came within a generous wait.
+  std::vector<Received> wait_for(std::size_t n) {
+    std::unique_lock lock(mutex_);
+    cv_.wait_for(lock, std::chrono::seconds(30), [&] { return got_.size() >= n; });
+    return got_;
+  }
+  std::vector<Received> now() {
+    std::lock_guard lock(mutex_);
+    return got_;
+  }
+  ws::SingleInstanceFacility::Callback callback() {
+    return [this](ws::App& app, const std::vector<std::string>& args, const std::string& cwd) {
+      add({args, cwd, app.loop().is_loop_thread()});
+    };
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<Received> got_;
+};
+
+// One start of the program with the facility alone: a first copy with
+// `callback`, or a later start (no callback).
+ws::Result<std::unique_ptr<ws::App>> build_start(ws::SingleInstanceFacility::Callback callback,
+                                                 ws::SingleInstanceFacility::Options options) {
+  ws::AppBuilder b;
+  b.facility(std::make_unique<ws::SingleInstanceFacility>(std::move(callback), std::move(options)));
+  return b.build(context(), std::make_unique<FakeEventLoop>());
+}
+
+// A listener that takes every hand-over at once.
+ws::InstanceListener::OnText answer_at_once() {
+  return [](std::string, ws::HandoverAnswer answer) { answer(); };
+}
+
 }  // namespace
 
 TEST(SingleInstance, LaterStartHandsOverWaitsAndEndsWithZero) {
   TempDir dir;
-  Received got;
+  Deliveries delivered;
   Start first{{"vantel"}};
-  ws::AppBuilder a;
-  a.facility(std::make_unique<ws::SingleInstanceFacility>(
-      [&](ws::App& app, const std::vector<std::string>& args, const std::string& cwd) {
-        got = {args, cwd, app.loop().is_loop_thread()};
-      },
-      first.options(dir.path)));
-  auto primary = a.build(context(), std::make_unique<FakeEventLoop>());
+  auto primary = build_start(delivered.callback(), first.options(dir.path));
   ASSERT_TRUE(primary) << primary.error();
   EXPECT_TRUE((*primary)->facility<ws::SingleInstanceFacility>()->is_primary());
   std::thread loop([&] { (*primary)->run(nullptr); });
 
   Start second{{"vantel", "vantel://install?bundle=abc"}};
-  ws::AppBuilder b;
-  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, second.options(dir.path)));
-  auto copy = b.build(context(), std::make_unique<FakeEventLoop>());
+  auto copy = build_start(nullptr, second.options(dir.path));
   EXPECT_FALSE(copy);  // it ended inside the build, before anything else existed
   EXPECT_EQ(second.exit_code, 0);
-  // Handled before the second start was let go.
-  EXPECT_THAT(got.args, testing::ElementsAre("vantel", "vantel://install?bundle=abc"));
-  EXPECT_EQ(got.cwd, "/work/here");
-  EXPECT_TRUE(got.on_loop_thread);
+  auto got = delivered.wait_for(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_THAT(got[0].args, testing::ElementsAre("vantel", "vantel://install?bundle=abc"));
+  EXPECT_EQ(got[0].cwd, "/work/here");
+  EXPECT_TRUE(got[0].on_loop_thread);
 
   (*primary)->request_exit(0);
   loop.join();
@@ -111,7 +152,7 @@ TEST(SingleInstance, ACrashedFirstCopyNeverBlocksTheNextStart) {
   pid_t child = fork();
   if (child == 0) {
     auto fd = ws::try_lock_instance(paths.lock);
-    auto listener = ws::InstanceListener::start(paths.socket, [](const std::string&) { return true; });
+    auto listener = ws::InstanceListener::start(paths.socket, answer_at_once());
     char ok = (fd && *fd >= 0 && listener) ? '1' : '0';
     (void)!write(ready[1], &ok, 1);
     pause();
@@ -158,13 +199,9 @@ TEST(SingleInstance, LockFolderIsPrivate) {
 
 TEST(SingleInstance, EveryByteOfTheFolderAndTheArgumentsSurvivesTheHandOver) {
   TempDir dir;
-  Received got;
+  Deliveries delivered;
   Start first{{"vantel"}};
-  ws::AppBuilder a;
-  a.facility(std::make_unique<ws::SingleInstanceFacility>(
-      [&](ws::App&, const std::vector<std::string>& args, const std::string& cwd) { got = {args, cwd, true}; },
-      first.options(dir.path)));
-  auto primary = a.build(context(), std::make_unique<FakeEventLoop>());
+  auto primary = build_start(delivered.callback(), first.options(dir.path));
   ASSERT_TRUE(primary) << primary.error();
   std::thread loop([&] { (*primary)->run(nullptr); });
 
@@ -174,12 +211,12 @@ TEST(SingleInstance, EveryByteOfTheFolderAndTheArgumentsSurvivesTheHandOver) {
   Start second{args};
   auto options = second.options(dir.path);
   options.directory = [&] { return folder; };
-  ws::AppBuilder b;
-  b.facility(std::make_unique<ws::SingleInstanceFacility>(nullptr, options));
-  EXPECT_FALSE(b.build(context(), std::make_unique<FakeEventLoop>()));
+  EXPECT_FALSE(build_start(nullptr, options));
   EXPECT_EQ(second.exit_code, 0);
-  EXPECT_EQ(got.args, args);
-  EXPECT_EQ(got.cwd, folder);
+  auto got = delivered.wait_for(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].args, args);
+  EXPECT_EQ(got[0].cwd, folder);
 
   (*primary)->request_exit(0);
   loop.join();
@@ -202,7 +239,7 @@ TEST(SingleInstance, ALaterStartGivesUpOnAFirstCopyThatIsStoppedOrHung) {
       holder = fork();
       if (holder == 0) {
         auto fd = ws::try_lock_instance(paths.lock);
-        auto listener = ws::InstanceListener::start(paths.socket, [](const std::string&) { return true; });
+        auto listener = ws::InstanceListener::start(paths.socket, answer_at_once());
         char ok = (fd && *fd >= 0 && listener) ? '1' : '0';
         (void)!write(ready[1], &ok, 1);
         pause();
@@ -262,4 +299,100 @@ TEST(SingleInstance, ALaterStartGivesUpOnAFirstCopyThatIsStoppedOrHung) {
       waitpid(holder, nullptr, 0);
     }
   }
+}
+
+// The answer is the running copy's last step before it acts: it reaches a
+// sender that still waits, and fails once the sender has given up, so the two
+// never disagree on whether the hand-over was taken.
+TEST(SingleInstance, AnAnswerReachesOnlyASenderThatStillWaits) {
+  TempDir dir;
+  const auto paths = ws::instance_paths(dir.path, "com.vantel.test");
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<ws::HandoverAnswer> answers;
+  auto listener = ws::InstanceListener::start(paths.socket, [&](std::string, ws::HandoverAnswer answer) {
+    std::lock_guard lock(mutex);
+    answers.push_back(std::move(answer));
+    arrived.notify_all();
+  });
+  ASSERT_TRUE(listener) << listener.error();
+  const std::string bytes = ws::encode_handover_fields("/", {"vantel", "vantel://install?bundle=abc"});
+
+  struct Case {
+    const char* what;
+    bool answer_while_waiting;
+    ws::HandoverResult::Outcome outcome;
+    bool answer_delivered;
+  };
+  const Case cases[] = {
+      {"answered while the sender waits", true, ws::HandoverResult::Handled, true},
+      {"answered after the sender gave up", false, ws::HandoverResult::TimedOut, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard lock(mutex);
+      answers.clear();
+    }
+    std::optional<bool> delivered;
+    std::thread running_copy;
+    if (c.answer_while_waiting)
+      running_copy = std::thread([&] {
+        std::unique_lock lock(mutex);
+        if (arrived.wait_for(lock, std::chrono::seconds(20), [&] { return !answers.empty(); }))
+          delivered = answers.front()();
+      });
+    const auto result = ws::send_handover(paths.socket, bytes, std::chrono::milliseconds(c.answer_while_waiting ? 20000 : 800));
+    if (running_copy.joinable()) running_copy.join();
+    EXPECT_EQ(result.outcome, c.outcome);
+    if (!c.answer_while_waiting) {
+      std::unique_lock lock(mutex);
+      ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(20), [&] { return !answers.empty(); }));
+      delivered = answers.front()();
+    }
+    EXPECT_EQ(delivered, c.answer_delivered);
+  }
+}
+
+// A first copy whose loop does not run (stopped in a long task, or not yet
+// running) leaves later starts unanswered: they give up and say so, and once
+// the loop runs again none of them takes effect; the next one does.
+TEST(SingleInstance, HandOversWhoseSendersGaveUpAreDroppedWhenTheLoopRunsAgain) {
+  TempDir dir;
+  Deliveries delivered;
+  Start first{{"vantel"}};
+  auto primary = build_start(delivered.callback(), first.options(dir.path));
+  ASSERT_TRUE(primary) << primary.error();
+
+  constexpr int kLater = 5;
+  std::vector<Start> later;
+  for (int i = 0; i < kLater; ++i) later.push_back(Start{{"vantel", "vantel://install?bundle=stale" + std::to_string(i)}});
+  std::vector<std::string> errors(kLater);
+  std::vector<std::thread> starts;
+  for (int i = 0; i < kLater; ++i)
+    starts.emplace_back([&, i] {
+      auto options = later[i].options(dir.path);
+      options.answer_time = std::chrono::milliseconds(1000);
+      auto copy = build_start(nullptr, options);
+      errors[i] = copy ? "it ran as a copy of its own" : copy.error();
+    });
+  for (auto& t : starts) t.join();
+  for (int i = 0; i < kLater; ++i) {
+    EXPECT_THAT(errors[i], testing::HasSubstr("but did not answer within 1 s")) << i;
+    EXPECT_EQ(later[i].exit_code, -1) << i;
+  }
+
+  std::thread loop([&] { (*primary)->run(nullptr); });
+  Start fresh{{"vantel", "vantel://install?bundle=fresh"}};
+  EXPECT_FALSE(build_start(nullptr, fresh.options(dir.path)));
+  EXPECT_EQ(fresh.exit_code, 0);
+  // The loop takes hand-overs in the order they came: the stale ones before this.
+  auto got = delivered.wait_for(1);
+  ASSERT_FALSE(got.empty());
+  EXPECT_THAT(got[0].args, testing::ElementsAre("vantel", "vantel://install?bundle=fresh"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(delivered.now().size(), 1u) << "a later start that gave up took effect";
+
+  (*primary)->request_exit(0);
+  loop.join();
 }

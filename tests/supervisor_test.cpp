@@ -114,16 +114,67 @@ const std::string kGiveUp = "[sidecar] all 3 restart attempts exhausted, giving 
 }  // namespace
 
 TEST(Supervisor, CopiesOutputWithThePrefixAndTheLinesOwnTerminators) {
-  SupervisorRun run("printf 'ready\\r\\n'; printf 'no newline'");
+  SupervisorRun run("printf 'ready\\r\\n'; printf 'carriage\\r'; printf 'no newline'");
   run.run();
-  // The last line gets no line break: the next copy follows on the same line.
-  EXPECT_EQ(run.console.out_text(),
-            "[backend] ready\r\n[backend] no newline[backend] ready\r\n[backend] no newline"
-            "[backend] ready\r\n[backend] no newline");
+  // A last line without a terminator gets a line break, so the next copy
+  // starts a line of its own.
+  const std::string one = "[backend] ready\r\n[backend] carriage\r[backend] no newline\n";
+  EXPECT_EQ(run.console.out_text(), one + one + one);
+}
+
+// Pieces of a line longer than 1 MiB come out as console lines of their own,
+// each with the prefix and a line break, and put together they are the line;
+// the shell's own next line is never glued to the last of them.
+TEST(Supervisor, ALineLongerThanAMebibyteComesOutAsWholeConsoleLines) {
+  constexpr std::size_t kLine = 3 << 20;
+  struct Case {
+    const char* what;
+    bool error_output;
+    bool terminated;  // ends with a line feed
+  };
+  const Case cases[] = {
+      {"output with a line break", false, true},
+      {"output without one", false, false},
+      {"error output with a line break", true, true},
+      {"error output without one", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SupervisorRun run(std::string("[ -e \"$0.ran\" ] && exit 0; touch \"$0.ran\"\n") + "{ head -c " +
+                      std::to_string(kLine) + " /dev/zero | tr '\\0' z" + (c.terminated ? "; echo" : "") + "; } " +
+                      (c.error_output ? ">&2" : ""));
+    run.run();
+    std::string text = c.error_output ? run.console.err_text() : run.console.out_text();
+    const std::string terminated = "[sidecar] terminated: code: 0, signal: none\n";
+    if (c.error_output) {
+      const auto at = text.find(terminated);
+      ASSERT_NE(at, std::string::npos);
+      EXPECT_TRUE(at > 0 && text[at - 1] == '\n') << "the termination line is glued to the backend's";
+      text.resize(at);
+    }
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+      const auto end = text.find('\n', start);
+      ASSERT_NE(end, std::string::npos) << "the console text does not end with a line break";
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    // Three pieces of 1 MiB; the line feed after them comes as a piece of its own.
+    ASSERT_EQ(lines.size(), c.terminated ? 4u : 3u);
+    if (c.terminated) EXPECT_EQ(lines.back(), "[backend] ");
+    std::string joined;
+    for (const auto& l : lines) {
+      ASSERT_EQ(l.rfind("[backend] ", 0), 0u);
+      EXPECT_LE(l.size() - 10, std::size_t(1) << 20);
+      joined += l.substr(10);
+    }
+    EXPECT_EQ(joined, std::string(kLine, 'z'));
+    if (!c.error_output) EXPECT_EQ(run.console.err_writes().front(), terminated);
+  }
 }
 
 // Byte for byte, however many lines come at once: each with the prefix, and a
-// long last line without a break as it was written.
+// long last line without a break as it was written, with one added.
 TEST(Supervisor, CopiesAMillionLinesAndALongLastLineByteForByte) {
   SupervisorRun run(
       "[ -e \"$0.ran\" ] && exit 0; touch \"$0.ran\"\n"
@@ -132,7 +183,7 @@ TEST(Supervisor, CopiesAMillionLinesAndALongLastLineByteForByte) {
   std::string expected;
   expected.reserve(18 * 1000 * 1000);
   for (int i = 1; i <= 1000000; ++i) expected += "[backend] " + std::to_string(i) + "\n";
-  expected += "[backend] " + std::string(64 * 1024, 'y');
+  expected += "[backend] " + std::string(64 * 1024, 'y') + "\n";
   const std::string out = run.console.out_text();
   EXPECT_EQ(out.size(), expected.size());
   EXPECT_TRUE(out == expected) << "first difference at byte "

@@ -43,6 +43,8 @@ TEST_F(UpdateCheck, AnswersOfTheHost) {
     const char* error = nullptr;
   };
   const std::string nsis = host.server.url("/nsis"), plain = host.server.url("/plain"), top = host.server.url("/top");
+  const std::string insecure = "http://127.0.0.1:" + std::to_string(host.server.port()) + "/pkg";
+  const std::string insecure_error = "The update's download URL must use a secure protocol like `https`: " + insecure;
   auto platforms = [&](bool with_nsis) {
     nlohmann::json p = {{"windows-x86_64", {{"url", plain}, {"signature", "s"}}}};
     if (with_nsis) p["windows-x86_64-nsis"] = {{"url", nsis}, {"signature", "s"}};
@@ -81,6 +83,26 @@ TEST_F(UpdateCheck, AnswersOfTheHost) {
        "`platforms` object"},
       {"not JSON", 200, "<html>", nullptr, nullptr, "[json.exception.parse_error.101] parse error at line 1, column 1: "
                                                      "syntax error while parsing value - invalid literal; last read: '<'"},
+      // A package comes over HTTPS only: one on plain http fails the check itself, newer or not.
+      {"plain-http package", 200, nlohmann::json{{"version", "2.9.0"}, {"url", insecure}, {"signature", "s"}}.dump(),
+       nullptr, nullptr, insecure_error.c_str()},
+      {"plain-http package of the same version", 200,
+       nlohmann::json{{"version", "2.8.3"}, {"url", insecure}, {"signature", "s"}}.dump(), nullptr, nullptr,
+       insecure_error.c_str()},
+      {"plain-http package under the chosen key", 200,
+       nlohmann::json{{"version", "2.9.0"},
+                      {"platforms",
+                       {{"windows-x86_64-nsis", {{"url", insecure}, {"signature", "s"}}},
+                        {"windows-x86_64", {{"url", plain}, {"signature", "s"}}}}}}
+           .dump(),
+       nullptr, nullptr, insecure_error.c_str()},
+      {"plain-http package under another platform's key", 200,
+       nlohmann::json{{"version", "2.9.0"},
+                      {"platforms",
+                       {{"darwin-aarch64", {{"url", insecure}, {"signature", "s"}}},
+                        {"windows-x86_64", {{"url", plain}, {"signature", "s"}}}}}}
+           .dump(),
+       "2.9.0", "/plain"},
   };
   for (const auto& c : cases) {
     host.server.route("/latest.json", c.status, c.body);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures/update/update_host.h"
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -52,11 +53,13 @@ TEST_F(UpdateCommands, NoUpdateAnswersNullAndInstallRefuses) {
   auto r = vantel::run_check_update(env());
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_TRUE(r->is_null());
+  EXPECT_TRUE(err.empty()) << "check_update writes nothing to the console";
   auto s = vantel::run_install_update(env());
   EXPECT_EQ(s.error(), kNoUpdate);
+  // A refused install says so on the console too, with the UI's text.
+  EXPECT_THAT(err, ElementsAre(std::string("[updater] install_update failed: ") + kNoUpdate));
   EXPECT_TRUE(events.empty());
   EXPECT_TRUE(out.empty());
-  EXPECT_TRUE(err.empty());
   EXPECT_EQ(restarts, 0);
 }
 
@@ -90,7 +93,8 @@ TEST_F(UpdateCommands, FailedDownloadLeavesTheProgramAsItWas) {
   const auto before = host.app_folder();
   auto s = vantel::run_install_update(env());
   EXPECT_EQ(s.error(), "`Download request failed with status: 404 Not Found`");
-  EXPECT_THAT(err, ElementsAre("[updater] install_update: downloading v2.9.0"));
+  EXPECT_THAT(err, ElementsAre("[updater] install_update: downloading v2.9.0",
+                               "[updater] install_update failed: `Download request failed with status: 404 Not Found`"));
   EXPECT_EQ(host.app_folder(), before);
   EXPECT_EQ(restarts, 0);
   EXPECT_TRUE(events.empty());
@@ -102,7 +106,8 @@ TEST_F(UpdateCommands, InstallReplacesTheProgramThenRestarts) {
   auto s = vantel::run_install_update(env());
   EXPECT_EQ(s.error(), "could not restart /x: No such file or directory");
   EXPECT_THAT(err, ElementsAre("[updater] install_update: downloading v2.9.0",
-                               "[updater] install_update: download complete, restarting"));
+                               "[updater] install_update: download complete, restarting",
+                               "[updater] install_update failed: could not restart /x: No such file or directory"));
   EXPECT_EQ(restarts, 1);
   EXPECT_EQ(read_file(host.program), elf_package("next"));
   EXPECT_TRUE(events.empty());
@@ -119,8 +124,51 @@ TEST_F(UpdateCommands, UnreachableHostFailsBoth) {
   };
   const std::string text = "error sending request for url (" + dead + ")";
   EXPECT_EQ(vantel::run_check_update(e).error(), text);
-  EXPECT_EQ(vantel::run_install_update(e).error(), text);
   EXPECT_TRUE(err.empty());
+  EXPECT_EQ(vantel::run_install_update(e).error(), text);
+  EXPECT_THAT(err, ElementsAre("[updater] install_update failed: " + text));
+}
+
+// Every way an install is refused or fails reaches the console as well as the UI.
+TEST_F(UpdateCommands, EveryRefusedInstallWritesItsTextOnTheConsole) {
+  MinisignKey other(host.dir, "other");
+  struct Case {
+    const char* what;
+    std::function<void()> serve;
+  };
+  const Case cases[] = {
+      {"a package signed by another key", [&] { host.offer("2.9.0", elf_package("x"), &other); }},
+      {"a tampered package",
+       [&] {
+         host.offer("2.9.0", elf_package("x"));
+         host.server.route_bytes("/pkg", 200, elf_package("y"));
+       }},
+      {"a plain-http package",
+       [&] {
+         host.server.route("/latest.json", 200,
+                           nlohmann::json{{"version", "2.9.0"},
+                                          {"url", "http://127.0.0.1:" + std::to_string(host.server.port()) + "/pkg"},
+                                          {"signature", "s"}}
+                               .dump());
+       }},
+      {"a package above the size limit",
+       [&] {
+         host.offer("2.9.0", elf_package("x"));
+         host.server.route_as("/pkg", {{"repeat", ws::kMaxPackageBytes + 1}});
+       }},
+  };
+  const auto before = host.app_folder();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    err.clear();
+    c.serve();
+    auto s = vantel::run_install_update(env());
+    ASSERT_FALSE(s.ok());
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.back(), "[updater] install_update failed: " + s.error());
+    EXPECT_EQ(host.app_folder(), before);
+    EXPECT_EQ(restarts, 0);
+  }
 }
 
 TEST_F(UpdateCommands, FromTheUiCallToTheAnswerAndTheEvent) {

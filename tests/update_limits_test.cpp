@@ -231,3 +231,121 @@ TEST_F(UpdateLimits, APackageIsKeptInAPrivateFileAndCheckedThere) {
   }
   EXPECT_EQ(temporary, 0u) << "a package file is still open";
 }
+
+namespace {
+
+// This process's peak resident memory since the last reset, in KiB.
+long peak_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+// The peak starts again from what the process holds now.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace
+
+// A package of 2 GiB is refused at the size limit, before the download when
+// the host says its size and once the limit has come when it does not; either
+// way memory stays flat, and nothing is kept.
+TEST_F(UpdateLimits, APackageAboveTheLimitIsRefusedWithFlatMemory) {
+  constexpr long long kPackage = 2LL << 30;
+  const std::string refused = "error reading the response body of url (" + host.server.url("/pkg") + "): larger than " +
+                              std::to_string(ws::kMaxPackageBytes) + " bytes";
+  struct Case {
+    const char* what;
+    nlohmann::json route;
+  };
+  const Case cases[] = {
+      {"its size given", {{"repeat", kPackage}}},
+      {"its size not given", {{"repeat", kPackage}, {"length", false}, {"chunk", 1 << 20}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.offer("2.9.0", elf_package("small"));
+    host.server.route_as("/pkg", c.route);
+    auto updater = this->updater();
+    auto found = updater->check();
+    ASSERT_TRUE(found.ok() && found->has_value());
+    reset_peak();
+    const long before = peak_kib();
+    auto r = updater->download_verified(**found);
+    const long grew = peak_kib() - before;
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), refused);
+    EXPECT_LT(grew, 64 << 10) << "the download grew the process by " << grew << " KiB";
+  }
+}
+
+// A prehashed signature is checked as the package streams in: a package of
+// 200 MiB is verified without the process ever holding it.
+TEST_F(UpdateLimits, APrehashedPackageIsCheckedAsItStreamsWithFlatMemory) {
+  constexpr std::size_t kPackage = 200 << 20;
+  const std::string file = host.dir / "large.bin";
+  {
+    std::ofstream out(file, std::ios::binary);
+    const std::string block(1 << 20, 'x');  // what the server's "repeat" sends
+    for (std::size_t i = 0; i < kPackage / block.size(); ++i) out << block;
+  }
+  struct Case {
+    const char* what;
+    bool tampered;
+  };
+  for (const Case c : {Case{"as signed", false}, Case{"one byte more", true}}) {
+    SCOPED_TRACE(c.what);
+    host.manifest("2.9.0", host.key.sign(file));
+    host.server.route_as("/pkg", {{"repeat", kPackage + (c.tampered ? 1 : 0)}});
+    auto updater = this->updater();
+    auto found = updater->check();
+    ASSERT_TRUE(found.ok() && found->has_value());
+    reset_peak();
+    const long before = peak_kib();
+    auto verified = updater->download_verified(**found);
+    const long grew = peak_kib() - before;
+    if (c.tampered) {
+      ASSERT_FALSE(verified.ok());
+      EXPECT_EQ(verified.error(), "The signature verification failed");
+    } else {
+      ASSERT_TRUE(verified.ok()) << verified.error();
+      EXPECT_EQ(verified->bytes.size(), kPackage);
+    }
+    EXPECT_LT(grew, 64 << 10) << "the check grew the process by " << grew << " KiB";
+  }
+  std::filesystem::remove(file);
+}
+
+// The legacy form signs the whole package: it is checked over the mapped file.
+TEST_F(UpdateLimits, ALegacySignatureIsCheckedOverTheMappedPackage) {
+  const std::string package = elf_package(random_bytes(4 << 20));
+  const std::string file = host.dir / "legacy.bin";
+  write_file(file, package);
+  struct Case {
+    const char* what;
+    std::string served;
+    std::string error;  // empty: verified
+  };
+  std::string tampered = package;
+  tampered[tampered.size() / 2] ^= 1;
+  const Case cases[] = {
+      {"as signed", package, ""},
+      {"tampered", tampered, "The signature verification failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.manifest("2.9.0", host.key.sign(file, /*legacy=*/true));
+    host.server.route_bytes("/pkg", 200, c.served);
+    auto updater = this->updater();
+    auto found = updater->check();
+    ASSERT_TRUE(found.ok() && found->has_value());
+    auto verified = updater->download_verified(**found);
+    if (c.error.empty()) {
+      ASSERT_TRUE(verified.ok()) << verified.error();
+      EXPECT_EQ(std::string(verified->bytes.begin(), verified->bytes.end()), package);
+    } else {
+      ASSERT_FALSE(verified.ok());
+      EXPECT_EQ(verified.error(), c.error);
+    }
+  }
+}

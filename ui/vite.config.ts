@@ -28,7 +28,13 @@ export default defineConfig({
   // The contract with the backend lives beside ui/, in protocol/, and its record schemas in schemas/;
   // the page's icon is the application's, in icons/.
   server: { port: 1420, strictPort: true, fs: { allow: ['.', '../protocol', '../schemas', '../icons'] } },
-  build: { outDir: 'dist', emptyOutDir: true, target: 'es2022' },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    target: 'es2022',
+    // The shell's policy takes fonts from 'self' only, never from data: addresses.
+    assetsInlineLimit: (file) => (/\.(woff2?|ttf|otf)(\?|$)/i.test(file) ? false : undefined),
+  },
   test: {
     environment: 'jsdom',
     include: ['**/*.test.{ts,tsx}'],

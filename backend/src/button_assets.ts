@@ -17,6 +17,7 @@ import {
   type AssetUploadType,
   type Incoming,
 } from "../../protocol";
+import { looksLike } from "./file_kinds";
 import { HttpError, readJson, send, type HttpRoute } from "./http_api";
 import { MAX_ASSET_UPLOAD_BODY_BYTES, megabytes } from "./limits";
 import { RecordFile } from "./record_file";
@@ -40,25 +41,6 @@ const BASE64 = /^[A-Za-z0-9+/]*={0,2}$/;
 
 function isUploadType(value: string): value is AssetUploadType {
   return (ASSET_UPLOAD_TYPES as readonly string[]).includes(value);
-}
-
-// The first bytes each type begins with; SVG is text that holds an <svg> element.
-function looksLike(type: AssetUploadType, bytes: Buffer): boolean {
-  const starts = (hex: string) => bytes.subarray(0, hex.length / 2).equals(Buffer.from(hex, "hex"));
-  switch (type) {
-    case "image/png":
-      return starts("89504e470d0a1a0a");
-    case "image/jpeg":
-      return starts("ffd8ff");
-    case "image/gif":
-      return starts("474946383761") || starts("474946383961");
-    case "image/webp":
-      return starts("52494646") && bytes.subarray(8, 12).toString("latin1") === "WEBP";
-    case "image/bmp":
-      return starts("424d");
-    case "image/svg+xml":
-      return /<svg[\s>/]/i.test(bytes.subarray(0, 4096).toString("utf8"));
-  }
 }
 
 // The image of an upload body, or the reason it is refused.

@@ -53,7 +53,8 @@ export interface PackMeta {
   source: string;
 }
 
-// Packs being installed are written under a hidden name first, then renamed into place.
+// Packs being installed are written under a hidden name first, then renamed into place;
+// packs being removed go under such a name before their files go.
 const INSTALLING = ".installing-";
 
 export function isServedFileName(name: string): boolean {
@@ -124,6 +125,23 @@ export class ContentLibrary {
       await fs.promises.rm(staging, { recursive: true, force: true });
     }
     return this.find(type, id);
+  }
+
+  // Takes a pack out of the list at once (renamed to a hidden name), then removes its files;
+  // a kill in between leaves only the hidden folder, which open() clears. False when there is
+  // no such pack.
+  async removePack(type: ContentType, id: string): Promise<boolean> {
+    if (!this.find(type, id)) return false;
+    const typeDir = path.join(this.root, type);
+    const hidden = path.join(typeDir, INSTALLING + randomBytes(8).toString("hex"));
+    try {
+      await fs.promises.rename(path.join(typeDir, id), hidden);
+    } catch (err) {
+      if ((err as NodeJS.ErrnoException).code === "ENOENT") return false;
+      throw err;
+    }
+    await fs.promises.rm(hidden, { recursive: true, force: true });
+    return true;
   }
 
   // The packs of one type in name order, with the files "/content/" serves: a pack whose

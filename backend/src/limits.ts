@@ -2,15 +2,43 @@
 // for the draft images some requests carry (several data URLs); records stay far smaller,
 // so a write never has to move more than a bounded file.
 
-import { MAX_ASSET_UPLOAD_BYTES } from "../../protocol";
+import { MAX_ASSET_UPLOAD_BYTES, MAX_CONTENT_UPLOAD_BYTES, type RequestName } from "../../protocol";
 
 const MB = 1024 * 1024;
 
-// Socket.IO messages up to this size are read; larger ones close the connection, because
-// the transport drops them before any handler sees them.
+/** How long the standard base64 of so many bytes is. */
+export function base64Length(bytes: number): number {
+  return Math.ceil(bytes / 3) * 4;
+}
+
+// Socket.IO messages up to this size are read; larger ones close the connection before
+// their JSON is parsed.
 export const MAX_MESSAGE_BYTES = 32 * MB;
 // Messages between this and MAX_MESSAGE_BYTES are answered with a readable refusal.
 export const MAX_REQUEST_BYTES = 16 * MB;
+
+export interface RequestLimit {
+  // A larger message closes the connection.
+  message: number;
+  // A larger request is answered with a readable refusal.
+  request: number;
+}
+
+const DEFAULT_LIMIT: RequestLimit = { message: MAX_MESSAGE_BYTES, request: MAX_REQUEST_BYTES };
+
+// Requests that carry files take more than the others, each just what its files need.
+const CONTENT_INSTALL_REQUEST_BYTES = base64Length(MAX_CONTENT_UPLOAD_BYTES) + 1 * MB;
+const LARGER_LIMITS: Partial<Record<RequestName, RequestLimit>> = {
+  "content:install-local": { message: CONTENT_INSTALL_REQUEST_BYTES + 16 * MB, request: CONTENT_INSTALL_REQUEST_BYTES },
+};
+
+/** What a request of this name may carry. */
+export function requestLimit(event: string): RequestLimit {
+  return Object.hasOwn(LARGER_LIMITS, event) ? LARGER_LIMITS[event as RequestName]! : DEFAULT_LIMIT;
+}
+
+/** The transport has to take the largest message any request may be. */
+export const LARGEST_MESSAGE_BYTES = Math.max(MAX_MESSAGE_BYTES, ...Object.values(LARGER_LIMITS).map((l) => l!.message));
 export const MAX_NESTING = 64;
 
 // One stored profile, page, button, repository or device, as JSON.
@@ -27,7 +55,7 @@ export const MAX_DRAFT_FILES_BYTES = 256 * MB;
 
 export const MAX_HTTP_BODY_BYTES = 1 * MB;
 // A button image upload: the largest image as base64 in a data URL, and room for the rest.
-export const MAX_ASSET_UPLOAD_BODY_BYTES = Math.ceil(MAX_ASSET_UPLOAD_BYTES / 3) * 4 + 1 * MB;
+export const MAX_ASSET_UPLOAD_BODY_BYTES = base64Length(MAX_ASSET_UPLOAD_BYTES) + 1 * MB;
 export const MAX_PAIRING_CODES = 16;
 export const MAX_COMPUTER_NAME_LENGTH = 256;
 

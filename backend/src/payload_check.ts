@@ -8,8 +8,8 @@ import { MAX_NESTING, MAX_REQUEST_BYTES, megabytes } from "./limits";
 const PROTOTYPE_KEYS = new Set(["__proto__", "constructor", "prototype"]);
 
 // A close estimate of the payload's JSON size, counted as it is walked.
-export function payloadProblem(payload: unknown): string | null {
-  const tooLarge = `The request is larger than ${megabytes(MAX_REQUEST_BYTES)}`;
+export function payloadProblem(payload: unknown, limit = MAX_REQUEST_BYTES): string | null {
+  const tooLarge = `The request is larger than ${megabytes(limit)}`;
   const pending: Array<{ value: unknown; depth: number }> = [{ value: payload, depth: 1 }];
   let size = 0;
   while (pending.length > 0) {
@@ -33,7 +33,7 @@ export function payloadProblem(payload: unknown): string | null {
         }
       }
     }
-    if (size > MAX_REQUEST_BYTES) return tooLarge;
+    if (size > limit) return tooLarge;
   }
   return null;
 }

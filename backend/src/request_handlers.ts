@@ -4,6 +4,7 @@
 import { ButtonAssetStore } from "./button_assets";
 import { ContentLibrary } from "./content_library";
 import { DraftAssetStore } from "./draft_assets";
+import { MacroRecordings } from "./macro_recordings";
 import { RecordStore } from "./record_store";
 import { Handler, RequestHandlers } from "./request_kit";
 import { buttonHandlers } from "./requests/buttons";
@@ -13,6 +14,7 @@ import { connectionHandlers } from "./requests/connections";
 import { contentHandlers } from "./requests/content";
 import { eliteHandlers } from "./requests/elite";
 import { allStatuses, integrationHandlers, obsRequest } from "./requests/integrations";
+import { macroHandlers } from "./requests/macro";
 import { marketplaceHandlers } from "./requests/marketplace";
 import { pageHandlers } from "./requests/pages";
 import { profileHandlers } from "./requests/profiles";
@@ -39,7 +41,11 @@ export function openBackendFiles(dataDir: string, store: RecordStore): BackendFi
   return files;
 }
 
-export function requestHandlers(store: RecordStore, files: BackendFiles = backendFiles("")): RequestHandlers {
+export function requestHandlers(
+  store: RecordStore,
+  files: BackendFiles = backendFiles(""),
+  recordings: MacroRecordings = new MacroRecordings(),
+): RequestHandlers {
   return {
     ...systemHandlers(),
     // A deleted profile's draft images go with it.
@@ -52,9 +58,10 @@ export function requestHandlers(store: RecordStore, files: BackendFiles = backen
     ...repoHandlers(store),
     ...categoryHandlers(store),
     ...eliteHandlers(store),
-    ...contentHandlers(files.library),
+    ...contentHandlers(files.library, store),
     ...marketplaceHandlers(store, files.drafts, files.library),
     ...windowPresetHandlers(store),
+    ...macroHandlers(recordings),
     "integration:get-all-status": () => allStatuses(store),
   };
 }

@@ -13,6 +13,8 @@ export type Ack = { success: boolean; error?: string } & Fields;
 export interface RequestContext {
   // Queued during the request; sent to every connected client once it succeeded.
   push<E extends PushName>(event: E, payload: PushPayload<E>): void;
+  // The connection the request came on.
+  client: string;
 }
 
 // A request's handler as the contract declares it: the payload's field names are

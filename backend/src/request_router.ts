@@ -4,6 +4,7 @@
 // is an acknowledgement: nothing a client sends escapes as an exception.
 
 import { AnswerScript } from "./answer_script";
+import { requestLimit } from "./limits";
 import { payloadProblem } from "./payload_check";
 import { Fields, isObject } from "./records";
 import type { PushName, PushPayload } from "../../protocol";
@@ -25,7 +26,7 @@ export class RequestRouter {
     private readonly script: AnswerScript | null,
   ) {}
 
-  async answer(event: unknown, payload: unknown): Promise<unknown> {
+  async answer(event: unknown, payload: unknown, client = ""): Promise<unknown> {
     const name = shownName(event);
     try {
       if (typeof event !== "string") return { success: false, error: `Unknown request "${name}"` };
@@ -38,11 +39,11 @@ export class RequestRouter {
       if (payload !== undefined && payload !== null && !isObject(payload)) {
         return { success: false, error: `The request "${name}" needs an object as its payload` };
       }
-      const problem = payloadProblem(payload);
+      const problem = payloadProblem(payload, requestLimit(event).request);
       if (problem) return { success: false, error: problem };
 
       const pushes: Array<[PushName, unknown]> = [];
-      const ctx: RequestContext = { push: (push, body) => pushes.push([push, body]) };
+      const ctx: RequestContext = { push: (push, body) => pushes.push([push, body]), client };
       const ack = await handler((payload ?? {}) as Fields as Parameters<Handler>[0], ctx);
       for (const [push, body] of pushes) this.send(push, body);
       return ack;

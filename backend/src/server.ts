@@ -12,7 +12,9 @@ import { buttonAssetRoutes } from "./button_assets";
 import { DataApi } from "./data_api";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
-import { MAX_MESSAGE_BYTES } from "./limits";
+import { LARGEST_MESSAGE_BYTES } from "./limits";
+import { MacroRecordings } from "./macro_recordings";
+import { limitedParser } from "./message_limits";
 import { OriginPolicy } from "./origin_policy";
 import { RecordStore } from "./record_store";
 import { BackendFiles, prefixHandler, requestHandlers } from "./request_handlers";
@@ -59,10 +61,11 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
 
   const engine = new Engine({
     transports: ["polling", "websocket"],
-    maxHttpBufferSize: MAX_MESSAGE_BYTES,
+    // Each request is held to its own limit as its packet is read (message_limits.ts).
+    maxHttpBufferSize: LARGEST_MESSAGE_BYTES,
     cors: { origin: (origin, cb) => cb(null, origin !== undefined && policy.isAllowedOrigin(origin)) },
   });
-  const io: BackendServer = new Server({ serveClient: false });
+  const io: BackendServer = new Server({ serveClient: false, parser: limitedParser });
   io.bind(engine);
 
   const httpServer = http.createServer((req, res) => {
@@ -86,19 +89,22 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
   });
 
   const script = env.testControl ? new AnswerScript() : null;
-  const router = new RequestRouter(requestHandlers(store, files), prefixHandler, broadcast, script);
+  // A recorded key reaches the client that records, and no other.
+  const recordings = new MacroRecordings((clientId, key) => io.of("/").sockets.get(clientId)?.emit("macro:record:key", key));
+  const router = new RequestRouter(requestHandlers(store, files, recordings), prefixHandler, broadcast, script);
 
   io.of("/").on("connection", (socket) => {
     // Event names arrive as the client sent them: numbers too.
     socket.onAny((event: unknown, ...args: unknown[]) => {
       const reply = typeof args[args.length - 1] === "function" ? (args.pop() as (ack: unknown) => void) : undefined;
-      void router.answer(event, args[0]).then((ack) => {
+      void router.answer(event, args[0], socket.id).then((ack) => {
         if (reply) acknowledge(reply, ack);
       });
     });
+    socket.on("disconnect", () => recordings.clientLeft(socket.id));
   });
 
-  if (script) openTestControl(io, store, script, data.scheduler);
+  if (script) openTestControl(io, store, script, data.scheduler, recordings);
   data.scheduler.start();
   httpServer.on("close", () => data.scheduler.stop());
   const stopStats = startSystemStats({

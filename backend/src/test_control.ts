@@ -1,5 +1,5 @@
 // A Socket.IO namespace for tests: send any push to the UI's clients, script the answer
-// of a request, add a paired device. It is created only when the environment asks for
+// of a request, add a paired device, play a key the macro recorder captured. It is created only when the environment asks for
 // it; otherwise the namespace does not exist and connecting to it fails.
 
 import type { Server } from "socket.io";
@@ -7,6 +7,7 @@ import { deviceSchema } from "../../schemas";
 import { AnswerScript } from "./answer_script";
 import type { BackupScheduler } from "./backup_schedule";
 import { RecordStore } from "./record_store";
+import type { MacroRecordings } from "./macro_recordings";
 import { isObject } from "./records";
 import { integrationLabel } from "./integrations";
 import { isStatusPush, serviceStatesOf } from "./service_states";
@@ -15,7 +16,13 @@ export const TEST_CONTROL_NAMESPACE = "/test-control";
 
 type Reply = (ack: unknown) => void;
 
-export function openTestControl(io: Server, store: RecordStore, script: AnswerScript, scheduler?: BackupScheduler): void {
+export function openTestControl(
+  io: Server,
+  store: RecordStore,
+  script: AnswerScript,
+  scheduler?: BackupScheduler,
+  recordings?: MacroRecordings,
+): void {
   io.of(TEST_CONTROL_NAMESPACE).on("connection", (socket) => {
     const on = (event: string, act: (payload: Record<string, unknown>) => unknown) => {
       socket.on(event, (payload: unknown, reply?: Reply) => {
@@ -71,6 +78,19 @@ export function openTestControl(io: Server, store: RecordStore, script: AnswerSc
       if (typeof p.offsetMs !== "number" || !Number.isFinite(p.offsetMs)) throw new Error("offsetMs must be a number");
       scheduler.setClockOffset(p.offsetMs);
       return { success: true, now: scheduler.now() };
+    });
+    // {key, modifiers?, timestamp?}: a key captured as the user pressed it, pushed to the
+    // client that records a macro. A key without a timestamp is stamped with this clock.
+    on("macro-key", (p) => {
+      if (!recordings) throw new Error("this backend records no macros");
+      if (typeof p.key !== "string" || p.key === "") throw new Error("key is required");
+      if (p.modifiers !== undefined && !(Array.isArray(p.modifiers) && p.modifiers.every((m) => typeof m === "string"))) {
+        throw new Error("modifiers must be a list of texts");
+      }
+      if (p.timestamp !== undefined && (typeof p.timestamp !== "number" || !Number.isFinite(p.timestamp))) throw new Error("timestamp must be a number");
+      const key = { key: p.key, modifiers: (p.modifiers as string[] | undefined) ?? [], timestamp: (p.timestamp as number | undefined) ?? Date.now() };
+      if (!recordings.capture(key)) throw new Error("no macro recording is running");
+      return { success: true };
     });
     // {device}: a paired device, as pairing through the device side would leave it.
     on("add-device", async (p) => {

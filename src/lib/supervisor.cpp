@@ -8,19 +8,30 @@ namespace vantel {
 
 namespace {
 constexpr std::string_view kPrefix = "[backend] ";
+
+// A piece of an over-long line, or a last line without its terminator, ends
+// its console line all the same: the next prefix, or the shell's next line,
+// starts a line of its own.
+void end_console_line(std::string& text) {
+  if (text.back() != '\n' && text.back() != '\r') text += '\n';
 }
+
+}  // namespace
 
 void BackendRelay::output_line(std::string_view bytes) {
   out_.append(kPrefix);
   ws::append_utf8_lossy(out_, bytes);
+  end_console_line(out_);
 }
 
 void BackendRelay::error_line(std::string_view bytes) {
   err_.append(kPrefix);
   const std::size_t start = err_.size();
   ws::append_utf8_lossy(err_, bytes);
+  // Kept as received: the failure screen shows the backend's own bytes.
   if (kept_.size() == kKeptErrorLines) kept_.pop_front();
   kept_.emplace_back(err_, start);
+  end_console_line(err_);
 }
 
 void BackendRelay::flush() {

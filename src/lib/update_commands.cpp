@@ -67,7 +67,9 @@ ws::Result<nlohmann::json> run_check_update(const UpdateEnv& env) {
   return nlohmann::json(found->version);
 }
 
-ws::Status run_install_update(const UpdateEnv& env) {
+namespace {
+
+ws::Status install_steps(const UpdateEnv& env) {
   WS_TRY_ASSIGN(const auto updater, env.make_updater());
   WS_TRY_ASSIGN(const auto found, updater->check());
   if (!found) return ws::error("No update available \u2014 you may already be on the latest version");
@@ -75,6 +77,15 @@ ws::Status run_install_update(const UpdateEnv& env) {
   WS_TRY(updater->download_and_install(*found));
   env.err_line("[updater] install_update: download complete, restarting");
   return env.restart();
+}
+
+}  // namespace
+
+ws::Status run_install_update(const UpdateEnv& env) {
+  ws::Status done = install_steps(env);
+  // The UI shows the text in its toast; the console keeps it too.
+  if (!done) env.err_line("[updater] install_update failed: " + done.error());
+  return done;
 }
 
 asio::awaitable<void> check_update(ws::App& app, ws::Invocation inv) {

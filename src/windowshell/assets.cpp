@@ -17,7 +17,7 @@ std::string content_type_for(std::string_view key) {
       {".html", "text/html"},  {".js", "text/javascript"}, {".mjs", "text/javascript"},
       {".css", "text/css"},    {".png", "image/png"},      {".svg", "image/svg+xml"},
       {".json", "application/json"}, {".ico", "image/x-icon"}, {".jpg", "image/jpeg"},
-      {".webp", "image/webp"}, {".woff2", "font/woff2"},
+      {".webp", "image/webp"}, {".woff2", "font/woff2"}, {".woff", "font/woff"},
   };
   for (const auto& k : kinds)
     if (ends_with(key, k.ext)) return std::string(k.type);

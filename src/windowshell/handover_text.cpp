@@ -26,18 +26,17 @@ Handover parse_handover_text(const void* data, std::size_t size) {
     len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size;
   }
   std::string text = utf8_lossy(std::string_view(bytes ? bytes : "", len));
+  // Folder and program names on Windows cannot hold "|"; a link can. So the
+  // first two fields are the folder and the program, and the rest of the
+  // text, bars and all, is one argument: the link as it was given.
   Handover h;
-  std::size_t start = 0;
-  bool first = true;
-  while (true) {
-    auto bar = text.find('|', start);
-    std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-    if (first) h.directory = std::move(piece);
-    else h.args.push_back(std::move(piece));
-    first = false;
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
+  const auto first_bar = text.find('|');
+  h.directory = text.substr(0, first_bar);
+  if (first_bar == std::string::npos) return h;
+  const auto second_bar = text.find('|', first_bar + 1);
+  h.args.push_back(text.substr(first_bar + 1, second_bar == std::string::npos ? std::string::npos
+                                                                              : second_bar - first_bar - 1));
+  if (second_bar != std::string::npos) h.args.push_back(text.substr(second_bar + 1));
   return h;
 }
 

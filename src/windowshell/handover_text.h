@@ -1,7 +1,7 @@
 // The hand-over on Windows: the named objects of the single-instance role,
 // and the text a later start sends the running copy in a copy-data message
-// ("directory|arg0|arg1...", so a "|" inside an argument splits it). Linux
-// hands over NUL-separated fields instead (linux/instance_channel.h).
+// ("directory|arg0|arg1...", the form every version sends). Linux hands over
+// NUL-separated fields instead (linux/instance_channel.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +29,9 @@ inline constexpr std::uintptr_t kHandoverDataId = 1542;
 std::string build_handover_text(std::string_view directory, const std::vector<std::string>& args);
 
 // Reads at most `size` bytes and stops at the first NUL within them; a text
-// without one is read whole. Split at every "|": the directory, then the arguments.
+// without one is read whole. The text up to the first "|" is the directory,
+// up to the second the program name, and everything after it one argument:
+// a link keeps its "|", while further arguments stay joined to it.
 Handover parse_handover_text(const void* data, std::size_t size);
 
 // The copy-data record a second copy sends: cbData is `text.size()`, NUL included.

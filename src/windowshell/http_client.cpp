@@ -28,16 +28,19 @@ struct Transfer {
   bool responded = false;   // the headers of a response that is not followed elsewhere have arrived
   long status = 0;          // of the response whose headers arrive
   bool location = false;
+  bool encoded = false;     // the body comes with a Content-Encoding
   std::uint64_t taken = 0;  // body bytes, decoded
   std::optional<std::string> body_failure;
 };
+
+std::string too_large(const HttpRequest& r) { return "larger than " + std::to_string(r.max_body) + " bytes"; }
 
 size_t on_body(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t len = size * n;
   t->taken += len;
   if (t->request.max_body && t->taken > t->request.max_body) {
-    t->body_failure = "larger than " + std::to_string(t->request.max_body) + " bytes";
+    t->body_failure = too_large(t->request);
     return CURL_WRITEFUNC_ERROR;
   }
   if (t->request.body_sink) {
@@ -64,13 +67,25 @@ size_t on_header(char* data, size_t size, size_t n, void* user) {
     const size_t space = line.find(' ');
     t->status = space == std::string::npos ? 0 : std::atol(line.c_str() + space + 1);
     t->location = false;
+    t->encoded = false;
   }
-  if (line == "\r\n" || line == "\n") t->responded = !(t->status / 100 == 3 && t->location) && t->status / 100 != 1;
+  if (line == "\r\n" || line == "\n") {
+    t->responded = !(t->status / 100 == 3 && t->location) && t->status / 100 != 1;
+    // A body that says it is larger than the limit is refused before it comes.
+    const std::uint64_t max = t->request.max_body;
+    if (t->responded && t->status / 100 == 2 && max && !t->encoded && !resp->content_length.empty() &&
+        resp->content_length.find_first_not_of("0123456789") == std::string::npos &&
+        (resp->content_length.size() > 19 || std::stoull(resp->content_length) > max)) {
+      t->body_failure = too_large(t->request);
+      return 0;
+    }
+  }
   size_t colon = line.find(':');
   if (colon != std::string::npos) {
     std::string name = line.substr(0, colon);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (name == "location") t->location = true;
+    if (name == "content-encoding") t->encoded = true;
     if (name == "content-length") {
       std::string value = line.substr(colon + 1);
       auto blank = [](unsigned char c) { return std::isspace(c); };

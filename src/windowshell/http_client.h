@@ -33,7 +33,8 @@ struct HttpRequest {
   bool allow_plain_http = false;     // plain http for the request and its redirects
   StallRule stall;
   // The most body bytes taken, counted after decoding (gzip and the like);
-  // 0: no limit. A larger body fails the request when it gets there.
+  // 0: no limit. A larger body fails the request when it gets there, or
+  // before it comes when a plain body's Content-Length says so.
   std::uint64_t max_body = 0;
   // Takes the body piece by piece instead of `HttpResponse::body`; a failure
   // stops the transfer and is the request's failure.

@@ -20,16 +20,22 @@ struct Handover {
 
 struct HandoverResult {
   enum Outcome {
-    Handled,   // the running copy has handled it
+    Handled,   // the running copy has taken it and acts on it
     NoAnswer,  // nobody takes hand-overs there, or the copy turned it down
-    TimedOut,  // a copy is there but did not answer in time (stopped or hung)
+    TimedOut,  // a copy is there but did not answer in time (stopped or hung): it will not act on it
   } outcome;
   int peer_pid = 0;  // the running copy's process, when known
 };
 
-// Takes a hand-over on whatever thread the platform receives it on; returns
-// once it was handled, false when it was not.
-using HandoverSink = std::function<bool(const Handover&)>;
+// Tells the later start that its hand-over was taken; false when that cannot
+// reach it any more (it gave up waiting, or ended). Called once, right before
+// the running copy acts, and a hand-over whose answer fails is dropped: a
+// later start that reported failure never takes effect after all.
+using HandoverAnswer = std::function<bool()>;
+
+// Takes a hand-over on whatever thread the platform receives it on. It may
+// keep `answer` and call it later, on another thread.
+using HandoverSink = std::function<void(Handover, HandoverAnswer answer)>;
 
 // The role, held while this lives; hand-overs reach the sink until then.
 class InstanceRole {
@@ -42,7 +48,7 @@ class RunningCopy {
  public:
   virtual ~RunningCopy() = default;
   // Hands `handover` over and waits up to `answer_time`, all steps together,
-  // for the running copy to have handled it.
+  // for the running copy to take it.
   virtual HandoverResult hand_over(const Handover& handover, std::chrono::milliseconds answer_time) = 0;
 };
 

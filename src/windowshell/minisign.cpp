@@ -75,24 +75,52 @@ Result<Signature> read_signature(std::string_view file_text) {
   return sig;
 }
 
-Status verify(const PublicKey& key, const Signature& sig, std::span<const std::uint8_t> data) {
+struct StreamVerifier::Digest {
+  crypto_generichash_state state;
+};
+
+StreamVerifier::StreamVerifier(const PublicKey& key, const Signature& sig) : key_(key), sig_(sig) {
+  if (!sig_.prehashed) return;
+  digest_ = std::make_unique<Digest>();
+  crypto_generichash_init(&digest_->state, nullptr, 0, crypto_generichash_BYTES_MAX);
+}
+
+StreamVerifier::StreamVerifier(StreamVerifier&&) noexcept = default;
+StreamVerifier& StreamVerifier::operator=(StreamVerifier&&) noexcept = default;
+StreamVerifier::~StreamVerifier() = default;
+
+Result<StreamVerifier> StreamVerifier::start(const PublicKey& key, const Signature& sig) {
   init_sodium();
   if (key.key_id != sig.key_id) return error(kMismatchedKey);
+  return StreamVerifier(key, sig);
+}
+
+void StreamVerifier::add(std::span<const std::uint8_t> piece) {
+  if (digest_) crypto_generichash_update(&digest_->state, piece.data(), piece.size());
+}
+
+Status StreamVerifier::finish(std::span<const std::uint8_t> whole) {
   int rc;
-  if (sig.prehashed) {
+  if (digest_) {
     unsigned char digest[crypto_generichash_BYTES_MAX];
-    crypto_generichash(digest, sizeof digest, data.data(), data.size(), nullptr, 0);
-    rc = crypto_sign_verify_detached(sig.signature.data(), digest, sizeof digest, key.key.data());
+    crypto_generichash_final(&digest_->state, digest, sizeof digest);
+    rc = crypto_sign_verify_detached(sig_.signature.data(), digest, sizeof digest, key_.key.data());
   } else {
-    rc = crypto_sign_verify_detached(sig.signature.data(), data.data(), data.size(), key.key.data());
+    rc = crypto_sign_verify_detached(sig_.signature.data(), whole.data(), whole.size(), key_.key.data());
   }
   if (rc != 0) return error(kVerificationFailed);
-  std::string global(reinterpret_cast<const char*>(sig.signature.data()), sig.signature.size());
-  global += sig.trusted_comment;
-  if (crypto_sign_verify_detached(sig.global_signature.data(), reinterpret_cast<const unsigned char*>(global.data()),
-                                  global.size(), key.key.data()) != 0)
+  std::string global(reinterpret_cast<const char*>(sig_.signature.data()), sig_.signature.size());
+  global += sig_.trusted_comment;
+  if (crypto_sign_verify_detached(sig_.global_signature.data(), reinterpret_cast<const unsigned char*>(global.data()),
+                                  global.size(), key_.key.data()) != 0)
     return error(kVerificationFailed);
   return {};
+}
+
+Status verify(const PublicKey& key, const Signature& sig, std::span<const std::uint8_t> data) {
+  WS_TRY_ASSIGN(auto check, StreamVerifier::start(key, sig));
+  check.add(data);
+  return check.finish(data);
 }
 
 }  // namespace ws::minisign

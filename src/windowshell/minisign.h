@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,5 +36,29 @@ Result<Signature> read_signature(std::string_view file_text);
 
 // Key id first, then the signature over the data, then the one over the trusted comment.
 Status verify(const PublicKey& key, const Signature& sig, std::span<const std::uint8_t> data);
+
+// The same check for data that arrives piece by piece. A prehashed signature
+// signs the data's BLAKE2b-512 digest, which grows as the pieces come, so the
+// data is never read back; the legacy form signs the data itself and is
+// checked over the whole of it at the end.
+class StreamVerifier {
+ public:
+  // Fails at once on a signature made with another key.
+  static Result<StreamVerifier> start(const PublicKey& key, const Signature& sig);
+  StreamVerifier(StreamVerifier&&) noexcept;
+  StreamVerifier& operator=(StreamVerifier&&) noexcept;
+  ~StreamVerifier();
+
+  void add(std::span<const std::uint8_t> piece);
+  // `whole` is everything added, in order; only the legacy form reads it.
+  Status finish(std::span<const std::uint8_t> whole);
+
+ private:
+  struct Digest;
+  StreamVerifier(const PublicKey& key, const Signature& sig);
+  PublicKey key_;
+  Signature sig_;
+  std::unique_ptr<Digest> digest_;  // prehashed signatures only
+};
 
 }  // namespace ws::minisign

@@ -1,7 +1,5 @@
 #include "single_instance_facility.h"
 
-#include <future>
-
 #include "app.h"
 #include "console.h"
 #include "platform.h"
@@ -36,8 +34,9 @@ Status SingleInstanceFacility::initialize(App& app) {
   // Without an identifier there is nothing to name the role after.
   const std::string& id = app.context().identifier;
   if (id.empty()) return {};
-  WS_TRY_ASSIGN(InstanceClaim claim, platform::claim_instance(id, options_.folder, [this, &app](const Handover& h) {
-                  return deliver(app, h);
+  WS_TRY_ASSIGN(InstanceClaim claim,
+                platform::claim_instance(id, options_.folder, [this, &app](Handover h, HandoverAnswer answer) {
+                  deliver(app, std::move(h), std::move(answer));
                 }));
   if (!claim.note.empty()) err_line("single instance: " + claim.note);
 
@@ -59,30 +58,19 @@ Status SingleInstanceFacility::initialize(App& app) {
   return {};
 }
 
-bool SingleInstanceFacility::deliver(App& app, const Handover& h) {
+void SingleInstanceFacility::deliver(App& app, Handover h, HandoverAnswer answer) {
+  auto act = [this, &app, h = std::move(h), answer = std::move(answer), stopping = stopping_] {
+    if (*stopping) return;
+    // The answer goes first, at the moment of acting: a later start that has
+    // given up by now cannot be told, and its hand-over is dropped.
+    if (!answer()) return;
+    if (on_second_instance_) on_second_instance_(app, h.args, h.directory);
+  };
   // A platform that takes hand-overs on the main thread itself (a window's
-  // messages) gets them handled at once.
-  if (app.loop().is_loop_thread()) {
-    if (on_second_instance_) on_second_instance_(app, h.args, h.directory);
-    return true;
-  }
-  auto done = std::make_shared<std::promise<void>>();
-  auto finished = done->get_future();
-  bool posted = app.loop().post([this, &app, h, done] {
-    if (on_second_instance_) on_second_instance_(app, h.args, h.directory);
-    done->set_value();
-  });
-  if (!posted) return false;
-  // The loop may not run yet (start-up) or stop before it gets there.
-  auto stopping = stopping_;
-  while (finished.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
-    if (*stopping) return false;
-  try {
-    finished.get();
-  } catch (const std::future_error&) {
-    return false;
-  }
-  return true;
+  // messages) gets them handled at once. A loop that no longer takes work
+  // drops the task, and with it the connection: the later start is let go.
+  if (app.loop().is_loop_thread()) act();
+  else app.loop().post(std::move(act));
 }
 
 }  // namespace ws

@@ -35,9 +35,10 @@ class SingleInstanceFacility : public Facility {
 
   std::string name() const override { return "single-instance"; }
   // First copy: takes the role and listens. Later copy: hands over, waits
-  // until the first has handled it and ends with exit code 0; when nobody
+  // until the first has taken it and ends with exit code 0; when nobody
   // takes hand-overs it goes on as a full copy of its own; when the first
-  // copy does not answer within `answer_time`, the build fails.
+  // copy does not answer within `answer_time`, the build fails, and the
+  // first copy will not act on it.
   Status initialize(App& app) override;
 
   // Whether this copy holds the single-instance role and takes hand-overs.
@@ -47,12 +48,13 @@ class SingleInstanceFacility : public Facility {
   static std::string no_answer_text(int running_pid, std::chrono::milliseconds waited);
 
  private:
-  // Runs the callback for `handover` on the main thread and waits for it.
-  bool deliver(App& app, const Handover& handover);
+  // Runs the callback for `handover` on the main thread once the later start
+  // has heard that it was taken.
+  void deliver(App& app, Handover handover, HandoverAnswer answer);
 
   Callback on_second_instance_;
   Options options_;
-  // Set once the facility goes, so that a hand-over waiting for the loop lets go.
+  // Set once the facility goes: a hand-over still queued on the loop is dropped.
   std::shared_ptr<std::atomic<bool>> stopping_ = std::make_shared<std::atomic<bool>>(false);
   std::unique_ptr<InstanceRole> role_;
   bool takes_handovers_ = false;

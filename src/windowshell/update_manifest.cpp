@@ -228,6 +228,12 @@ std::vector<std::string> platform_candidates(const std::string& os, const std::s
   return out;
 }
 
+Status check_package_url(const std::string& url) {
+  if (request_url_scheme(url) != "https")
+    return error("The update's download URL must use a secure protocol like `https`: " + url);
+  return {};
+}
+
 Result<std::optional<AvailableUpdate>> evaluate_manifest(const ReleaseManifest& m, const SemVer& current,
                                                          const std::vector<std::string>& candidates) {
   const ReleasePlatform* chosen = nullptr;
@@ -248,6 +254,7 @@ Result<std::optional<AvailableUpdate>> evaluate_manifest(const ReleaseManifest& 
     list += "]";
     return error("None of the fallback platforms `" + list + "` were found in the response `platforms` object");
   }
+  WS_TRY(check_package_url(chosen->url));
   if (compare_with_build(m.version, current) <= 0) return std::optional<AvailableUpdate>{};
   return std::optional<AvailableUpdate>{
       AvailableUpdate{m.version.to_string(), m.notes, chosen->url, chosen->signature, m.pub_date}};

@@ -48,8 +48,12 @@ Status check_rfc3339(std::string_view text);
 std::vector<std::string> platform_candidates(const std::string& os, const std::string& arch,
                                              const std::string& installer_kind);
 
+// An update package is fetched over HTTPS only; the failure names the URL.
+Status check_package_url(const std::string& url);
+
 // Chooses the platform entry, then compares versions: the entry comes first,
-// so a manifest without a usable one fails even when it is not newer.
+// so a manifest without a usable one (none for this platform, or one whose
+// package is not on HTTPS) fails even when it is not newer.
 Result<std::optional<AvailableUpdate>> evaluate_manifest(const ReleaseManifest& manifest, const SemVer& current,
                                                          const std::vector<std::string>& candidates);
 

@@ -94,8 +94,8 @@ Result<std::optional<AvailableUpdate>> Updater::check() {
                            platform_candidates(settings_.os, settings_.arch, settings_.installer_kind));
 }
 
-Status verify_update_signature(std::span<const std::uint8_t> package, const std::string& signature_b64,
-                               const std::string& pubkey_b64) {
+Result<minisign::StreamVerifier> start_update_signature_check(const std::string& signature_b64,
+                                                              const std::string& pubkey_b64) {
   WS_TRY_ASSIGN(const auto key_text, decode_base64(pubkey_b64));
   WS_TRY_ASSIGN(const auto key, minisign::read_public_key(key_text));
   WS_TRY_ASSIGN(const auto sig_text, decode_base64(signature_b64));
@@ -104,24 +104,39 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
         "failed to decode the update signature: it must be a valid Base64 string holding the contents of the "
         "signature file generated when the update package was built");
   WS_TRY_ASSIGN(const auto sig, minisign::read_signature(sig_text));
-  return minisign::verify(key, sig, package);
+  return minisign::StreamVerifier::start(key, sig);
+}
+
+Status verify_update_signature(std::span<const std::uint8_t> package, const std::string& signature_b64,
+                               const std::string& pubkey_b64) {
+  WS_TRY_ASSIGN(auto check, start_update_signature_check(signature_b64, pubkey_b64));
+  check.add(package);
+  return check.finish(package);
 }
 
 Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update) {
   // The package comes over HTTPS only, like the manifest that names it: its
   // redirects included.
-  if (request_url_scheme(update.download_url) != "https")
-    return error("The update's download URL must use a secure protocol like `https`: " + update.download_url);
+  WS_TRY(check_package_url(update.download_url));
+  // The signature is read before anything is asked of the host. A prehashed
+  // one is checked against the digest taken as the package streams in, so
+  // memory stays flat whatever its size; the legacy form is checked over the
+  // mapped file.
+  WS_TRY_ASSIGN(auto check, start_update_signature_check(update.signature, settings_.pubkey));
   WS_TRY_ASSIGN(auto file, platform::make_private_file());
   HttpRequest request{update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, false};
   request.stall = settings_.stall;
-  request.body_sink = [&file](std::span<const std::uint8_t> bytes) { return file->append(bytes); };
+  request.max_body = kMaxPackageBytes;
+  request.body_sink = [&file, &check](std::span<const std::uint8_t> bytes) {
+    check.add(bytes);
+    return file->append(bytes);
+  };
   WS_TRY_ASSIGN(const auto resp, http_get(request));
   if (resp.status < 200 || resp.status > 299)
     return error("`Download request failed with status: " + std::to_string(resp.status) + " " +
                  reason_phrase(resp.status) + "`");
   WS_TRY_ASSIGN(const auto bytes, file->map());
-  WS_TRY(verify_update_signature(bytes, update.signature, settings_.pubkey));
+  WS_TRY(check.finish(bytes));
   return VerifiedPackage{std::move(file), bytes};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "http_client.h"
+#include "minisign.h"
 #include "platform.h"
 #include "result.h"
 #include "semver.h"
@@ -41,6 +42,9 @@ struct UpdaterSettings {
 
 // No real release manifest comes near this, decoded.
 inline constexpr std::uint64_t kMaxManifestBytes = 1 << 20;
+// Nor a release package near this (512 MiB): a larger one is refused, before
+// the download when the host says its size, else once that much has come.
+inline constexpr std::uint64_t kMaxPackageBytes = std::uint64_t(512) << 20;
 
 // A package whose signature was checked. Its bytes stay on disk, in a file of
 // this user only that goes with it.
@@ -61,7 +65,8 @@ class Updater : public UpdateSource {
   Status download_and_install(const AvailableUpdate& update) override;
 
   // The download and signature check alone: the package is written to a
-  // private temporary file as it arrives and checked there.
+  // private temporary file as it arrives, at most kMaxPackageBytes, and
+  // checked as it streams (prehashed signatures) or there (legacy ones).
   Result<VerifiedPackage> download_verified(const AvailableUpdate& update);
 
   // The endpoint with its placeholders filled in.
@@ -76,5 +81,9 @@ class Updater : public UpdateSource {
 // a public key (Base64 of a key file).
 Status verify_update_signature(std::span<const std::uint8_t> package, const std::string& signature_b64,
                                const std::string& pubkey_b64);
+// The same check for a package that streams in; fails at once on a malformed
+// key or signature, or one made with another key.
+Result<minisign::StreamVerifier> start_update_signature_check(const std::string& signature_b64,
+                                                              const std::string& pubkey_b64);
 
 }  // namespace ws

@@ -102,7 +102,7 @@ int main() {
         ws::exit_process(1);
       }
       // Closing is queued as the window manager's request would be: each
-      // step is checked on the next tick.
+      // step is checked on a later tick, once its request has arrived.
       auto main = app.windows().get("main");
       switch (step++) {
         case 0: {
@@ -125,15 +125,24 @@ int main() {
         }
           gtk_window_close(toplevel);  // as the title-bar button does
           return G_SOURCE_CONTINUE;
-        case 1:
+        case 1: {
+          // gtk_window_close queues its delete event on an idle: a loaded
+          // machine may not have run it by this tick.
+          static int waited = 0;
+          if (close_requests == 0 && ++waited <= 40) {
+            --step;
+            return G_SOURCE_CONTINUE;
+          }
           if (close_requests != 1 || !main || !main->is_visible()) {
-            std::cout << "a prevented close did not keep the window" << std::endl;
+            std::cout << "a prevented close did not keep the window (close requests: " << close_requests << ")"
+                      << std::endl;
             ws::exit_process(1);
           }
           std::cout << "prevented close kept the window" << std::endl;
           allow_close = true;
           gtk_window_close(toplevel);
           return G_SOURCE_CONTINUE;
+        }
         default:
           // The loop ends once the window is gone.
           if (++ticks > 100) ws::exit_process(1);

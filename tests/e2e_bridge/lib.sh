@@ -32,6 +32,17 @@ wait_for_main() {
 
 is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
+# Waits up to 10 s for the XEmbed tray icon to be mapped; its window id is left in $ICON_ID.
+wait_for_xembed_icon() {
+  ICON_ID=""
+  for _ in $(seq 100); do
+    ICON_ID=$(xwininfo -root -tree | grep '("vantel-main" "vantel-main")' | awk '{print $1}' | head -1 || true)
+    [ -n "$ICON_ID" ] && is_mapped "$ICON_ID" && return 0
+    sleep 0.1
+  done
+  fail "no tray icon to click"
+}
+
 wait_mapped() {
   local id=$1 want=$2
   for _ in $(seq 100); do

@@ -17,22 +17,16 @@ kill -0 "$backend" || fail "no backend running"
 wait_for_text "$WORK/tray.log" "docked" 10
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
-icon=""
-for _ in $(seq 100); do
-  icon=$(xwininfo -root -tree | grep '("vantel-main" "vantel-main")' | awk '{print $1}' | head -1 || true)
-  [ -n "$icon" ] && is_mapped "$icon" && break
-  sleep 0.1
-done
-[ -n "$icon" ] && is_mapped "$icon" || fail "no tray icon to click"
+wait_for_xembed_icon
 # A left click brings main back (and opens the menu, which Escape closes).
-xdotool mousemove --window "$icon" 8 8 click 1
+xdotool mousemove --window "$ICON_ID" 8 8 click 1
 wait_mapped "$MAIN_ID" yes
 sleep 0.3
 xdotool key Escape
 sleep 0.2
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
-xdotool mousemove --window "$icon" 8 8 click 3
+xdotool mousemove --window "$ICON_ID" 8 8 click 3
 sleep 0.5
 # The menu: "Show Vantel", a separator, "Quit": Up from nothing selects the last item.
 xdotool key Up

@@ -4,7 +4,9 @@
  *   tooltip        prints "tooltip <title>" and "item <id> <title> <menu path> <item is menu>"
  *   activate       calls Activate, as a host does for a left click; prints "activated"
  *   menu           prints "menu <label>|<label>..." from the exported menu ("-" for a separator)
- *   click <label>  sends the menu item with that label a "clicked" event; prints "clicked <label>"
+ *   click <label>  sends the menu item with that label a "clicked" event; prints "clicked <label>" once
+ *                  the item answered, "error Event: ..." when it did not
+ *   busy-click <label>  the same, with 40 requests for the item's icon sent just before it
  * It prints "registered <service> <sender>" for each item, "ready" once it owns the name. */
 #include <gio/gio.h>
 #include <stdio.h>
@@ -165,22 +167,32 @@ static gboolean on_input(GIOChannel* in, GIOCondition cond, gpointer data) {
       g_variant_unref(r);
       say("activated");
     }
-  } else if (strcmp(line, "menu") == 0 || strncmp(line, "click ", 6) == 0) {
+  } else if (strcmp(line, "menu") == 0 || strncmp(line, "click ", 6) == 0 || strncmp(line, "busy-click ", 11) == 0) {
     gint32 ids[32];
     char labels[32][64];
     int n = menu_items(ids, labels, 32);
+    const gboolean busy = strncmp(line, "busy-click ", 11) == 0;
+    const char* wanted = busy ? line + 11 : line + 6;
     if (strcmp(line, "menu") == 0) {
       GString* out = g_string_new("menu ");
       for (int i = 0; i < n; ++i) g_string_append_printf(out, "%s%s", i ? "|" : "", labels[i]);
       say("%s", out->str);
       g_string_free(out, TRUE);
     } else {
+      /* Megabytes of replies (the item's icon) asked for just before the
+       * click: the item's answer to it queues behind them. */
+      for (int k = 0; busy && k < 40; ++k)
+        g_dbus_connection_call(bus, item_owner, item_path, "org.freedesktop.DBus.Properties", "Get",
+                               g_variant_new("(ss)", "org.kde.StatusNotifierItem", "IconPixmap"), NULL,
+                               G_DBUS_CALL_FLAGS_NONE, 5000, NULL, NULL, NULL);
       for (int i = 0; i < n; ++i)
-        if (strcmp(labels[i], line + 6) == 0) {
+        if (strcmp(labels[i], wanted) == 0) {
           GVariant* r = call(menu_path, "com.canonical.dbusmenu", "Event",
                              g_variant_new("(isvu)", ids[i], "clicked", g_variant_new_int32(0), 0));
-          if (r) g_variant_unref(r);
-          say("clicked %s", labels[i]);
+          if (r) {
+            g_variant_unref(r);
+            say("clicked %s", labels[i]);
+          }
         }
     }
   }

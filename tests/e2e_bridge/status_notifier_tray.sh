@@ -66,8 +66,11 @@ wait_for_text "$WORK/tray.log" "docked" 10
 start_host 2
 wait_for_text "$WORK/host-2.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
 
-ask "click Quit"
-wait_for_text "$WORK/host-2.log" "clicked Quit" 10
+# Quit answers the host's call before the program ends.
+ask "busy-click Quit"
+for _ in $(seq 100); do grep -qE "clicked Quit|error Event" "$WORK/host-2.log" && break; sleep 0.1; done
+grep -q "error Event" "$WORK/host-2.log" && fail "Quit ended the program before it answered the host: $(grep 'error Event' "$WORK/host-2.log")"
+wait_for_text "$WORK/host-2.log" "clicked Quit" 1
 for _ in $(seq 100); do kill -0 "$first_PID" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$first_PID" 2>/dev/null && fail "the shell is still running after Quit"
 set +e

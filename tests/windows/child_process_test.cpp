@@ -62,7 +62,8 @@ TEST(WindowsChildProcess, BackendLinesAreRelayedToTheConsoleAsTheyCame) {
     if (auto* l = std::get_if<ws::ErrorOutputLine>(&e)) relay.error_line(l->bytes);
     if (auto* t = std::get_if<ws::Terminated>(&e)) relay.terminated(*t);
   }
-  EXPECT_EQ(console.out_text(), "[backend] ready\r\n[backend] value=x\r\n[backend] last without end");
+  // The last line, without its own terminator, gets a line break.
+  EXPECT_EQ(console.out_text(), "[backend] ready\r\n[backend] value=x\r\n[backend] last without end\n");
   EXPECT_EQ(console.err_text(), "[backend] oops\r\n[sidecar] terminated: code: 7, signal: none\n");
   EXPECT_THAT(relay.kept_lines(), ElementsAre("oops\r\n"));
 }

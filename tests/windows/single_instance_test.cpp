@@ -46,6 +46,23 @@ TEST(WindowsSingleInstance, LaterStartHandsItsCommandLineToTheRunningCopy) {
   EXPECT_THAT(got, testing::Not(HasSubstr("ignored")));
 }
 
+// Windows folder and program names cannot hold "|", a link can: the running
+// copy gets the link whole, in the text form every version sends.
+TEST(WindowsSingleInstance, ALinkWithBarsReachesTheRunningCopyWhole) {
+  Scratch dir;
+  const fs::path report = dir.path() / L"first.txt";
+  auto first = start_probe("first", {}, {{"VANTEL_PROBE_REPORT", utf8(report)}});
+  ASSERT_TRUE(eventually([&] { return FindWindowW(kClass, kTitle) != nullptr; }))
+      << "the running copy shows no hand-over window";
+
+  auto second = start_probe("second", {"vantel://open?x=a|b"}, {}, dir.path());
+  EXPECT_EQ(second->wait(), 0);
+  EXPECT_EQ(first->wait(), 0);
+  const std::string got = read_text(report);
+  EXPECT_THAT(got, HasSubstr("handover " + utf8(dir.path()) + "|" + probe_path() + "|vantel://open?x=a|b\n")) << got;
+  EXPECT_THAT(got, HasSubstr("event deep-link://new-url [\"vantel://open?x=a|b\"]")) << got;
+}
+
 TEST(WindowsSingleInstance, NameHeldWithoutAWindowStartsAFullCopy) {
   const auto names = ws::single_instance_names("com.vantel.app");
   ws::win32::Handle held(CreateMutexW(nullptr, TRUE, std::wstring(names.mutex.begin(), names.mutex.end()).c_str()));

@@ -24,6 +24,7 @@ const ProfilesPage = lazy(() => import('../screens/decks/ProfilesPage').then((m)
 const ProfileDetailPage = lazy(() => import('../screens/decks/ProfileDetailPage').then((m) => ({ default: m.ProfileDetailPage })));
 const PageEditorRoute = lazy(() => import('./PageEditorRoute').then((m) => ({ default: m.PageEditorRoute })));
 const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));
+const IntegrationGuidesPage = lazy(() => import('../screens/help/IntegrationGuidesPage').then((m) => ({ default: m.IntegrationGuidesPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
 const Settings = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 // "Restart Tour" is offered once there is a tour to restart.
@@ -40,7 +41,7 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/screensaver', screen: pending('Screensaver') },
   { path: '/window-presets', screen: pending('Window Presets') },
   { path: '/marketplace', screen: pending('Marketplace') },
-  { path: '/guides', screen: pending('Guides') },
+  { path: '/guides', screen: IntegrationGuidesPage },
   { path: '/changelog', screen: WhatsNewPage },
   { path: '/settings', screen: SettingsScreen },
   { path: '*', screen: DashboardPage },

@@ -328,8 +328,15 @@ const CASES: FormCase[] = [
       // The actions are learnt on connecting in the settings; the editor is reached without a reload.
       await page.goto(`${stack.uiUrl}/settings?integration=streamerbot`);
       const row = page.locator('[data-integration="streamerbot"]');
-      await row.getByRole('button', { name: 'Connect to Streamer.bot' }).click({ timeout: SPLASH_AND_LOAD_MS });
-      await row.getByText('Connected to Streamer.bot (3 actions)').waitFor(SETTLED);
+      // The UI's own reconnection may have reached it first (the row offers Disconnect): the
+      // actions were learnt then, which the form's "3 actions" below shows.
+      const connect = row.getByRole('button', { name: 'Connect to Streamer.bot' });
+      const disconnect = row.getByRole('button', { name: 'Disconnect' });
+      await connect.or(disconnect).first().waitFor({ timeout: SPLASH_AND_LOAD_MS });
+      if (await connect.isVisible()) {
+        await connect.click();
+        await row.getByText('Connected to Streamer.bot (3 actions)').or(disconnect).first().waitFor(SETTLED);
+      }
       await page.evaluate((to) => {
         history.pushState({}, '', to);
         dispatchEvent(new PopStateEvent('popstate'));

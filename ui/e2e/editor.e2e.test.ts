@@ -79,7 +79,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.locator('[data-page-id]', { hasText: 'Main' }).click();
     await canvas().waitFor();
     expect(page.url()).toBe(`${stack.uiUrl}/profiles/${profileId}/pages/${pageIds[0]}`);
-    await page.getByText('No buttons yet').waitFor();
+    await canvas().getByText('No buttons yet').waitFor();
     await page.getByRole('navigation', { name: 'Pages' }).getByRole('button', { name: 'Main' }).waitFor();
     await page.getByText('Select a button to edit its properties').waitFor();
     await shot('empty');
@@ -155,7 +155,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.keyboard.press('PageDown');
     await page.waitForURL(url(1));
     await page.getByRole('navigation', { name: 'Pages' }).getByRole('button', { name: 'Scenes', exact: true }).and(page.locator('[aria-current="page"]')).waitFor();
-    await page.getByText('No buttons yet').waitFor();
+    await canvas().getByText('No buttons yet').waitFor();
     await page.keyboard.press('Control+ArrowRight');
     await page.waitForURL(url(2));
     // The last page has no next one: the key stays on it.

@@ -176,7 +176,7 @@ describe.skipIf(missingPart() !== null)('the button editor fields and keys in Ch
     await select('Sized');
     await panel().getByRole('tab', { name: 'Action' }).click();
     await panel().getByRole('button', { name: 'Test State A action' }).click();
-    const result = panel().getByText('This backend does not carry out "webhook" actions');
+    const result = panel().getByText('Command executed successfully');
     await result.waitFor();
     await select('Away');
     expect(await result.count()).toBe(0);

@@ -92,7 +92,10 @@ async function form800Shot(): Promise<void> {
   const form = await actionTab('GitHub');
   await pickAction(/^GitHub$/, 'github');
   await form.getByLabel('GitHub action to perform').selectOption('create_pr');
-  await form.getByLabel('Base Branch').scrollIntoViewIfNeeded();
+  // The form draws its fields again once the action is stored: scroll to the settled one.
+  const base = form.getByLabel('Base Branch');
+  await base.waitFor();
+  await expect.poll(() => base.scrollIntoViewIfNeeded({ timeout: 5000 }).then(() => true, () => false), { timeout: 30000 }).toBe(true);
   await stack.shot('form_github_800x600', page);
 }
 

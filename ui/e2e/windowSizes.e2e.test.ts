@@ -185,6 +185,17 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     await page.getByRole('form', { name: 'Add a repository' }).waitFor();
     await check('settings_developer', size);
 
+    // The guides' first-visit tour has its own test; here the page itself.
+    await page.evaluate(() => localStorage.setItem('vantel_guides_onboarded', 'true'));
+    await go('/guides');
+    await check('guides', size);
+    await page.getByRole('button', { name: 'Open OBS Studio capabilities' }).click();
+    await page.getByRole('button', { name: 'Expand Switch Scene' }).click();
+    // Once its details have finished opening.
+    const card = page.getByRole('article', { name: 'Switch Scene' });
+    await expect.poll(() => card.evaluate((a) => getComputedStyle(a.lastElementChild!).opacity)).toBe('1');
+    await check('guides_obs', size);
+
     await go('/profiles');
     await page.getByRole('button', { name: /Create Profile/ }).click();
     await page.getByRole('dialog', { name: 'Create Profile' }).getByRole('button', { name: /Marketplace details/ }).click();

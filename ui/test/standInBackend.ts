@@ -1,7 +1,7 @@
 // The stand-in backend in the UI's tests: started by the one starter the
 // backend's own tests use (backend/test/backend_process.ts), with its
 // test-control channel and a client of the UI's namespace typed by the contract.
-import type { PushName, PushPayload, RequestAck, RequestName, RequestPayload } from '../../protocol';
+import type { MacroRecordedKey, PushName, PushPayload, RequestAck, RequestName, RequestPayload } from '../../protocol';
 import { connectClient, makeDataDir, missingBackend, startBackend, type BackendProcess } from '../../backend/test/backend_process';
 
 export { makeDataDir, missingBackend, startBackend, type BackendProcess };
@@ -22,6 +22,8 @@ export interface TestControl {
    * stripCount, busCount); the UI hears its status.
    */
   connectService(key: string, facts?: Record<string, unknown>): Promise<void>;
+  /** A key the user pressed while a macro is recorded; the recording client hears it. */
+  playMacroKey(key: MacroRecordedKey): Promise<void>;
   /** Any request of the channel, answered with its acknowledgement as it comes. */
   raw(event: string, payload: object): Promise<{ success?: boolean; error?: string }>;
   close(): void;
@@ -39,6 +41,7 @@ export async function connectTestControl(backend: Pick<BackendProcess, 'url'>): 
     script: (event, ack, once = false) => ask('script', { event, ack, once }),
     addDevice: (device) => ask('add-device', { device }),
     connectService: (key, facts = {}) => ask('connect-service', { key, facts }),
+    playMacroKey: (key) => ask('macro-key', key),
     raw,
     close: () => socket.close(),
   };

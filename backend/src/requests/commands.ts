@@ -8,7 +8,7 @@ import { Fields, isObject } from "../records";
 import { RecordStore } from "../record_store";
 import { integrationOfAction, notConnected } from "../integrations";
 import { findButton } from "./lookups";
-import { configurationProblem, serviceOf } from "../action_checks";
+import { configurationProblem, macroProblem, serviceOf } from "../action_checks";
 import { serviceStatesOf } from "../service_states";
 import { checkDeveloperAction } from "./developer_actions";
 
@@ -49,6 +49,12 @@ function actionOf(payload: Fields): { action: string; config: Fields } {
 // A test checks the configuration and the program it drives; what passes is acknowledged
 // without being carried out. Navigation is worked out as for a pressed button.
 function tested(action: string, config: Fields, push: Push, store: RecordStore): Fields {
+  if (action === "macro") {
+    const states = serviceStatesOf(store);
+    const problem = macroProblem(config, store.data, (service) => states.isConnected(service));
+    if (problem) throw new RequestError(problem);
+    return {};
+  }
   const problem = configurationProblem(action, config, store.data);
   if (problem) throw new RequestError(problem);
   const service = serviceOf(action, config);

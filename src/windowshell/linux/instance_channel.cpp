@@ -139,8 +139,13 @@ HandoverResult send_handover(const std::string& socket_path, const std::string& 
     int ready = poll(&p, 1, static_cast<int>(left_until(deadline).count()));
     if (ready < 0 && errno != EINTR) return finish(HandoverResult::NoAnswer);
     if (ready <= 0) {
-      if (std::chrono::steady_clock::now() >= deadline) return finish(HandoverResult::TimedOut);
-      continue;
+      if (std::chrono::steady_clock::now() < deadline) continue;
+      // From here on the running copy's answer fails (EPIPE), so it drops
+      // the hand-over; an answer that got in before still counts.
+      shutdown(fd, SHUT_RD);
+      char ack = 0;
+      const bool taken = recv(fd, &ack, 1, MSG_DONTWAIT) == 1 && ack == '1';
+      return finish(taken ? HandoverResult::Handled : HandoverResult::TimedOut);
     }
     char ack = 0;
     ssize_t n = recv(fd, &ack, 1, MSG_DONTWAIT);
@@ -193,31 +198,40 @@ void InstanceListener::serve() {
     if (!(fds[0].revents & POLLIN)) continue;
     int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
-    handle(client);
-    close(client);
+    handle(std::make_shared<Connection>(client));
   }
 }
 
-void InstanceListener::handle(int client) {
+// One sender's connection, open until its answer was given or dropped.
+struct InstanceListener::Connection {
+  explicit Connection(int fd) : fd(fd) {}
+  ~Connection() { close(fd); }
+  // Fails once the sender has stopped waiting: it shut its reading side at
+  // its deadline, or ended.
+  bool answer() const { return send(fd, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1; }
+  int fd;
+};
+
+void InstanceListener::handle(const std::shared_ptr<Connection>& client) {
   ucred peer{};
   socklen_t len = sizeof peer;
-  if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != getuid()) return;
+  if (getsockopt(client->fd, SOL_SOCKET, SO_PEERCRED, &peer, &len) != 0 || peer.uid != getuid()) return;
   // A sender that stalls must not hold up later starts for long.
   timeval timeout{5, 0};
-  setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(client->fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   // The sender shuts its side once all is written: the hand-over ends there.
   std::string bytes;
   char buf[4096];
   while (true) {
-    ssize_t n = recv(client, buf, sizeof buf, 0);
+    ssize_t n = recv(client->fd, buf, sizeof buf, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return;
     if (n == 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
     if (bytes.size() > kMaxHandover) return;
   }
-  if (bytes.empty() || !on_text_(bytes)) return;
-  write_all(client, "1", 1);
+  if (bytes.empty()) return;
+  on_text_(std::move(bytes), [client] { return client->answer(); });
 }
 
 }  // namespace ws

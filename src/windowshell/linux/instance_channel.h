@@ -41,23 +41,26 @@ Handover decode_handover_fields(std::string_view bytes);
 inline constexpr std::chrono::milliseconds kHandoverAnswerTime{5000};
 
 // Sends `bytes` to the socket and waits up to `answer_time`, all steps
-// together, for the answer that it was handled.
+// together, for the answer that it was taken. Once the time is up the
+// socket takes no answer any more, so a running copy that answers late
+// cannot act on it (Handled and TimedOut never both hold).
 HandoverResult send_handover(const std::string& socket_path, const std::string& bytes,
                              std::chrono::milliseconds answer_time = kHandoverAnswerTime);
 
-// The first copy's end of the socket: each hand-over's bytes go to `on_text`,
-// which returns once it was handled; only then the sender hears back.
-// Connections of other users are dropped.
+// The first copy's end of the socket: each hand-over's bytes go to `on_text`
+// with the answer to its sender, which succeeds only while the sender still
+// waits. Connections of other users are dropped.
 class InstanceListener {
  public:
-  using OnText = std::function<bool(const std::string& bytes)>;  // false: not handled
+  using OnText = std::function<void(std::string bytes, HandoverAnswer answer)>;
   static Result<std::unique_ptr<InstanceListener>> start(const std::string& socket_path, OnText on_text);
   ~InstanceListener();
 
  private:
   InstanceListener(int fd, int wake, OnText on_text);
+  struct Connection;
   void serve();
-  void handle(int client);
+  void handle(const std::shared_ptr<Connection>& client);
 
   int fd_;
   int wake_;

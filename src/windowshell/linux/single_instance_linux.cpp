@@ -59,7 +59,8 @@ Result<InstanceClaim> claim_instance(const std::string& identifier, const std::s
   }
   auto role = std::make_unique<LockAndSocket>(*lock);
   auto listener = InstanceListener::start(
-      paths.socket, [sink = std::move(sink)](const std::string& bytes) { return sink(decode_handover_fields(bytes)); });
+      paths.socket,
+      [sink = std::move(sink)](std::string bytes, HandoverAnswer answer) { sink(decode_handover_fields(bytes), std::move(answer)); });
   if (listener) role->listener = std::move(*listener);
   else claim.note = listener.error();
   claim.takes_handovers = static_cast<bool>(role->listener);

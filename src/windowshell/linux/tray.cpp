@@ -3,7 +3,8 @@
 // exported by libdbusmenu: the host shows the tooltip, reports a left click
 // as Activate and opens the menu itself. Where none runs, and whenever it
 // goes away, an XEmbed tray icon (GtkStatusIcon) stands in, which reports
-// clicks too.
+// clicks too, and does so when no host has shown the item within a few
+// seconds (a bus that never answers).
 #include <libdbusmenu-glib/client.h>
 #include <libdbusmenu-glib/menuitem.h>
 #include <libdbusmenu-glib/server.h>
@@ -242,6 +243,31 @@ void on_name_lost(GDBusConnection*, const gchar*, gpointer data) {
   show_fallback(tray, true);
 }
 
+// A choice made in the host's menu reaches the handler once the host's call
+// has its answer: after the call returns, and its reply is written out. So
+// an item that ends the program ("Quit") still answers the host first.
+struct HostChoice {
+  Tray* tray;
+  std::string id;
+};
+
+void on_reply_flushed(GObject*, GAsyncResult*, gpointer data) {
+  auto* choice = static_cast<HostChoice*>(data);
+  choice->tray->menu_event(choice->id);
+  delete choice;
+}
+
+void choose_after_reply(Tray* tray, const char* id) {
+  g_idle_add(
+      [](gpointer data) -> gboolean {
+        auto* choice = static_cast<HostChoice*>(data);
+        if (choice->tray->bus) g_dbus_connection_flush(choice->tray->bus, nullptr, on_reply_flushed, choice);
+        else on_reply_flushed(nullptr, nullptr, choice);
+        return G_SOURCE_REMOVE;
+      },
+      new HostChoice{tray, id});
+}
+
 // The menu for hosts, with the same items and ids as the GTK menu.
 void export_menu(Tray* tray) {
   DbusmenuServer* server = dbusmenu_server_new(kMenuPath);
@@ -256,7 +282,7 @@ void export_menu(Tray* tray) {
       g_signal_connect(entry, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
                        G_CALLBACK(+[](DbusmenuMenuitem* mi, guint, gpointer data) {
                          auto* id = static_cast<const char*>(g_object_get_data(G_OBJECT(mi), "item-id"));
-                         if (id) static_cast<Tray*>(data)->menu_event(id);
+                         if (id) choose_after_reply(static_cast<Tray*>(data), id);
                        }),
                        tray);
     }
@@ -305,6 +331,11 @@ void on_session_bus(GObject*, GAsyncResult* result, gpointer data) {
   if (!tray->bus || !start_status_notifier(tray)) show_fallback(tray, true);
 }
 
+// How long the icon may wait for a host to show it. A session bus that takes
+// the connection and never answers would otherwise leave no icon at all; a
+// host that shows the item later still takes it over from the XEmbed icon.
+constexpr guint kHostWaitSeconds = 5;
+
 }  // namespace
 
 Result<std::shared_ptr<Menu>> create_gtk_menu(const std::vector<MenuItem>& items) {
@@ -351,6 +382,11 @@ Status create_gtk_tray(App& app, TrayOptions options) {
     show_fallback(tray, true);
     return {};
   }
+  g_timeout_add_seconds(kHostWaitSeconds, [](gpointer data) -> gboolean {
+    auto* tray = static_cast<Tray*>(data);
+    if (!tray->registered) show_fallback(tray, true);
+    return G_SOURCE_REMOVE;
+  }, tray);
   GTask* connect = g_task_new(nullptr, nullptr, on_session_bus, tray);
   g_task_run_in_thread(connect, [](GTask* task, gpointer, gpointer, GCancellable*) {
     GError* err = nullptr;

@@ -25,7 +25,8 @@ LRESULT CALLBACK handover_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lp);
       if (!sink || !copy) return 1;
       auto handover = read_handover_message(copy->dwData, copy->lpData, copy->cbData);
-      if (handover && *sink) (*sink)(*handover);
+      // The answer is this message's result, which the system hands back.
+      if (handover && *sink) (*sink)(std::move(*handover), [] { return true; });
       return 1;
     }
   }

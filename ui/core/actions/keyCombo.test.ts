@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { comboKeys, comboOf, KeyComboRecording, keyName, type KeyPress } from './keyCombo';
+import { comboKeys, comboOf, comboText, keyName, KeyRecording, keystrokeOf, type KeyPress } from './keyCombo';
 
 const press = (key: string, held: string = ''): KeyPress => ({
   key,
@@ -53,8 +53,11 @@ type Step = ['down', KeyPress] | ['up', string];
 
 describe('a recording', () => {
   const run = (steps: Step[]) => {
-    const recording = new KeyComboRecording();
-    return steps.map(([kind, arg]) => (kind === 'down' ? recording.keyDown(arg as KeyPress) : recording.keyUp(arg as string)));
+    const recording = new KeyRecording();
+    return steps.map(([kind, arg]) => {
+      const caught = kind === 'down' ? recording.keyDown(arg as KeyPress) : recording.keyUp(arg as string);
+      return caught && comboText(caught);
+    });
   };
 
   it.each<[string, Step[], (string | null)[]]>([
@@ -71,5 +74,29 @@ describe('a recording', () => {
     ['a key let go that is no modifier', [['up', 'k']], [null]],
   ])('%s', (_, steps, answers) => {
     expect(run(steps)).toEqual(answers);
+  });
+});
+
+describe('a keystroke step\'s key', () => {
+  const record = (steps: Step[]) => {
+    const recording = new KeyRecording();
+    for (const [kind, arg] of steps) {
+      const caught = kind === 'down' ? recording.keyDown(arg as KeyPress) : recording.keyUp(arg as string);
+      if (caught) return keystrokeOf(caught);
+    }
+    return null;
+  };
+
+  it.each<[string, Step[], ReturnType<typeof keystrokeOf> | null]>([
+    ['Ctrl and a', [['down', press('Control', 'C')], ['down', press('a', 'C')]], { key: 'A', modifiers: ['ctrl'] }],
+    ['Shift alone', [['down', press('Shift', 'S')], ['up', 'Shift']], { key: 'shift', modifiers: [] }],
+    ['the Windows key alone', [['down', press('Meta', 'W')], ['up', 'Meta']], { key: 'win', modifiers: [] }],
+    ['AltGr alone', [['down', press('AltGraph')], ['up', 'AltGraph']], { key: 'altgr', modifiers: [] }],
+    ['Caps Lock alone', [['down', press('CapsLock')], ['up', 'CapsLock']], { key: 'CapsLock', modifiers: [] }],
+    ['every modifier and the up arrow', [['down', press('ArrowUp', 'WASC')]], { key: 'Up', modifiers: ['ctrl', 'shift', 'alt', 'win'] }],
+    ['the space bar', [['down', press(' ')]], { key: 'Space', modifiers: [] }],
+    ['Ctrl, then Shift, Shift let go first: nothing yet', [['down', press('Control', 'C')], ['down', press('Shift', 'CS')], ['up', 'Shift']], null],
+  ])('%s', (_, steps, key) => {
+    expect(record(steps)).toEqual(key);
   });
 });

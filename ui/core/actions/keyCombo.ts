@@ -1,6 +1,7 @@
-// Recording a key combination from key presses: modifiers first in the order
-// Ctrl, Shift, Alt, Win, then the key, joined by " + " ("Ctrl + Shift + K").
-// A modifier pressed and let go on its own is a combination too ("Win").
+// Recording a key from key presses, as a keyboard shortcut's combination
+// (modifiers first in the order Ctrl, Shift, Alt, Win, then the key, joined by
+// " + ": "Ctrl + Shift + K") or as a macro keystroke's key and modifiers. A
+// modifier pressed and let go on its own is a key too ("Win", "win").
 
 /** The parts of a keyboard event the recorder reads. */
 export interface KeyPress {
@@ -37,15 +38,23 @@ export function keyName(key: string): string {
   return key;
 }
 
+/** A modifier the event's flags say was held, in the order the names are given. */
+export type HeldModifier = 'ctrl' | 'shift' | 'alt' | 'win';
+
+export function heldModifiers(press: KeyPress): HeldModifier[] {
+  const held: HeldModifier[] = [];
+  if (press.ctrlKey) held.push('ctrl');
+  if (press.shiftKey) held.push('shift');
+  if (press.altKey) held.push('alt');
+  if (press.metaKey) held.push('win');
+  return held;
+}
+
+const HELD_NAMES: Readonly<Record<HeldModifier, string>> = { ctrl: 'Ctrl', shift: 'Shift', alt: 'Alt', win: 'Win' };
+
 /** The combination of a non-modifier key press: the held modifiers from its flags, then the key. */
 export function comboOf(press: KeyPress): string {
-  const parts: string[] = [];
-  if (press.ctrlKey) parts.push('Ctrl');
-  if (press.shiftKey) parts.push('Shift');
-  if (press.altKey) parts.push('Alt');
-  if (press.metaKey) parts.push('Win');
-  parts.push(keyName(press.key));
-  return parts.join(COMBO_SEPARATOR);
+  return [...heldModifiers(press).map((m) => HELD_NAMES[m]), keyName(press.key)].join(COMBO_SEPARATOR);
 }
 
 /** The keys of a stored combination, for its chips; none for an empty one. */
@@ -55,15 +64,21 @@ export function comboKeys(combo: unknown): string[] {
 }
 
 /**
- * One recording: feed it the window's key presses and releases; each answers
- * the finished combination, or null while recording goes on.
+ * What a recording caught: a key press with the modifiers held, or a modifier
+ * pressed and let go on its own (its browser name: "Control", "Meta"...).
  */
-export class KeyComboRecording {
+export type RecordedKey = { kind: 'press'; press: KeyPress } | { kind: 'modifier'; key: string };
+
+/**
+ * One recording: feed it the window's key presses and releases; each answers
+ * what was caught, or null while recording goes on.
+ */
+export class KeyRecording {
   private remembered: string | null = null;
   /** Another key went down after the remembered modifier. */
   private othersSince = false;
 
-  keyDown(press: KeyPress): string | null {
+  keyDown(press: KeyPress): RecordedKey | null {
     if (isModifierKey(press.key)) {
       if (this.remembered === null) {
         this.remembered = press.key;
@@ -74,14 +89,35 @@ export class KeyComboRecording {
       }
       return null;
     }
-    return comboOf(press);
+    return { kind: 'press', press };
   }
 
-  keyUp(key: string): string | null {
+  keyUp(key: string): RecordedKey | null {
     if (!isModifierKey(key) || this.remembered === null) return null;
-    if (key === this.remembered && !this.othersSince) return MODIFIER_NAMES[key];
+    if (key === this.remembered && !this.othersSince) return { kind: 'modifier', key };
     this.remembered = null;
     this.othersSince = false;
     return null;
   }
+}
+
+/** A caught key as a combination: "Ctrl + Shift + K", or a modifier alone ("Win"). */
+export function comboText(caught: RecordedKey): string {
+  return caught.kind === 'press' ? comboOf(caught.press) : MODIFIER_NAMES[caught.key];
+}
+
+// A modifier let go on its own, as a keystroke step's key.
+const LONE_KEYSTROKE_NAMES: Readonly<Record<string, string>> = {
+  Control: 'ctrl',
+  Shift: 'shift',
+  Alt: 'alt',
+  Meta: 'win',
+  AltGraph: 'altgr',
+  CapsLock: 'CapsLock',
+};
+
+/** A keystroke step's key and modifiers: {key "A", modifiers ["ctrl"]}, or {key "shift", modifiers []}. */
+export function keystrokeOf(caught: RecordedKey): { key: string; modifiers: HeldModifier[] } {
+  if (caught.kind === 'modifier') return { key: LONE_KEYSTROKE_NAMES[caught.key], modifiers: [] };
+  return { key: keyName(caught.press.key), modifiers: heldModifiers(caught.press) };
 }

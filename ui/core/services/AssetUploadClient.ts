@@ -3,14 +3,14 @@
 // it serves it at.
 import { ASSET_UPLOAD_PATH, MAX_ASSET_UPLOAD_BYTES, type AssetUploadBody } from '../../../protocol';
 import { BACKEND_URL } from '../buildSettings';
+import { dataUrlOf } from '../base64';
 import { imageTypeOf } from '../look/imageFiles';
-import { readDataUrl } from '../readDataUrl';
 import { RestClient } from './RestClient';
 
 export class AssetUploadClient {
   constructor(
     private readonly rest: Pick<RestClient, 'post'> = new RestClient(BACKEND_URL),
-    private readonly read: (file: File) => Promise<string> = readDataUrl,
+    private readonly read: (file: File) => Promise<string> = (file) => dataUrlOf(file),
   ) {}
 
   /**

@@ -2,6 +2,7 @@
 // account token, keeps listings over HTTPS, and leaves every step that moves files
 // (exporting, uploading, downloading and installing bundles) to the backend.
 import { SCRIPT_CONSENT_REQUIRED, type DraftAssets, type RequestName } from '../../../protocol';
+import { encodeBase64 } from '../base64';
 import { MARKETPLACE_SERVICE_URL } from '../buildSettings';
 import { decodeTokenPayload } from '../records/Account';
 import { requestTimeout } from '../link/BackendLink';
@@ -131,15 +132,8 @@ function textField(body: Json, field: string): string | null {
   return typeof value === 'string' && value !== '' ? value : null;
 }
 
-// The standard base64 of some bytes, in chunks so a large file does not overflow the call stack.
-export function base64OfBytes(bytes: Uint8Array): string {
-  let binary = '';
-  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(binary);
-}
-
 async function base64OfFile(file: PickedFile): Promise<string> {
-  return base64OfBytes(new Uint8Array(await file.arrayBuffer()));
+  return encodeBase64(new Uint8Array(await file.arrayBuffer()));
 }
 
 // The first five previews, one after another in their order; a nameless one is "preview.png".

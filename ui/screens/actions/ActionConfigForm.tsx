@@ -2,13 +2,12 @@
 // the dispatcher's table gives it, and hands the caller the complete new
 // configuration after every change.
 import type { ReactNode } from 'react';
-import { useStores } from '../../wiring/stores';
-import { useStoreVersion } from '../../wiring/useStore';
 import { isActionType, type ActionConfig, ACTION_TYPE_LABELS } from '../../core/actions/catalog';
 import { FailureBoundary } from '../../kit/FailureBoundary';
 import { applyFormChange, configOf } from './configChange';
 import { DISPATCH, formContext } from './dispatchTable';
 import { ACTION_FORMS } from './forms/registry';
+import { useFormSources } from './useFormSources';
 
 export interface ActionConfigFormProps {
   actionType: string | null | undefined;
@@ -19,12 +18,7 @@ export interface ActionConfigFormProps {
 }
 
 export function ActionConfigForm({ actionType, actionConfig, onChange, extraButton, githubAuthenticated = false }: ActionConfigFormProps) {
-  const { settingsStore, pageStore, integrationStatusStore } = useStores();
-  // Connection states, settings lists and pages are read at every draw.
-  useStoreVersion(settingsStore);
-  useStoreVersion(pageStore);
-  useStoreVersion(integrationStatusStore);
-
+  const sources = useFormSources(githubAuthenticated);
   if (!isActionType(actionType)) return null;
   const config = configOf(actionConfig);
   const Form = ACTION_FORMS[actionType];
@@ -38,13 +32,7 @@ export function ActionConfigForm({ actionType, actionConfig, onChange, extraButt
       </div>
     );
   }
-  const active = pageStore.getActivePage();
-  const context = formContext(actionType, {
-    isConnected: (key) => integrationStatusStore.isConnected(key),
-    getSetting: (key) => settingsStore.getSetting(key),
-    githubAuthenticated,
-    pages: pageStore.getPages().filter((p) => p.id !== active?.id),
-  });
+  const context = formContext(actionType, sources);
   const mode = DISPATCH[actionType].mode;
   return (
     <FailureBoundary what={`The settings of “${ACTION_TYPE_LABELS[actionType]}”`} resetKey={actionConfig}>

@@ -175,7 +175,8 @@ export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: Butto
         <div role="tabpanel" aria-label={tab === 'action' ? 'Action' : 'Look & Feel'}>
           <FailureBoundary key={tab} what={tab === 'action' ? 'The action settings' : 'The look editor'} resetKey={button}>
             {tab === 'action' ? (
-              <ButtonActionTab button={button} ops={ops} channel={channel} tests={tests} />
+              // Drawn anew for another button: a form's view state (a recording, say) belongs to one.
+              <ButtonActionTab key={placement.id} button={button} ops={ops} channel={channel} tests={tests} />
             ) : (
               (lookEditor ?? <p className="text-xs italic text-gray-400">Editing the button's look is not available in this version yet.</p>)
             )}

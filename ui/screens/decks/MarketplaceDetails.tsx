@@ -2,7 +2,7 @@
 // flag, categories, tags, a thumbnail and up to five preview images.
 import { ImagePlus, X } from 'lucide-react';
 import { useRef } from 'react';
-import { readDataUrl } from '../../core/readDataUrl';
+import { dataUrlOf } from '../../core/base64';
 import { MARKETPLACE_CATEGORIES } from '../../core/services/MarketplaceClient';
 import { IMAGE_PICKER_ACCEPT, MAX_PREVIEWS, acceptsImage, previewsToAdd } from './profileFields';
 
@@ -32,7 +32,7 @@ export function MarketplaceDetails({ values, onChange, onAddPreviews, disabled }
     if (thumbInput.current) thumbInput.current.value = '';
     if (!file || !acceptsImage(file)) return;
     try {
-      onChange({ thumbnail: await readDataUrl(file) });
+      onChange({ thumbnail: await dataUrlOf(file) });
     } catch (err) {
       console.error('Could not read the thumbnail:', err);
     }
@@ -42,7 +42,7 @@ export function MarketplaceDetails({ values, onChange, onAddPreviews, disabled }
     const taken = previewsToAdd(Array.from(files ?? []), values.previews.length);
     if (previewInput.current) previewInput.current.value = '';
     try {
-      onAddPreviews(await Promise.all(taken.map(readDataUrl)));
+      onAddPreviews(await Promise.all(taken.map((f) => dataUrlOf(f))));
     } catch (err) {
       console.error('Could not read the preview images:', err);
     }

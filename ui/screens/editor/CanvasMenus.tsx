@@ -1,6 +1,7 @@
 // The canvas's three context menus: a placement's, a pinned placement's and
 // the bare canvas's. Each is a small box at the pointer that closes on any
-// press outside it and after an item is used.
+// press outside it and after an item is used; the button library's menu is
+// built of the same parts.
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import type { Page, Placement } from '../../core/records/Page';
 
@@ -12,7 +13,7 @@ interface MenuBoxProps {
   children: ReactNode;
 }
 
-function MenuBox({ label, x, y, onClose, children }: MenuBoxProps) {
+export function MenuBox({ label, x, y, onClose, children }: MenuBoxProps) {
   const box = useRef<HTMLDivElement>(null);
   const [at, setAt] = useState({ x, y });
   // Kept inside the window when opened near its right or bottom edge.
@@ -48,7 +49,7 @@ function MenuBox({ label, x, y, onClose, children }: MenuBoxProps) {
   );
 }
 
-function MenuItem({ children, label, disabled = false, onSelect }: { children: ReactNode; label?: string; disabled?: boolean; onSelect(): void }) {
+export function MenuItem({ children, label, disabled = false, onSelect }: { children: ReactNode; label?: string; disabled?: boolean; onSelect(): void }) {
   return (
     <button
       type="button"
@@ -63,7 +64,7 @@ function MenuItem({ children, label, disabled = false, onSelect }: { children: R
   );
 }
 
-function Separator() {
+export function Separator() {
   return <div role="separator" className="my-1 border-t border-edge-subtle" />;
 }
 

@@ -161,6 +161,24 @@ describe('page edits', () => {
     await f.open('second');
     expect(f.controller.getView().page).toMatchObject({ id: 'second', color: '#555555' });
   });
+
+  it('tell whether they were saved, and write a page no longer shown without showing it on this one', async () => {
+    f = await editorFixture([page('main', [], { color: '#000000' }), page('second', [], { color: '#555555' })]);
+    await f.open('main');
+    await expect(f.controller.updatePage({ color: '#111111' })).resolves.toBe(true);
+    const gate = f.gate('page:update');
+    const failed = f.controller.updatePage({ color: '#222222' });
+    await gate.release('The records file is full');
+    await expect(failed).resolves.toBe(false);
+    await f.open('second');
+    const elsewhere = f.controller.updatePage({ background: { type: 'url', value: 'backgrounds/p/a.png' } }, 'main');
+    expect(f.controller.getView().page?.id).toBe('second');
+    expect(f.controller.getView().page?.background).toBeUndefined();
+    await gate.release();
+    await expect(elsewhere).resolves.toBe(true);
+    expect(f.pages.get('main')?.background).toEqual({ type: 'url', value: 'backgrounds/p/a.png' });
+    expect(f.controller.getView().page?.background).toBeUndefined();
+  });
 });
 
 describe('copy and paste', () => {

@@ -243,14 +243,14 @@ export class EditorController extends StoreBase {
     }
   }
 
-  /** A library button as it is, in the middle of the canvas. */
-  async placeLibraryButton(button: Button): Promise<void> {
+  /** A library button as it is, at a point of the canvas (dropped there) or in its middle. */
+  async placeLibraryButton(button: Button, at?: Position): Promise<void> {
     const page = this.view.page;
     if (!page) return;
     const layout = pageLayout(page.layout);
     const size = defaultButtonSize(layout.rows, layout.columns);
     try {
-      const placed = await this.stores.pageStore.addButtonToPage({ button, position: centredPosition(size), size });
+      const placed = await this.stores.pageStore.addButtonToPage({ button, position: at ?? centredPosition(size), size });
       this.selectLast(placed);
     } catch (err) {
       console.error('Failed to place library button:', err);
@@ -399,19 +399,27 @@ export class EditorController extends StoreBase {
 
   // Page fields, shown at once and rolled back when the save fails.
 
-  updatePage(changes: PageChanges): void {
-    const page = this.view.page;
-    if (!page) return;
-    this.pendingPage.add(page.id, changes);
-    this.update();
-    void this.stores.pageStore
-      .updatePage(page.id, changes)
+  /**
+   * Whether the change was saved. A page other than the one shown (an upload
+   * started before the page was switched) is written as it is, without showing.
+   */
+  updatePage(changes: PageChanges, pageId = this.view.page?.id): Promise<boolean> {
+    if (!pageId) return Promise.resolve(false);
+    const shown = pageId === this.view.page?.id;
+    if (shown) {
+      this.pendingPage.add(pageId, changes);
+      this.update();
+    }
+    const saved = this.stores.pageStore.updatePage(pageId, changes).then(
+      () => true,
       // The page store keeps the error text; the stored values show again.
-      .catch(() => {})
-      .finally(() => {
-        this.pendingPage.settle(page.id, changes);
-        this.update();
-      });
+      () => false,
+    );
+    if (!shown) return saved;
+    return saved.finally(() => {
+      this.pendingPage.settle(pageId, changes);
+      this.update();
+    });
   }
 
   // Focus on a library button, on this page or the first other page that holds it.

@@ -1,11 +1,10 @@
-// The editor's side panels. The page settings with the button library (left)
-// are not part of this version yet: the panel says so instead of offering
-// controls that do nothing. The right panel holds what the button panel slot
-// gives for the selection.
+// The editor's side panels: the left one holds the page settings with the
+// button library, the right one what the button panel slot gives for the
+// selection.
 import { MousePointerClick } from 'lucide-react';
 import type { ReactNode } from 'react';
 
-export function PageSettingsPanel({ width }: { width: number }) {
+export function LeftPanel({ width, children }: { width: number; children: ReactNode }) {
   return (
     <aside
       data-tour="editor-page-settings"
@@ -13,8 +12,7 @@ export function PageSettingsPanel({ width }: { width: number }) {
       className="flex shrink-0 flex-col overflow-y-auto border-r border-edge-subtle bg-surface-raised"
       style={{ width }}
     >
-      <h2 className="border-b border-edge-subtle px-4 py-3 text-sm font-semibold text-gray-200">Page Settings</h2>
-      <p className="px-4 py-4 text-sm text-gray-400">The page's settings and the button library are not available in this version yet.</p>
+      {children}
     </aside>
   );
 }

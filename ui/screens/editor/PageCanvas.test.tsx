@@ -333,6 +333,25 @@ describe('the bare canvas', () => {
     expect(on.onAddButtonAt).toHaveBeenCalledWith({ x: 50, y: 50 });
   });
 
+  it('places a library button where it is dropped, snapped and kept inside, and only one the library dragged', () => {
+    const onDropLibraryButton = vi.fn();
+    const { on, canvas } = setup({ id: 'pg', profileId: 'pr', layout: { rows: 5, columns: 4 } }, { snapToGrid: true, onDropLibraryButton });
+    const drop = (data: Record<string, string>, x: number, y: number) => {
+      const dataTransfer = { types: Object.keys(data), dropEffect: 'none', getData: (t: string) => data[t] ?? '' };
+      const over = createEvent.dragOver(canvas, { dataTransfer });
+      fireEvent(canvas, over);
+      const event = createEvent.drop(canvas, { dataTransfer });
+      Object.defineProperties(event, { clientX: { value: x }, clientY: { value: y } });
+      fireEvent(canvas, event);
+      return { accepted: over.defaultPrevented, effect: dataTransfer.dropEffect };
+    };
+    expect(drop({ 'text/plain': 'b1' }, 500, 250)).toEqual({ accepted: false, effect: 'none' });
+    expect(onDropLibraryButton).not.toHaveBeenCalled();
+    expect(drop({ 'text/plain': 'b1', 'vantel/library-button': 'b1' }, 999, 499)).toEqual({ accepted: true, effect: 'move' });
+    expect(onDropLibraryButton).toHaveBeenCalledWith('b1', { x: 75, y: 80 });
+    expect(on.onAddButtonAt).not.toHaveBeenCalled();
+  });
+
   it('pastes at the snapped point of its menu, and only after a copy', () => {
     const page: Page = { id: 'pg', profileId: 'pr', buttons: [] };
     const { on, canvas, rerender } = setup(page, { snapToGrid: true });

@@ -39,6 +39,8 @@ import { PinnedOverrideDialog } from './PinnedOverrideDialog';
 import { usePinToggle } from './usePinToggle';
 
 export const PALETTE_DROP_TYPE = 'vantel/palette-drop';
+/** A library row's drag carries its button id under this type too, so the canvas knows it from other text. */
+export const LIBRARY_DRAG_TYPE = 'vantel/library-button';
 
 export interface PlacementPreview {
   position?: Position;
@@ -66,6 +68,8 @@ export interface PageCanvasProps {
   onResetPinnedOverride(pageId: string, sourceButtonId: string): void;
   onUnpinFromPage(pageId: string, sourceButtonId: string): void;
   onAddButtonAt(position: Position): void;
+  /** A library button dropped on the canvas, with the point it lands at. */
+  onDropLibraryButton?(buttonId: string, position: Position): void;
   onCopyPlacement(placement: Placement): void;
   onPastePlacement(position?: Position): void;
   onDeletePlacement(placement: Placement): void;
@@ -153,13 +157,19 @@ export function PageCanvas(props: PageCanvasProps) {
     const p = toCanvasPercent(clientX, clientY, canvasRef.current!.getBoundingClientRect());
     return snapToGrid ? snapToCell(p.x, p.y, layout.rows, layout.columns) : p;
   };
-  const addAt = (clientX: number, clientY: number) => {
+  // Where a new button of the default size lands for a point: on the grid when snapping, inside the canvas.
+  const landingAt = (clientX: number, clientY: number): Position => {
     const point = pointAt(clientX, clientY);
     const size = defaultButtonSize(layout.rows, layout.columns);
-    props.onAddButtonAt(clampToCanvas(point.x, point.y, size.width, size.height));
+    return clampToCanvas(point.x, point.y, size.width, size.height);
   };
+  const addAt = (clientX: number, clientY: number) => props.onAddButtonAt(landingAt(clientX, clientY));
   const onBare = (e: ReactMouseEvent) => e.target === e.currentTarget;
-  const isPaletteDrag = (e: DragEvent) => Array.from(e.dataTransfer.types).includes(PALETTE_DROP_TYPE);
+  const dragKind = (e: DragEvent): 'palette' | 'library' | null => {
+    const types = Array.from(e.dataTransfer.types);
+    if (types.includes(PALETTE_DROP_TYPE)) return 'palette';
+    return types.includes(LIBRARY_DRAG_TYPE) && props.onDropLibraryButton ? 'library' : null;
+  };
 
   // Background: the image unless its probe failed, else the colour.
   const imageUrl = pageBackgroundImage(page);
@@ -195,14 +205,18 @@ export function PageCanvas(props: PageCanvasProps) {
           if (onBare(e)) setMenu({ kind: 'canvas', point: pointAt(e.clientX, e.clientY), x: e.clientX, y: e.clientY });
         }}
         onDragOver={(e) => {
-          if (!isPaletteDrag(e)) return;
+          const kind = dragKind(e);
+          if (!kind) return;
           e.preventDefault();
-          e.dataTransfer.dropEffect = 'copy';
+          e.dataTransfer.dropEffect = kind === 'palette' ? 'copy' : 'move';
         }}
         onDrop={(e) => {
-          if (!isPaletteDrag(e)) return;
+          const kind = dragKind(e);
+          if (!kind) return;
           e.preventDefault();
-          addAt(e.clientX, e.clientY);
+          if (kind === 'palette') return addAt(e.clientX, e.clientY);
+          const buttonId = e.dataTransfer.getData(LIBRARY_DRAG_TYPE);
+          if (buttonId) props.onDropLibraryButton?.(buttonId, landingAt(e.clientX, e.clientY));
         }}
       >
         {imageShown && blur > 0 && (

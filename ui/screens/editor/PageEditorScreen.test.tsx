@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { CLICK_DELAY_MS } from '../../core/canvas/geometry';
 import type { Button } from '../../core/records/Button';
 import type { Page, Placement } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
@@ -60,6 +61,8 @@ const panel: ButtonPanelSlot = ({ selected, edits }) => (
 );
 
 const key = (k: string, init: KeyboardEventInit = {}, target: Element | Document = document) => act(() => void fireEvent.keyDown(target, { key: k, ...init }));
+// The empty canvas's hint; the library says the same of an empty library.
+const canvasHint = () => within(screen.getByRole('listbox', { name: 'Page canvas' })).findByText('No buttons yet');
 const panelWidth = (name: string) => (screen.getByRole('complementary', { name }) as HTMLElement).style.width;
 
 beforeEach(() => {
@@ -96,7 +99,7 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(where()).toBe('/profiles/p1/pages/A');
     await key('PageDown');
     expect(where()).toBe('/profiles/p1/pages/B');
-    await screen.findByText('No buttons yet');
+    await canvasHint();
     await key('ArrowRight', { ctrlKey: true });
     expect(where()).toBe('/profiles/p1/pages/C');
     await key('ArrowLeft', { ctrlKey: true });
@@ -115,7 +118,7 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(screen.queryByText('Loading page editor...')).toBeNull();
     expect(document.querySelector('[data-placement-id="a1"]')).toBeTruthy();
     await act(() => held.release());
-    expect(await screen.findByText('No buttons yet')).toBeTruthy();
+    expect(await canvasHint()).toBeTruthy();
 
     await key('PageDown');
     await act(() => held.release('Page not found'));
@@ -291,7 +294,7 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: 'Remove' })));
     await flush();
     expect(backend.sent('page:removeButton')).toEqual([{ pageId: 'A', placementId: 'a1' }]);
-    expect(await screen.findByText('No buttons yet')).toBeTruthy();
+    expect(await canvasHint()).toBeTruthy();
   });
 
   it('takes the focus to the canvas on a press, so the keys act on the buttons again after typing in a field', async () => {
@@ -312,6 +315,8 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(selected()).toBe(1);
     pressOn(document.querySelector('[data-placement-id="a2"]')!);
     expect(focused()).toBe(canvas);
+    // The click's own open comes after the double-click time; let it pass before Ctrl+A.
+    await act(() => new Promise((done) => setTimeout(done, CLICK_DELAY_MS + 50)));
     await key('a', { ctrlKey: true }, focused());
     expect(selected()).toBe(2);
     await key('Delete', {}, focused());
@@ -344,6 +349,34 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     expect(screen.getByText(/You're editing the source button\./)).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Dismiss pinned source button notice' }));
     expect(screen.queryByText(/You're editing the source button\./)).toBeNull();
+  });
+
+  it('places a library button from the left panel, adds a new one there, and finds one on another page', async () => {
+    const { backend } = await open({ library: [{ id: 'lib-c1', name: 'On C' }, { id: 'x', name: 'Extra', profileId: 'p1' }] });
+    const left = () => screen.getByRole('complementary', { name: 'Page settings' });
+    const row = (id: string) => left().querySelector(`[data-library-row="${id}"]`)!;
+    await act(async () => fireEvent.doubleClick(row('x')));
+    await flush();
+    expect(backend.sent('page:addButton')).toEqual([{ pageId: 'A', button: expect.objectContaining({ id: 'x', name: 'Extra' }), position: { x: 45, y: 45 }, size: { width: 10, height: 10 } }]);
+    await act(async () => fireEvent.click(within(left()).getByRole('button', { name: 'Create new button' })));
+    await flush();
+    expect(backend.sent('button:create')).toHaveLength(1);
+
+    fireEvent.contextMenu(row('lib-c1'), { clientX: 10, clientY: 10 });
+    await act(async () => fireEvent.click(screen.getByRole('menuitem', { name: 'Focus button on canvas' })));
+    await flush();
+    expect(where()).toBe('/profiles/p1/pages/C');
+    await flush();
+    expect(document.querySelector('[data-placement-id="c1"]')?.getAttribute('aria-selected')).toBe('true');
+  });
+
+  it('changes the page from the left panel at once, and shows the stored value again when the save fails', async () => {
+    const { backend } = await open({ pages: [page('A', [], { layout: { rows: 10, columns: 10 } })] });
+    const held = backend.gate('page:update');
+    fireEvent.change(screen.getByRole('spinbutton', { name: 'Cols' }), { target: { value: '4' } });
+    expect(screen.getByText(/^4×10/)).toBeTruthy();
+    await act(() => held.release('The records file is full'));
+    expect(screen.getByText(/^10×10/)).toBeTruthy();
   });
 
   it('hands the selection and the edits to the right panel, which writes the placement and its library button', async () => {

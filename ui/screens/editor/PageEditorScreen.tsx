@@ -11,7 +11,7 @@ import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
 import { browserStorage } from '../../core/browserStorage';
-import type { Placement } from '../../core/records/Page';
+import type { Placement, Position } from '../../core/records/Page';
 import { errorText, requestOk } from '../../core/services/backendChannel';
 import type { CommandResult } from '../../core/services/ButtonService';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
@@ -34,9 +34,11 @@ import {
   type EditorViewMode,
 } from './editorLayout';
 import type { ButtonPanelEdits, ButtonPanelProps, ButtonPanelSlot } from './buttonPanelSlot';
-import { PageSettingsPanel, SelectionPanel } from './EditorPanels';
+import { LeftPanel, SelectionPanel } from './EditorPanels';
 import { placementActions } from './integrationMenu';
 import { PageCanvas } from './PageCanvas';
+import { PageSettingsPanel } from './pageSettings/PageSettingsPanel';
+import type { LibraryOperations } from './library/ButtonLibrary';
 import { neighbours as neighboursOf } from './pageTabs';
 import { PanelResizeHandle } from './PanelResizeHandle';
 import { ShapePalette } from './ShapePalette';
@@ -222,6 +224,21 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
     return () => document.removeEventListener('keydown', onKey);
   }, [controller, openPage]);
 
+  // The left panel: the library and what it asks of the editor.
+  const libraryButtons = useStore(buttonStore, (s) => s.getButtons());
+  const library = useMemo<LibraryOperations>(
+    () => ({
+      place: (button) => void controller.placeLibraryButton(button),
+      addCentred: () => void controller.addButton(),
+      focus: (buttonId) => controller.focusButton(buttonId),
+    }),
+    [controller],
+  );
+  const dropLibraryButton = (buttonId: string, position: Position) => {
+    const button = buttonStore.getButtonById(buttonId);
+    if (button) void controller.placeLibraryButton(button, position);
+  };
+
   const [snapToGrid, setSnapToGrid] = useState(true);
   const [showGrid, setShowGrid] = useState(true);
   const actions = useMemo(() => placementActions(view.placements), [view.placements]);
@@ -264,17 +281,18 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
           onViewMode={switchView}
         />
         <div className="flex min-h-0 flex-1">
-          <FailureBoundary
-            what="The page settings"
-            resetKey={page}
-            fallback={(failure) => (
-              <div className="shrink-0 overflow-y-auto border-r border-edge-subtle bg-surface-raised p-2" style={{ width: drawn.left }}>
-                <FailureNote {...failure} />
-              </div>
-            )}
-          >
-            <PageSettingsPanel width={drawn.left} />
-          </FailureBoundary>
+          <LeftPanel width={drawn.left}>
+            <FailureBoundary what="The page settings" resetKey={page} fallback={(failure) => <FailureNote {...failure} className="m-2" />}>
+              <PageSettingsPanel
+                page={page}
+                profileId={profileId}
+                buttons={libraryButtons}
+                onUpdatePage={(changes, id) => controller.updatePage(changes, id)}
+                library={library}
+                storage={storage}
+              />
+            </FailureBoundary>
+          </LeftPanel>
           <PanelResizeHandle
             label="Resize page settings panel"
             direction={1}
@@ -333,6 +351,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
                 onResetPinnedOverride={(pid, buttonId) => controller.resetPinnedOverride(pid, buttonId)}
                 onUnpinFromPage={(pid, buttonId) => controller.unpinFromPage(pid, buttonId)}
                 onAddButtonAt={(position) => void controller.addButton(position)}
+                onDropLibraryButton={dropLibraryButton}
                 onCopyPlacement={(p) => controller.copyPlacements(p)}
                 onPastePlacement={(point) => controller.pastePlacements(point)}
                 onDeletePlacement={(p) => controller.deletePlacement(p)}

@@ -15,6 +15,7 @@ import { JetBrainsForm } from './JetBrainsForm';
 import { KeyBindingForm } from './KeyComboRecorder';
 import { KickForm } from './KickForm';
 import { LoreForm } from './LoreForm';
+import { MacroForm } from '../macro/MacroEditor';
 import { MicMuteForm } from './MicMuteForm';
 import type { ActionFormProps } from './formProps';
 import { FixedNavigationForm, NavigatePageForm } from './NavigationForms';
@@ -40,6 +41,7 @@ import { YouTubeForm } from './YouTubeForm';
 export const ACTION_FORMS: Readonly<Partial<Record<ActionType, ComponentType<ActionFormProps>>>> = {
   // General actions
   key_binding: KeyBindingForm,
+  macro: MacroForm,
   app_launch: AppLaunchForm,
   script: ScriptForm,
   open_url: OpenUrlForm,

@@ -36,7 +36,8 @@ export function ColorInput({
   const alphaId = useId();
 
   const alphaRange = showAlpha && (
-    <div className={`flex items-center gap-2 ${alphaInline ? 'min-w-0 flex-1' : ''}`}>
+    // Beside a caption on the left the range takes a line of its own.
+    <div className={`flex items-center gap-2 ${alphaInline ? 'min-w-0 flex-1' : captionLeft ? 'basis-full' : ''}`}>
       <label htmlFor={alphaId} className="shrink-0 text-[10px] text-gray-500">
         {alphaCaption}
       </label>
@@ -63,7 +64,7 @@ export function ColorInput({
   );
 
   return (
-    <div className={`flex gap-1.5 ${captionLeft ? 'items-center' : 'flex-col'}`}>
+    <div className={`flex gap-1.5 ${captionLeft ? 'flex-wrap items-center' : 'flex-col'}`}>
       <Caption text={caption} mixed={mixed} />
       <div className={`flex items-center gap-2 ${alphaInline ? '' : 'flex-wrap'}`}>
         <input
