@@ -1,7 +1,7 @@
 // Every push the backend sends to all connected clients after a change.
 import type { ConnectionPushEvents } from './connections';
 import type { MacroPushEvents } from './macro';
-import type { Button, GameStateUpdate, IntegrationStatus, Page, Profile } from './records';
+import type { Button, CapturedWindow, GameStateUpdate, IntegrationStatus, Page, Profile } from './records';
 
 /** A deletion names the record's id in either form. */
 export type DeletedId<Camel extends string, Snake extends string> =
@@ -31,6 +31,8 @@ export type PushEvents = ConnectionPushEvents & MacroPushEvents & {
   /** Names the placement whose button changed state (its placement id). */
   'button:toggle': { buttonId: string; stateB: boolean };
   'system:stats': SystemStatsPush;
+  /** The backend captured into a preset by itself: the first press of its button while it was empty. */
+  'window:preset-captured': { presetId: string; snapshot: CapturedWindow[] };
 };
 
 /** The machine's load, pushed now and then; any part may be missing. */

@@ -3,6 +3,7 @@
 // request added here is the one place both sides agree on.
 import type {
   Button,
+  CapturedWindow,
   CommandResult,
   ContentItem,
   ContentLists,
@@ -207,15 +208,39 @@ export type RequestEvents = ConnectionRequestEvents & MacroRequestEvents & {
     };
     ack: Ack<{ result: Record<string, unknown> }>;
   };
-  // The window presets a button applies, and the VoiceMeeter edition whose buses the action form names.
+  // The VoiceMeeter edition whose buses the action form names.
+  'voicemeeter:info': { payload: EmptyPayload; ack: Ack<VoiceMeeterInfo> };
+  // Window presets: the arrangements a button applies, captured and edited on their own screen.
   'window:list-presets': { payload: EmptyPayload; ack: Ack<{ presets: WindowPreset[] }> };
   'window:create-preset': { payload: { name: string }; ack: Ack<{ preset: WindowPreset }> };
-  'voicemeeter:info': { payload: EmptyPayload; ack: Ack<VoiceMeeterInfo> };
+  'window:get-monitors': { payload: EmptyPayload; ack: Ack<{ monitors: MonitorInfo[] }> };
+  /** `enabled`: every tab of a browser window is captured, not only its active one. */
+  'window:chrome-cdp-status': { payload: EmptyPayload; ack: Ack<{ enabled: boolean }> };
+  /** The windows on the desktop now; nothing is stored. */
+  'window:capture-now': { payload: EmptyPayload; ack: Ack<{ snapshot: CapturedWindow[] }> };
+  /** A new snapshot or a new name; the stored preset comes back. */
+  'window:save-preset': {
+    payload: { id: string; snapshot: CapturedWindow[]; name?: never } | { id: string; name: string; snapshot?: never };
+    ack: Ack<{ preset: WindowPreset }>;
+  };
   'window:apply-preset': {
     payload: { id: string };
-    ack: Ack<{ applied: number; missed: { processName: string; title: string }[] }>;
+    ack: Ack<{ applied: number; missed: MissedWindow[] }>;
   };
+  'window:delete-preset': { payload: { id: string }; ack: Ack };
 };
+
+/** One monitor of the desktop, in the order a captured window's `monitorIndex` counts. */
+export interface MonitorInfo {
+  isPrimary?: boolean;
+  [key: string]: unknown;
+}
+
+/** A window of a preset that applying could not place. */
+export interface MissedWindow {
+  processName: string;
+  title: string;
+}
 
 /** One file of a content pack: its name and the standard base64 of its bytes. */
 export interface ContentFile {

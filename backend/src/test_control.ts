@@ -6,11 +6,14 @@ import type { Server } from "socket.io";
 import { deviceSchema } from "../../schemas";
 import { AnswerScript } from "./answer_script";
 import type { BackupScheduler } from "./backup_schedule";
+import { desktopOf, requireSnapshot } from "./desktop";
 import { RecordStore } from "./record_store";
 import type { MacroRecordings } from "./macro_recordings";
 import { isObject } from "./records";
 import { integrationLabel } from "./integrations";
 import { isStatusPush, serviceStatesOf } from "./service_states";
+import { changePreset } from "./requests/window_presets";
+import { requireList } from "./request_kit";
 
 export const TEST_CONTROL_NAMESPACE = "/test-control";
 
@@ -91,6 +94,23 @@ export function openTestControl(
       const key = { key: p.key, modifiers: (p.modifiers as string[] | undefined) ?? [], timestamp: (p.timestamp as number | undefined) ?? Date.now() };
       if (!recordings.capture(key)) throw new Error("no macro recording is running");
       return { success: true };
+    });
+    // {windows, monitors?}: the desktop this backend sees from now on, for captures and
+    // applying presets.
+    on("desktop", (p) => {
+      const monitors = p.monitors === undefined ? [] : requireList(p.monitors, "monitors");
+      if (!monitors.every(isObject)) throw new Error("monitors must be records");
+      desktopOf(store).play(requireSnapshot(p.windows, "windows"), monitors);
+      return { success: true };
+    });
+    // {presetId}: the desktop is captured into the preset, as the first press of its button
+    // does while the preset is empty; the UI's clients hear of it.
+    on("capture-preset", async (p) => {
+      if (typeof p.presetId !== "string") throw new Error("presetId is required");
+      const snapshot = desktopOf(store).capture();
+      const preset = await changePreset(store, p.presetId, { snapshot });
+      io.of("/").emit("window:preset-captured", { presetId: preset.id, snapshot });
+      return { success: true, preset };
     });
     // {device}: a paired device, as pairing through the device side would leave it.
     on("add-device", async (p) => {

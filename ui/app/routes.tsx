@@ -25,6 +25,7 @@ const ProfileDetailPage = lazy(() => import('../screens/decks/ProfileDetailPage'
 const PageEditorRoute = lazy(() => import('./PageEditorRoute').then((m) => ({ default: m.PageEditorRoute })));
 const DevicesPage = lazy(() => import('../screens/decks/DevicesPage').then((m) => ({ default: m.DevicesPage })));
 const IntegrationGuidesPage = lazy(() => import('../screens/help/IntegrationGuidesPage').then((m) => ({ default: m.IntegrationGuidesPage })));
+const WindowPresetsPage = lazy(() => import('../screens/presets/WindowPresetsPage').then((m) => ({ default: m.WindowPresetsPage })));
 const WhatsNewPage = lazy(() => import('../screens/help/WhatsNewPage').then((m) => ({ default: m.WhatsNewPage })));
 const Settings = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 // "Restart Tour" is offered once there is a tour to restart.
@@ -39,7 +40,7 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/icons', screen: pending('Icons') },
   { path: '/backgrounds', screen: pending('Backgrounds') },
   { path: '/screensaver', screen: pending('Screensaver') },
-  { path: '/window-presets', screen: pending('Window Presets') },
+  { path: '/window-presets', screen: WindowPresetsPage },
   { path: '/marketplace', screen: pending('Marketplace') },
   { path: '/guides', screen: IntegrationGuidesPage },
   { path: '/changelog', screen: WhatsNewPage },

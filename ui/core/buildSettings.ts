@@ -31,3 +31,8 @@ export const COMPANION_PLAY_STORE_URL = text(
   import.meta.env.VITE_COMPANION_PLAY_STORE_URL,
   'https://play.google.com/store/apps/details?id=com.vantel.mobile',
 );
+/** The Vantel Tab Sync extension, which lets a capture take every tab of a browser window. */
+export const TAB_SYNC_EXTENSION_URL = text(
+  import.meta.env.VITE_TAB_SYNC_EXTENSION_URL,
+  'https://chromewebstore.google.com/search/Vantel%20Tab%20Sync',
+);

@@ -121,6 +121,10 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     }
     const button = (await stack.request('button:create', { profileId, name: 'Mute', displayName: true, color: '#3366CC', action: 'key_binding', actionConfig: { keyCombo: '' } })).button as object;
     await stack.request('page:addButton', { pageId, button, position: { x: 10, y: 10 }, size: { width: 20, height: 20 } });
+    const preset = (await stack.request('window:create-preset', { name: 'Streaming Layout' })).preset as { id: string };
+    const chrome = { processName: 'chrome.exe', title: 'Stream dashboard — Google Chrome', monitorIndex: 0, x: 0, y: 0, w: 1920, h: 1080, chromeData: { tabs: ['https://dashboard.example/live'] } };
+    const obs = { processName: 'obs64.exe', title: 'OBS 30.2.0 - Profile: Main - Scenes: Live', monitorIndex: 1, displayNumber: 2, x: 1920, y: 0, w: 1920, h: 1080 };
+    await stack.request('window:save-preset', { id: preset.id, snapshot: [chrome, obs] });
   }, 120000);
   afterAll(async () => {
     await stack?.stop();
@@ -172,6 +176,7 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       ['whats_new', '/changelog'],
       ['long_names', `/profiles/${longProfileId}`],
       ['long_names_editor', `/profiles/${longProfileId}/pages/${longPageId}`],
+      ['window_presets', '/window-presets'],
       ['settings_general', '/settings'],
     ] as const) {
       await go(at);
@@ -195,6 +200,12 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
     const card = page.getByRole('article', { name: 'Switch Scene' });
     await expect.poll(() => card.evaluate((a) => getComputedStyle(a.lastElementChild!).opacity)).toBe('1');
     await check('guides_obs', size);
+    // A preset card with its windows unfolded by the focus, a browser window's tabs open.
+    await go('/window-presets');
+    const preset = page.getByRole('article', { name: 'Streaming Layout' });
+    await preset.getByRole('button', { name: 'Capture' }).focus();
+    await preset.getByRole('button', { name: 'Expand Chrome tabs' }).click();
+    await check('window_presets_unfolded', size);
 
     await go('/profiles');
     await page.getByRole('button', { name: /Create Profile/ }).click();

@@ -11,6 +11,7 @@ import { integrationLabel } from "../integrations";
 import { RecordStore } from "../record_store";
 import { Handler, RequestContext, RequestError, RequestHandlers, requireText } from "../request_kit";
 import { ServiceStates, StatusPush, serviceStatesOf } from "../service_states";
+import { isWebAddress } from "../web_address";
 
 const UNREACHABLE = "this backend reaches no outside service";
 const SPOTIFY_CLIENT_ID = /^[0-9a-f]{32}$/;
@@ -84,15 +85,6 @@ function secretText<P extends object>(payload: P, field: keyof P & string, what:
   }
   if (typeof value !== "string") throw new RequestError(`${what} must be text`);
   if (required && value.trim() === "") throw new RequestError(`${what} is required`);
-}
-
-function isWebAddress(text: string): boolean {
-  try {
-    const url = new URL(text);
-    return url.protocol === "https:" || url.protocol === "http:";
-  } catch {
-    return false;
-  }
 }
 
 function disconnected(states: ServiceStates, ctx: RequestContext, service: DisconnectService): { success: true } {

@@ -10,7 +10,8 @@ export function presetOptionLabel(preset: WindowPreset): string {
   return `${preset.name} (${count} window${count === 1 ? '' : 's'})`;
 }
 
-function isPreset(value: unknown): value is WindowPreset {
+/** A preset record: an id and a name; what else it holds is read with care. */
+export function isPreset(value: unknown): value is WindowPreset {
   if (!value || typeof value !== 'object' || Array.isArray(value)) return false;
   const p = value as Record<string, unknown>;
   return typeof p.id === 'string' && p.id !== '' && typeof p.name === 'string';
