@@ -86,6 +86,11 @@ const RECORDS = {
     { id: 'd-odd', name: { x: 1 }, status: 5, lastConnected: { at: 1 } },
     { id: 'd-phone', name: 'Phone', type: 'ios', status: 'connected' },
   ],
+  windowPresets: [
+    { id: 'wp-odd', name: 'Odd preset', snapshot: 'abc' },
+    { id: 'wp-worse', name: 'Worse preset', snapshot: [null, 5, { processName: { x: 1 }, x: 'left', chromeData: { tabs: 'abc' } }] },
+    { id: 'wp-desk', name: 'Desk', snapshot: [{ processName: 'code.exe', title: 'Editor', x: 0, y: 0, w: 800, h: 600 }] },
+  ],
 };
 
 let stack: Stack;
@@ -222,7 +227,7 @@ describe.skipIf(missingPart() !== null)('malformed records in Chromium', () => {
     await stack.shot('malformed_editor_odd', page);
   });
 
-  it('draws the devices and repositories next to one of each whose fields are of another kind', async () => {
+  it('draws the devices, repositories and window presets next to ones whose fields are of another kind', async () => {
     await openUi(page, '/devices');
     await screenDraws();
     await page.getByText('Phone', { exact: true }).waitFor(SETTLED);
@@ -236,6 +241,11 @@ describe.skipIf(missingPart() !== null)('malformed records in Chromium', () => {
       'This repository could not be shown. A field of its record holds a value of another kind (an object or a list where text belongs).',
     );
     await stack.shot('malformed_repositories', page);
+
+    await openUi(page, '/window-presets');
+    await screenDraws();
+    for (const name of ['Odd preset', 'Worse preset', 'Desk']) await page.getByText(name, { exact: true }).first().waitFor(SETTLED);
+    await stack.shot('malformed_presets', page);
   });
 
   it('loaded nothing from a colour and threw nothing past a boundary', () => {
