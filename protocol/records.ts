@@ -347,3 +347,8 @@ export interface VoiceMeeterInfo {
   stripCount?: number;
   busCount?: number;
 }
+
+/** The longest name of a profile, page, page group or repository, in characters. */
+export const NAME_MAX_LENGTH = 100;
+/** The longest description of a profile or page, in characters. */
+export const DESCRIPTION_MAX_LENGTH = 500;

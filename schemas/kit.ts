@@ -72,10 +72,25 @@ export function must<T>(schema: Schema<T>): MustSchema<T> {
   return { expected: schema.expected, problem: schema.problem, must: true };
 }
 
+/**
+ * Text. `maxLength` counts characters as the forms do (code points, so an emoji is one,
+ * not two UTF-16 units). Text of the wrong kind and text too long are told apart.
+ */
 export function text(options: { nonEmpty?: boolean; maxLength?: number } = {}): Schema<string> {
   const { nonEmpty = false, maxLength } = options;
-  const expected = [nonEmpty ? 'non-empty text' : 'text', maxLength === undefined ? '' : ` of at most ${maxLength} characters`].join('');
-  return simple(expected, (v) => typeof v === 'string' && (!nonEmpty || v.trim() !== '') && (maxLength === undefined || v.length <= maxLength));
+  const kind = nonEmpty ? 'non-empty text' : 'text';
+  const expected = maxLength === undefined ? kind : `${kind} of at most ${maxLength} characters`;
+  return {
+    expected,
+    problem: (v, at) => {
+      if (typeof v !== 'string' || (nonEmpty && v.trim() === '')) return `${named(at)} must be ${kind}`;
+      // Most text is short in UTF-16 units already; only longer text is counted by character.
+      if (maxLength !== undefined && v.length > maxLength && [...v].length > maxLength) {
+        return `${named(at)} must be at most ${maxLength} characters long`;
+      }
+      return null;
+    },
+  };
 }
 
 export function num(): Schema<number> {

@@ -24,6 +24,7 @@ import type {
   ToggleButtonB,
   WindowPreset,
 } from '../protocol';
+import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH } from '../protocol';
 import type { FieldSchemas, RecordRule } from './kit';
 import {
   anyObject,
@@ -146,11 +147,14 @@ const layoutSchema = record<PageLayout>('a layout {rows, columns}', {
   columns: must(wholeNumber(2, 20)),
 });
 
+const nameText = () => text({ maxLength: NAME_MAX_LENGTH });
+const descriptionText = () => text({ maxLength: DESCRIPTION_MAX_LENGTH });
+
 export const pageSchema = record<Page>('a page', {
   id: must(text({ nonEmpty: true })),
   profileId: must(text({ nonEmpty: true })),
-  name: text(),
-  description: text(),
+  name: nameText(),
+  description: descriptionText(),
   color: color(),
   aspectRatio: text(),
   aspectPreset: text(),
@@ -172,7 +176,7 @@ export const pageSchema = record<Page>('a page', {
 
 export const pageGroupSchema = record<PageGroup>('a page group {id, name, color, pageIds}', {
   id: must(text({ nonEmpty: true })),
-  name: must(text()),
+  name: must(nameText()),
   color: must(color()),
   pageIds: must(list(text())),
 });
@@ -202,8 +206,8 @@ const marketplaceDraftSchema = record<MarketplaceDraft>('marketplace details {pr
 
 export const profileSchema = record<Profile>('a profile', {
   id: must(text({ nonEmpty: true })),
-  name: text(),
-  description: text(),
+  name: nameText(),
+  description: descriptionText(),
   pages: list(text()),
   pageCount: wholeNumber(0),
   created_at: text(),
@@ -218,7 +222,7 @@ export const profileSchema = record<Profile>('a profile', {
 
 export const repoSchema = record<Repo>('a repository', {
   id: must(text({ nonEmpty: true })),
-  label: must(text()),
+  label: must(nameText()),
   path: must(text()),
   githubSlug: text(),
 });

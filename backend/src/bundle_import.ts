@@ -22,6 +22,7 @@ import type {
   ImportSelections,
   PageGroup,
 } from "../../protocol";
+import { NAME_MAX_LENGTH } from "../../protocol";
 import { buttonSchema, pageSchema, profileSchema, type Check } from "../../schemas";
 import { BUNDLE_FORMAT, BundleReader, BundleRefused, MANIFEST_ENTRY, PACK_FILE, PackEntry, RECORD_ENTRIES } from "./config_bundle";
 import { ContentLibrary, isContentFileName } from "./content_library";
@@ -252,8 +253,14 @@ export interface ApplyTally extends Omit<ImportResult, "success"> {
   created: string[];
 }
 
+const COPY_MARK = " (copy)";
+
+// A copy's name stays within what a name may hold: a long original is cut to make room.
 function copyName(value: unknown): string | undefined {
-  return typeof value === "string" && value !== "" ? `${value} (copy)` : undefined;
+  if (typeof value !== "string" || value === "") return undefined;
+  const chars = [...value];
+  const room = NAME_MAX_LENGTH - COPY_MARK.length;
+  return `${chars.length > room ? chars.slice(0, room).join("").trimEnd() : value}${COPY_MARK}`;
 }
 
 function placedButtonId(placement: Fields): string | undefined {

@@ -9,6 +9,7 @@ import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
 import yauzl from "yauzl";
 import yazl from "yazl";
+import { NAME_MAX_LENGTH } from "../../protocol";
 import { BackendProcess, brokenReferences, connectClient, makeDataDir, readRecords, request, startBackend, until } from "./backend_process";
 
 const PNG = Buffer.from("89504e470d0a1a0a0000000d4948445200000001000000010806000000", "hex");
@@ -168,6 +169,18 @@ describe("export and import", () => {
     // The identical page stays with the original profile.
     assert.deepEqual(copy.pages, [copyPage.id]);
     assert.equal(records.pages.find((p: any) => p.id === ids.extraId).profileId, ids.profileId);
+  });
+
+  test("a copy of a record whose name is as long as a name may be is named within that length", async () => {
+    const r = await start();
+    const long = "🎮".repeat(NAME_MAX_LENGTH);
+    const { profile } = await request(r.client, "profile:create", { name: long });
+    const bundle = (await exportBundle(r)).bytes;
+    await request(r.client, "profile:update", { profileId: profile.id, name: "Changed" });
+    const { body } = await upload(r, "apply", bundle, { mode: "duplicate", selections: "{}" });
+    assert.equal(body.duplicated, 1, JSON.stringify(body));
+    const copy = readRecords(r.dataDir).profiles.find((p: any) => p.id !== profile.id);
+    assert.equal(copy.name, `${"🎮".repeat(NAME_MAX_LENGTH - 7)} (copy)`);
   });
 
   test("lists invalid items with their reasons and imports the rest", async () => {

@@ -44,7 +44,8 @@ describe("records under DATA_DIR", () => {
   test("a kill during writes never leaves a torn file and loses no acknowledged record", async () => {
     const dataDir = makeDataDir();
     const acknowledged: string[] = [];
-    const filler = "x".repeat(20_000); // makes every write long enough to be hit by the kill
+    // Makes every write long enough to be hit by the kill; a field of the writer's own, which no cap holds.
+    const filler = "x".repeat(20_000);
 
     for (let round = 0; round < 3; round++) {
       const backend = await startBackend({ dataDir });
@@ -53,7 +54,7 @@ describe("records under DATA_DIR", () => {
       const writer = async (lane: number) => {
         for (let i = 0; !stop; i++) {
           try {
-            const ack = await request(socket, "profile:create", { name: `r${round} l${lane} #${i}`, description: filler });
+            const ack = await request(socket, "profile:create", { name: `r${round} l${lane} #${i}`, padding: filler });
             if (ack.success) acknowledged.push(ack.profile.id);
           } catch {
             return; // the connection went down with the kill
@@ -159,7 +160,7 @@ describe("size and nesting limits", () => {
     const refused: Array<[string, object, string]> = [
       ["button:create", { profileId: profile.id, actionConfig: { steps: nested(2000) } }, "The request is nested deeper than 64 levels"],
       ["button:create", { profileId: profile.id, label: "l".repeat(3 * MB) }, "The button would be larger than 2 MB; the change was not saved"],
-      ["profile:update", { profileId: profile.id, description: "d".repeat(3 * MB) }, "The profile would be larger than 2 MB; the change was not saved"],
+      ["profile:update", { profileId: profile.id, notes: "d".repeat(3 * MB) }, "The profile would be larger than 2 MB; the change was not saved"],
     ];
     for (const [event, payload, error] of refused) assert.deepEqual(await request(socket, event, payload), { success: false, error });
     assert.equal(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"), before);
@@ -219,9 +220,9 @@ test("a save does not hold up other requests: a read sent after a write is answe
   const dataDir = makeDataDir();
   const backend = await startBackend({ dataDir });
   const socket = await connectClient(backend.url);
-  for (let i = 0; i < 5; i++) await request(socket, "profile:create", { name: `Filler ${i}`, description: "f".repeat(200_000) });
+  for (let i = 0; i < 5; i++) await request(socket, "profile:create", { name: `Filler ${i}`, padding: "f".repeat(200_000) });
   const order: string[] = [];
-  const write = request(socket, "profile:create", { name: "Slow", description: "s".repeat(1_000_000) }).then(() => order.push("write"));
+  const write = request(socket, "profile:create", { name: "Slow", padding: "s".repeat(1_000_000) }).then(() => order.push("write"));
   const read = request(socket, "system:info").then(() => order.push("read"));
   await Promise.all([write, read]);
   assert.deepEqual(order, ["read", "write"]);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import { describe, test } from "node:test";
 import { chromium } from "playwright-core";
-import { NAMED_COLORS, buttonSchema, pageGroupSchema, parseColor, profileSchema } from "../../schemas";
+import { NAMED_COLORS, buttonSchema, colorChannels, pageGroupSchema, parseColor, profileSchema, toHexColor } from "../../schemas";
 
 const CHROMIUM = "/usr/bin/chromium";
 
@@ -90,6 +90,54 @@ describe("colours", () => {
       await browser.close();
     }
   });
+
+  test("the channels of a colour are the ones Chromium draws", { skip: !fs.existsSync(CHROMIUM) && `${CHROMIUM} is not installed` }, async () => {
+    const more = [
+      "hsl(0, 100%, 50%)", "hsl(60 100% 50%)", "hsl(200grad 30% 70% / 0.4)", "hsl(-90deg 80% 20%)", "hsl(3.5rad, 10%, 90%)",
+      "hsl(0.75turn 100% 25% / 75%)", "hsla(400, 120%, -5%, 2)", "rgb(300, -20, 127.5)", "rgb(10% 20% 30% / 0)",
+      "rgba(1 2 3 / 150%)", "#abc", "#abcd", "#0000", "TRANSPARENT",
+    ];
+    const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: ["--no-sandbox", "--disable-gpu"] });
+    try {
+      const page = await browser.newPage();
+      const inputs = [...COLOURS, ...NAMED_COLORS, ...more];
+      const drawn: string[] = await page.evaluate((list) => {
+        const web = globalThis as any;
+        const el = web.document.createElement("div");
+        web.document.body.append(el);
+        return list.map((c) => {
+          el.style.color = "";
+          el.style.color = c;
+          return web.getComputedStyle(el).color;
+        });
+      }, inputs);
+      inputs.forEach((input, i) => {
+        const channels = colorChannels(input);
+        assert.ok(channels, input);
+        const [r, g, b, a = 1] = (drawn[i].match(/-?[\d.]+(?:e-?\d+)?/g) ?? []).map(Number);
+        const near = Math.abs(channels.r - r) <= 1 && Math.abs(channels.g - g) <= 1 && Math.abs(channels.b - b) <= 1 && Math.abs(channels.a - a) <= 0.01;
+        assert.ok(near, `${input}: ${JSON.stringify(channels)} but Chromium draws ${drawn[i]}`);
+      });
+    } finally {
+      await browser.close();
+    }
+  });
+
+  test("a colour as the colour inputs write it", () => {
+    const cases: Array<[unknown, string | null]> = [
+      ["#3366cc", "#3366CC"],
+      ["#3366CC80", "#3366CC80"],
+      ["#fa0", "#FFAA00"],
+      ["#fa08", "#FFAA0088"],
+      ["red", "#FF0000"],
+      ["transparent", "#00000000"],
+      ["rgba(255, 0, 0, 0.5)", "#FF000080"],
+      ["hsl(120 100% 25%)", "#008000"],
+      ["url(x)", null],
+      [7, null],
+    ];
+    for (const [input, hex] of cases) assert.equal(toHexColor(input), hex, String(input));
+  });
 });
 
 describe("record schemas", () => {
@@ -101,6 +149,11 @@ describe("record schemas", () => {
       ["group", { id: "g", name: "G", color: "#5588ff", pageIds: "abc" }, "group.pageIds must be a list"],
       ["group", { id: "g", name: "G", color: "#5588ff", pageIds: [1] }, "group.pageIds[0] must be text"],
       ["group", { id: "g", name: "G", color: "url(x)", pageIds: [] }, "group.color must be a colour"],
+      ["group", { id: "g", name: "n".repeat(100), color: "#5588ff", pageIds: [] }, null],
+      // Characters, not UTF-16 units: a hundred emoji fit, one more does not.
+      ["group", { id: "g", name: "🎮".repeat(100), color: "#5588ff", pageIds: [] }, null],
+      ["group", { id: "g", name: "🎮".repeat(101), color: "#5588ff", pageIds: [] }, "group.name must be at most 100 characters long"],
+      ["group", { id: "g", name: 7, color: "#5588ff", pageIds: [] }, "group.name must be text"],
     ];
     for (const [at, value, problem] of cases) assert.equal(pageGroupSchema.problem(value, at), problem, JSON.stringify(value));
   });

@@ -7,6 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
+import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH } from "../../protocol";
 import { BackendProcess, connectClient, makeDataDir, readRecords, recordPushes, request, startBackend } from "./backend_process";
 
 let backend: BackendProcess;
@@ -106,6 +107,35 @@ describe("records of the wrong shape", () => {
     const stored = readRecords(dataDir);
     assert.equal(stored.buttons.find((b: any) => b.id === button.id).labelTemplate, "{obs.scene}");
     assert.deepEqual(stored.pages.find((p: any) => p.id === page.id).layout, { rows: 4, columns: 6 });
+  });
+});
+
+describe("names and descriptions", () => {
+  test("are stored up to their caps, counted in characters, and refused past them", async () => {
+    const name = (n: number) => "🎮".repeat(n);
+    const profile = await created("profile:create", { name: name(NAME_MAX_LENGTH), description: "d".repeat(DESCRIPTION_MAX_LENGTH) }, "profile");
+    assert.equal(profile.name, name(NAME_MAX_LENGTH));
+    const page = await created("page:create", { profileId: profile.id, name: name(NAME_MAX_LENGTH), description: name(DESCRIPTION_MAX_LENGTH) }, "page");
+    const group = { id: "g1", name: name(NAME_MAX_LENGTH), color: "#5588ff", pageIds: [page.id] };
+    await created("profile:update", { profileId: profile.id, pageGroups: [group] }, "profile");
+    const added = await request(socket, "repos:add", { label: ` ${"r".repeat(NAME_MAX_LENGTH)} `, path: "/src/app" });
+    assert.equal(added.success, true, added.error);
+    const profileId = profile.id;
+
+    const tooLongName = `must be at most ${NAME_MAX_LENGTH} characters long`;
+    const tooLongText = `must be at most ${DESCRIPTION_MAX_LENGTH} characters long`;
+    await assertAllRefused([
+      ["profile:create", { name: name(NAME_MAX_LENGTH + 1) }, `name ${tooLongName}`],
+      ["profile:create", { name: "x".repeat(5000) }, `name ${tooLongName}`],
+      ["profile:create", { name: "New", description: "d".repeat(DESCRIPTION_MAX_LENGTH + 1) }, `description ${tooLongText}`],
+      ["profile:update", { profileId, name: name(NAME_MAX_LENGTH + 1) }, `name ${tooLongName}`],
+      ["profile:update", { profileId, description: name(DESCRIPTION_MAX_LENGTH + 1) }, `description ${tooLongText}`],
+      ["profile:update", { profileId, pageGroups: [{ ...group, name: `${group.name}x` }] }, `pageGroups[0].name ${tooLongName}`],
+      ["page:create", { profileId, name: "n".repeat(NAME_MAX_LENGTH + 1) }, `name ${tooLongName}`],
+      ["page:update", { pageId: page.id, name: "n".repeat(NAME_MAX_LENGTH + 1) }, `name ${tooLongName}`],
+      ["page:update", { pageId: page.id, description: "d".repeat(DESCRIPTION_MAX_LENGTH + 1) }, `description ${tooLongText}`],
+      ["repos:add", { label: "r".repeat(NAME_MAX_LENGTH + 1), path: "/src/other" }, `label ${tooLongName}`],
+    ]);
   });
 });
 

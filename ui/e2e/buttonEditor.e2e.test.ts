@@ -5,6 +5,7 @@
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { CLICK_DELAY_MS } from '../core/canvas/geometry';
 import { missingPart, screenshotDir, startStack, type Stack } from './harness';
 
 const SPLASH_AND_LOAD_MS = 60000;
@@ -132,6 +133,10 @@ describe.skipIf(missingPart() !== null)('the button editor in Chromium', () => {
     await select('Next', ['Control']);
     const batch = page.getByRole('region', { name: 'Batch editor — 2 buttons selected' });
     await batch.waitFor();
+    // However soon the Ctrl click came after the first click, that click's open never fires after it.
+    await page.waitForTimeout(CLICK_DELAY_MS + 200);
+    expect(await (await onCanvas('Other')).getAttribute('aria-selected')).toBe('true');
+    expect(await (await onCanvas('Next')).getAttribute('aria-selected')).toBe('true');
     expect(await batch.getByLabel('Batch Y %').inputValue()).toBe('10.0');
     expect(await batch.getByLabel('Batch X %').getAttribute('placeholder')).toBe('Mixed');
     await batch.getByLabel('Batch H %').fill('150');

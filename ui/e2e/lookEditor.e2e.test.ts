@@ -8,7 +8,6 @@ import fs from 'node:fs';
 import path from 'node:path';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CLICK_DELAY_MS } from '../core/canvas/geometry';
 import { missingPart, screenshotDir, startStack, type Stack } from './harness';
 
 const SPLASH_AND_LOAD_MS = 60000;
@@ -187,9 +186,6 @@ describe.skipIf(missingPart() !== null)('the button look editor in Chromium', ()
 
   it('changes two buttons at once in the batch editor, a mixed field included', async () => {
     await select('Beta');
-    // A click opens its button once the time for a double-click is over, which
-    // would undo a Ctrl+click made before then.
-    await page.waitForTimeout(CLICK_DELAY_MS + 200);
     await select('Alpha', ['Control']);
     const batch = page.getByRole('region', { name: 'Batch editor — 2 buttons selected' });
     const text = await section(batch, 'Text Parameters');

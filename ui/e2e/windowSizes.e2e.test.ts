@@ -2,9 +2,12 @@
 // control lies inside the window or is reached by scrolling its own pane, no
 // control's text is cut and nothing pushes the window sideways; screenshots of
 // each screen at each size.
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, openUi, startStack, type Stack } from './harness';
+import { MAX_LISTING_ID_LENGTH } from '../../schemas';
+import { emitShellEvent, fakeShellBridge, missingPart, openFrame, openUi, startStack, type Stack } from './harness';
 
 const SIZES = [
   { width: 800, height: 600 },
@@ -16,8 +19,8 @@ let stack: Stack;
 let page: Page;
 let profileId: string;
 let pageId: string;
-let longProfileId: string;
-let longPageId: string;
+const longProfileId = 'p-long';
+const longPageId = 'pg-long';
 const problems: string[] = [];
 const LONG_NAME = 'Stream '.repeat(714) + 'ab';
 
@@ -26,8 +29,8 @@ const LONG_NAME = 'Stream '.repeat(714) + 'ab';
  * way a user would reach it, then must lie inside the window, be the thing
  * under its own middle and show its whole caption.
  */
-function unreachableControls(): Promise<string[]> {
-  return page.evaluate(() => {
+function unreachableControls(of: Page = page): Promise<string[]> {
+  return of.evaluate(() => {
     const found: string[] = [];
     const name = (el: Element | null) =>
       el ? `${el.tagName.toLowerCase()} "${(el.getAttribute('aria-label') ?? el.textContent ?? '').trim().slice(0, 40)}"` : 'nothing';
@@ -84,7 +87,27 @@ async function check(screenName: string, size: { width: number; height: number }
 
 describe.skipIf(missingPart() !== null)('the screens at every window size', () => {
   beforeAll(async () => {
-    stack = await startStack({ name: 'window-sizes' });
+    // Names as an older version let them be stored, far longer than the records take now, in its records file.
+    const records = {
+      profiles: [
+        {
+          id: longProfileId,
+          name: LONG_NAME,
+          description: LONG_NAME,
+          pages: [longPageId, 'pg-long2'],
+          pageGroups: [{ id: 'g1', name: LONG_NAME, color: '#ff0000', pageIds: [longPageId] }],
+          pinnedButtons: [],
+        },
+      ],
+      pages: [
+        { id: longPageId, profileId: longProfileId, name: LONG_NAME, buttons: [] },
+        { id: 'pg-long2', profileId: longProfileId, name: LONG_NAME.toUpperCase(), buttons: [] },
+      ],
+    };
+    stack = await startStack({
+      name: 'window-sizes',
+      prepare: (dataDir) => writeFileSync(path.join(dataDir, 'vantel-records.json'), JSON.stringify(records)),
+    });
     page = stack.page;
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
     // Nothing the page asks for is missing, its icon included.
@@ -96,13 +119,6 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       const created = (await stack.request('page:create', { profileId, name })).page as { id: string };
       pageId ??= created.id;
     }
-    // Names as an older version let them be stored: far longer than the forms take now.
-    const long = (await stack.request('profile:create', { name: LONG_NAME, description: LONG_NAME })).profile as { id: string };
-    longProfileId = long.id;
-    const longPage = (await stack.request('page:create', { profileId: long.id, name: LONG_NAME })).page as { id: string };
-    longPageId = longPage.id;
-    await stack.request('page:create', { profileId: long.id, name: LONG_NAME.toUpperCase() });
-    await stack.request('profile:update', { profileId: long.id, pageGroups: [{ id: 'g1', name: LONG_NAME, color: '#ff0000', pageIds: [longPage.id] }] });
     const button = (await stack.request('button:create', { profileId, name: 'Mute', displayName: true, color: '#3366CC', action: 'key_binding', actionConfig: { keyCombo: '' } })).button as object;
     await stack.request('page:addButton', { pageId, button, position: { x: 10, y: 10 }, size: { width: 20, height: 20 } });
     const preset = (await stack.request('window:create-preset', { name: 'Streaming Layout' })).preset as { id: string };
@@ -238,5 +254,39 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       await page.getByRole('button', { name: 'Close button editor' }).click();
     }
     expect(problems).toEqual([]);
+  });
+
+  it.each(SIZES)("offers a link's longest listing id in an install dialog that fits $width x $height", async (size) => {
+    const linked = await stack.context.newPage();
+    try {
+      linked.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
+      await linked.addInitScript(fakeShellBridge({ 'plugin:app|version': '2.8.3', 'plugin:deep-link|get_current': null }));
+      await linked.setViewportSize(size);
+      await openFrame(linked);
+      const longest = 'a1B-_'.repeat(MAX_LISTING_ID_LENGTH / 4).slice(0, MAX_LISTING_ID_LENGTH);
+      await emitShellEvent(linked, 'deep-link://new-url', [`vantel://install?bundle=${longest}`]);
+      const dialog = linked.getByRole('dialog', { name: 'Install from Marketplace?' });
+      await dialog.getByText(longest).waitFor();
+      await linked.waitForTimeout(400);
+      const box = (await dialog.boundingBox())!;
+      expect(box.x).toBeGreaterThanOrEqual(0);
+      expect(box.x + box.width).toBeLessThanOrEqual(size.width);
+      expect(box.height).toBeLessThan(size.height);
+      // The id wraps inside the dialog instead of running past its edge.
+      const id = (await dialog.getByText(longest).boundingBox())!;
+      expect(id.x + id.width).toBeLessThanOrEqual(box.x + box.width);
+      expect(await unreachableControls(linked)).toEqual([]);
+      await stack.shot(`window_install_dialog_${size.width}x${size.height}`, linked);
+      await dialog.getByRole('button', { name: 'Cancel' }).click();
+      await dialog.waitFor({ state: 'detached' });
+
+      // One character more than the marketplace issues is no listing id.
+      await emitShellEvent(linked, 'deep-link://new-url', [`vantel://install?bundle=${longest}x`]);
+      await linked.waitForTimeout(500);
+      expect(await dialog.count()).toBe(0);
+      expect(problems).toEqual([]);
+    } finally {
+      await linked.close();
+    }
   });
 });

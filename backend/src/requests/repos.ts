@@ -1,7 +1,8 @@
 // repos:* requests: the source repositories the developer-tool actions work on. Paths
 // are only stored; nothing here opens or runs anything in them.
 
-import { RequestHandlers, RequestError, newId, requireText } from "../request_kit";
+import { repoSchema } from "../../../schemas";
+import { RequestHandlers, RequestError, newId, requireChanges, requireText } from "../request_kit";
 import { REPO_PATH_ABSOLUTE, REPO_PATH_NOT_ABSOLUTE, type RepoList } from "../../../protocol";
 import { Repo } from "../records";
 import { RecordStore } from "../record_store";
@@ -17,6 +18,7 @@ export function repoHandlers(store: RecordStore): RequestHandlers {
 
     "repos:add": async (payload) => {
       const label = requireText(payload, "label", "A repository name").trim();
+      requireChanges(repoSchema, { label });
       const path = requireText(payload, "path", "A repository path").trim();
       // A relative path would name a folder under wherever this program was started.
       if (!REPO_PATH_ABSOLUTE.test(path)) throw new RequestError(REPO_PATH_NOT_ABSOLUTE);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Button } from '../records/Button';
 import { faceImageRef, isStateB, shownLook } from './buttonState';
-import { clipOutline, faceBackground, faceBorder, faceCornerRadius, faceShadows, glowLook, imageLayout, sliderLook, sliderThumbPercent, textAnchor } from './faceStyle';
+import { clipOutline, faceBackground, faceBorder, faceCornerRadius, faceShadows, glowLook, imageLayout, sliderLook, sliderThumbPercent, textAnchor, textLook } from './faceStyle';
 import { audioCommandWord, micFace, systemMonitorReading, urlHostLabel } from './liveFaces';
 import { renderLabel, sliderValue, type LiveStateMap } from './renderLabel';
 import { previewGlow, previewShadow, previewText } from './previewStyle';
@@ -67,9 +67,11 @@ describe('withOpacity', () => {
     ['#3366CC', 100, 'rgba(51, 102, 204, 1.000)'],
     ['#ffffff', 20, 'rgba(255, 255, 255, 0.200)'],
     ['#ffffff', 0, 'rgba(255, 255, 255, 0.000)'],
-    ['#fff', 50, '#fff'],
-    ['red', 50, 'red'],
-    ['#zzzzzz', 50, '#zzzzzz'],
+    ['#fff', 50, 'rgba(255, 255, 255, 0.500)'],
+    ['red', 50, 'rgba(255, 0, 0, 0.500)'],
+    ['rgba(0, 0, 255, 0.5)', 50, 'rgba(0, 0, 255, 0.250)'],
+    ['#zzzzzz', 50, 'transparent'],
+    ['red;background:url(https://x.example/y)', 50, 'transparent'],
   ])('%s at %d%% is %s', (color, percent, expected) => {
     expect(withOpacity(color, percent)).toBe(expected);
   });
@@ -122,11 +124,22 @@ describe('the face', () => {
   it.each([
     ['a fill', { color: 'url(https://example.invalid/x.png)' }, (l: Partial<Button>) => faceBackground(l, false), '#3366CC'],
     ['a colour background', { color: '#112233', background: { type: 'color', value: 'red; x: y' } }, (l: Partial<Button>) => faceBackground(l, false), '#112233'],
-    ['a border', { borderWidth: 1, borderColor: '#fff' }, (l: Partial<Button>) => faceBorder(l), '1px solid #ffffff'],
-    ['a glow', { glowBorder: true, glowColor: 'rgb(1,2,3)' }, (l: Partial<Button>) => glowLook(l)?.color, '#D4A017'],
+    ['a border', { borderWidth: 1, borderColor: 'red;background:url(https://x.example/y)' }, (l: Partial<Button>) => faceBorder(l), '1px solid #ffffff'],
+    ['a glow', { glowBorder: true, glowColor: 'var(--accent)' }, (l: Partial<Button>) => glowLook(l)?.color, '#D4A017'],
     ['an inner shadow', { innerShadow: true, innerShadowColor: '0 0 99px red' }, (l: Partial<Button>) => faceShadows(l), 'inset 0 0 6px 2px #000000'],
-    ['a slider track', { sliderTrackColor: 'blue' }, (l: Partial<Button>) => sliderLook({}, l).trackColor, 'rgba(255, 255, 255, 0.300)'],
-  ] as [string, Partial<Button>, (l: Partial<Button>) => unknown, unknown][])('draws %s whose colour is not hex in its default', (_, look, draw, expected) => {
+    ['a slider track', { sliderTrackColor: { value: 'blue' } }, (l: Partial<Button>) => sliderLook({}, l).trackColor, 'rgba(255, 255, 255, 0.300)'],
+    ['a text', { textColor: 'expression(alert(1))' }, (l: Partial<Button>) => textLook(l).color, '#FFFFFF'],
+  ] as [string, Partial<Button>, (l: Partial<Button>) => unknown, unknown][])('draws %s whose colour is no colour in its default', (_, look, draw, expected) => {
+    expect(draw(look)).toBe(expected);
+  });
+
+  it.each([
+    ['a short hex border', { borderWidth: 1, borderColor: '#fff' }, (l: Partial<Button>) => faceBorder(l), '1px solid #fff'],
+    ['an rgb() glow', { glowBorder: true, glowColor: 'rgb(1,2,3)' }, (l: Partial<Button>) => glowLook(l)?.color, 'rgb(1,2,3)'],
+    ['a named slider track', { sliderTrackColor: 'blue' }, (l: Partial<Button>) => sliderLook({}, l).trackColor, 'rgba(0, 0, 255, 0.300)'],
+    ['an hsl() colour background', { background: { type: 'color', value: ' hsl(0 100% 50%) ' } }, (l: Partial<Button>) => faceBackground(l, false), 'hsl(0 100% 50%)'],
+    ['a named fill at half opacity', { color: 'red', backgroundOpacity: 50 }, (l: Partial<Button>) => faceBackground(l, false), 'rgba(255, 0, 0, 0.500)'],
+  ] as [string, Partial<Button>, (l: Partial<Button>) => unknown, unknown][])('draws %s as the colour it is', (_, look, draw, expected) => {
     expect(draw(look)).toBe(expected);
   });
 

@@ -24,7 +24,7 @@ export function isStateB(button: Pick<Button, 'stateBinding'>, state: LiveStateM
 
 /** The record whose look fields are drawn: the B record in state B, else the button. */
 export function shownLook(button: Button, stateB: boolean): { look: ButtonFace; usesB: boolean } {
-  if (button.toggleMode && stateB && button.toggleButtonB) return { look: button.toggleButtonB, usesB: true };
+  if (button.toggleMode && stateB && button.toggleButtonB && typeof button.toggleButtonB === 'object') return { look: button.toggleButtonB, usesB: true };
   return { look: button, usesB: false };
 }
 

@@ -2,7 +2,8 @@
 // shadows, the image layer, the glow, the text anchor and the slider. The
 // canvas button turns them into styles.
 import { BUTTON_DEFAULTS, buttonCornerRadius, buttonTextHPercent, buttonTextVPercent, type Button, type ButtonFace } from '../records/Button';
-import { hexColorOr, isHexColor } from './hexColor';
+import { parseColor } from '../../../schemas';
+import { colorOr } from './styleColor';
 import { withOpacity } from './withOpacity';
 
 /** Outlines of the shapes that clip the face, as CSS clip paths. */
@@ -43,8 +44,8 @@ export function sliderOrientation(button: Pick<ButtonFace, 'shape' | 'sliderOrie
 /** The fill colour: a colour background wins over `color`. */
 export function faceFill(look: ButtonFace): string {
   const bg = look.background;
-  if (bg && bg.type === 'color' && isHexColor(bg.value)) return bg.value;
-  return hexColorOr(look.color, BUTTON_DEFAULTS.color);
+  const own = bg && bg.type === 'color' ? parseColor(bg.value) : null;
+  return own ?? colorOr(look.color, BUTTON_DEFAULTS.color);
 }
 
 export function faceOpacity(look: ButtonFace): number {
@@ -68,7 +69,7 @@ export function faceCornerRadius(look: ButtonFace): string {
 function solidBorder(look: ButtonFace): { widthPx: number; color: string } | null {
   const width = num(look.borderWidth, 0);
   if (width <= 0 || look.glowBorder) return null;
-  return { widthPx: width, color: hexColorOr(look.borderColor, BUTTON_DEFAULTS.borderColor) };
+  return { widthPx: width, color: colorOr(look.borderColor, BUTTON_DEFAULTS.borderColor) };
 }
 
 /** The face's CSS border; a clipped shape draws its border as an outline instead. */
@@ -89,7 +90,7 @@ export function clipOutline(look: ButtonFace): { widthPx: number; color: string 
 function insetShadow(look: ButtonFace): string {
   const blur = num(look.innerShadowBlur, BUTTON_DEFAULTS.innerShadowBlur);
   const spread = num(look.innerShadowSpread, BUTTON_DEFAULTS.innerShadowSpread);
-  return `inset 0 0 ${blur}px ${spread}px ${hexColorOr(look.innerShadowColor, BUTTON_DEFAULTS.innerShadowColor)}`;
+  return `inset 0 0 ${blur}px ${spread}px ${colorOr(look.innerShadowColor, BUTTON_DEFAULTS.innerShadowColor)}`;
 }
 
 export function faceShadows(look: ButtonFace): string | undefined {
@@ -156,7 +157,7 @@ export function glowLook(look: ButtonFace): GlowLook | null {
   const count = num(look.glowPulseCount, BUTTON_DEFAULTS.glowPulseCount);
   const interval = num(look.glowPulseInterval, BUTTON_DEFAULTS.glowPulseInterval);
   return {
-    color: hexColorOr(look.glowColor, BUTTON_DEFAULTS.glowColor),
+    color: colorOr(look.glowColor, BUTTON_DEFAULTS.glowColor),
     widthPx: width > 0 ? width : 2,
     pulseSeconds: look.glowMode === 'pulsing' ? (count === 0 ? 1 : interval / count) : null,
   };
@@ -189,11 +190,11 @@ export interface TextLook {
 export function textLook(look: ButtonFace): TextLook {
   const size = num(look.fontSize, NaN);
   return {
-    color: hexColorOr(look.textColor, BUTTON_DEFAULTS.textColor),
+    color: colorOr(look.textColor, BUTTON_DEFAULTS.textColor),
     fontSizePx: size > 0 ? size : null,
     fontFamily: text(look.fontFamily, BUTTON_DEFAULTS.fontFamily),
     stroke: look.textStroke
-      ? { widthPx: num(look.textStrokeWidth, BUTTON_DEFAULTS.textStrokeWidth), color: hexColorOr(look.textStrokeColor, BUTTON_DEFAULTS.textStrokeColor) }
+      ? { widthPx: num(look.textStrokeWidth, BUTTON_DEFAULTS.textStrokeWidth), color: colorOr(look.textStrokeColor, BUTTON_DEFAULTS.textStrokeColor) }
       : null,
   };
 }
@@ -215,7 +216,7 @@ export interface SliderLook {
 export function sliderLook(button: Pick<Button, 'sliderThumbSize'>, look: ButtonFace): SliderLook {
   const opacity = faceOpacity(look);
   return {
-    trackColor: withOpacity(hexColorOr(look.sliderTrackColor, BUTTON_DEFAULTS.sliderTrackColor), Math.round(opacity * 0.3)),
+    trackColor: withOpacity(colorOr(look.sliderTrackColor, BUTTON_DEFAULTS.sliderTrackColor), Math.round(opacity * 0.3)),
     thumbColor: withOpacity(faceFill(look), opacity),
     thumbPx: Math.max(0, num(button.sliderThumbSize, BUTTON_DEFAULTS.sliderThumbSize)),
   };

@@ -2,6 +2,7 @@
 // drop shadow, padding and glow, without inner shadow, blur, crop or scale,
 // and one line of text.
 import { buttonLabel, type ButtonFace } from '../records/Button';
+import { textField } from '../records/readField';
 import { glowLook, type GlowLook } from './faceStyle';
 
 /** The glow, where a pulse count or interval of 0 counts as absent. */
@@ -24,8 +25,8 @@ export interface PreviewText {
 /** The label, else the name, when the button shows its text; null otherwise. */
 export function previewText(look: ButtonFace): PreviewText | null {
   const label = buttonLabel(look);
-  const text = label !== '' ? label : (look.name ?? '');
-  if (look.displayName !== true || typeof text !== 'string' || text === '') return null;
+  const text = label !== '' ? label : (textField(look.name) ?? '');
+  if (look.displayName !== true || text === '') return null;
   const place = look.textPosition === 'top' ? 'top' : look.textPosition === 'bottom' ? 'bottom' : 'middle';
   return { text, place };
 }

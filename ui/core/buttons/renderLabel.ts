@@ -4,6 +4,7 @@
 // misspelt template shows itself.
 import type { Button } from '../records/Button';
 import { buttonLabel } from '../records/Button';
+import { textField } from '../records/readField';
 import type { GameStateUpdate } from '../records/GameStateUpdate';
 
 export type LiveStateMap = Readonly<Record<string, GameStateUpdate>>;
@@ -56,15 +57,16 @@ function fill(inner: string, state: LiveStateMap): string | null {
 
 /** The button's label with its template filled from the live state. */
 export function renderLabel(button: Pick<Button, 'labelTemplate' | 'label' | 'name'>, state: LiveStateMap): string {
-  if (!button.labelTemplate) return buttonLabel(button);
-  return button.labelTemplate.replace(PLACEHOLDER, (whole, inner: string) => fill(inner, state) ?? whole);
+  const template = textField(button.labelTemplate);
+  if (!template) return buttonLabel(button);
+  return template.replace(PLACEHOLDER, (whole, inner: string) => fill(inner, state) ?? whole);
 }
 
 const DECIMAL = /^\s*[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?\s*$/i;
 
 /** A slider's value: the first placeholder of its template, as a finite number, else null. */
 export function sliderValue(button: Pick<Button, 'labelTemplate'>, state: LiveStateMap): number | null {
-  const match = /\{([^}|]+)/.exec(button.labelTemplate ?? '');
+  const match = /\{([^}|]+)/.exec(textField(button.labelTemplate) ?? '');
   if (!match) return null;
   const value = resolveStatePath(match[1].trim(), state);
   const n = typeof value === 'number' ? value : typeof value === 'string' && DECIMAL.test(value) ? Number(value) : NaN;

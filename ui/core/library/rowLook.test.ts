@@ -33,6 +33,8 @@ describe('a library row', () => {
     ['a colour background', { background: { type: 'color', value: '#112233' }, color: '#445566' }, { fill: '#112233', borderRadius: '5px', letter: 'M' }],
     ['its colour', { color: '#445566', shape: 'square' }, { fill: '#445566', borderRadius: '3px' }],
     ['the default colour for none that parses', { color: 'red;}', shape: 'circle' }, { fill: '#3366CC', borderRadius: '50%' }],
+    ['any colour CSS takes', { background: { type: 'color', value: 'hsl(120 50% 50% / 0.5)' }, color: 'rebeccapurple' }, { fill: 'hsl(120 50% 50% / 0.5)' }],
+    ['its colour under a colour background that is more than a colour', { background: { type: 'color', value: 'url(https://x.example/y)' }, color: 'rgb(1, 2, 3)' }, { fill: 'rgb(1, 2, 3)' }],
     ['a radius of its own, at most 12 px', { cornerRadius: 60 }, { borderRadius: '12px' }],
     ['a small radius', { cornerRadius: 9 }, { borderRadius: '3px' }],
     ['a clip shape', { shape: 'star' }, { borderRadius: '0', letter: null }],
@@ -45,6 +47,7 @@ describe('a library row', () => {
   it('draws the letter in the text colour, white by default, and clips a clip shape', () => {
     expect(swatchLook(b({ name: 'éclair', textColor: '#000000' }))).toMatchObject({ letter: 'É', letterColor: '#000000' });
     expect(swatchLook(b({ name: 'x' })).letterColor).toBe('#FFFFFF');
+    expect(swatchLook(b({ name: 'x', textColor: 'red;background:url(https://x.example/t)' })).letterColor).toBe('#FFFFFF');
     expect(swatchLook(b({ shape: 'triangle' })).clipPath).toContain('polygon');
     expect(swatchLook(b({})).letter).toBeNull();
   });

@@ -3,7 +3,7 @@
 // button is deleted.
 import { assetUrl } from '../backendUrls';
 import { clipPathOf } from '../buttons/faceStyle';
-import { isHexColor } from '../buttons/hexColor';
+import { colorOr } from '../buttons/styleColor';
 import type { Button } from '../records/Button';
 import type { Page } from '../records/Page';
 import { GENERAL, groupOf } from './groups';
@@ -77,7 +77,7 @@ export interface SwatchLook {
 
 export function swatchLook(button: Button): SwatchLook {
   const bg = button.background;
-  const fill = bg?.type === 'color' && isHexColor(bg.value) ? bg.value : isHexColor(button.color) ? button.color : '#3366CC';
+  const fill = colorOr(bg?.type === 'color' ? bg.value : undefined, colorOr(button.color, '#3366CC'));
   const image = bg?.type === 'image' && typeof bg.value === 'string' && bg.value !== '' ? assetUrl(bg.value) : null;
   const clipPath = clipPathOf(button.shape);
   const radius = button.cornerRadius;
@@ -88,7 +88,7 @@ export function swatchLook(button: Button): SwatchLook {
   else borderRadius = button.shape === 'square' ? '3px' : '5px';
   const name = typeof button.name === 'string' ? button.name : '';
   const letter = !image && !clipPath && name ? [...name][0].toUpperCase() : null;
-  return { fill, image, borderRadius, clipPath, letter, letterColor: isHexColor(button.textColor) ? button.textColor : '#FFFFFF' };
+  return { fill, image, borderRadius, clipPath, letter, letterColor: colorOr(button.textColor, '#FFFFFF') };
 }
 
 /** How many placements of the pages hold the button. */

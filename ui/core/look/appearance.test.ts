@@ -36,7 +36,9 @@ describe('the values the look editor shows', () => {
     ['a number of the wrong kind is absent', 'fontSize', { fontSize: '20' }, {}, 12],
     ['so is a number that is not finite', 'padding', { padding: Number.NaN }, {}, 0],
     ['a flag of the wrong kind is absent', 'textStroke', { textStroke: 'yes' }, {}, false],
-    ['a colour that is not hex is absent', 'color', { color: 'red' }, { color: '#112233' }, '#112233'],
+    ['a value that is no colour is absent', 'color', { color: 'url(https://x.example/y)' }, { color: '#112233' }, '#112233'],
+    ['any colour CSS takes is a value', 'color', { color: 'red' }, { color: '#112233' }, 'red'],
+    ['', 'textColor', { textColor: 'rgba(0, 0, 0, 0.5)' }, {}, 'rgba(0, 0, 0, 0.5)'],
     ['a colour with alpha is kept', 'glowColor', { glowColor: '#11223380' }, {}, '#11223380'],
     ['a key of the prototype is no value', 'name', Object.create({ name: 'inherited' }) as LookData, {}, ''],
   ] as [string, LookField, LookData, LookData, unknown][])('%s (%s of %j)', (_, field, data, fallback, expected) => {

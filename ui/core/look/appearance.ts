@@ -3,7 +3,7 @@
 // default), the values derived from them, and the changes its choices send. A
 // value of the wrong kind counts as absent, so a malformed record still opens.
 import type { ButtonFields } from '../../../protocol';
-import { isHexColor } from '../buttons/hexColor';
+import { parseColor } from '../../../schemas';
 import { NEW_TOGGLE_BUTTON_B, type Button, type ButtonBackground, type CropInset, type ToggleButtonB } from '../records/Button';
 
 /** The record being edited: a button, its B record, or a batch's common values. */
@@ -75,7 +75,7 @@ function usable(field: LookField, value: unknown): boolean {
   const kind = typeof LOOK_EDITOR_DEFAULTS[field];
   if (typeof value !== kind) return false;
   if (kind === 'number') return Number.isFinite(value);
-  return !COLOR_FIELDS.has(field) || isHexColor(value);
+  return !COLOR_FIELDS.has(field) || parseColor(value) !== null;
 }
 
 /** The record's own value, else the fallback's; undefined when neither has a usable one. */

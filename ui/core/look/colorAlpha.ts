@@ -1,6 +1,7 @@
-// The colour input's arithmetic: a "#RRGGBB" or "#RRGGBBAA" value as a colour
-// and an alpha percentage, and back, with the alpha pair only below 100 %.
-import { isHexColor } from '../buttons/hexColor';
+// The colour input's arithmetic: a stored colour (any that parses as one) as a
+// "#RRGGBB" colour and an alpha percentage, and back as "#RRGGBB" or "#RRGGBBAA",
+// with the alpha pair only below 100 %.
+import { toHexColor } from '../../../schemas';
 
 export const EMPTY_COLOR = '#3366CC';
 
@@ -11,9 +12,12 @@ export interface ColorParts {
   alpha: number;
 }
 
+const LONG_HEX = /^#(?:[0-9a-f]{6}|[0-9a-f]{8})$/i;
+
 /** Anything that is not a colour reads as "#3366CC". */
 export function splitColor(value: string | null | undefined): ColorParts {
-  const v = isHexColor(value) ? value : EMPTY_COLOR;
+  // Hex as written stays as written; other colours (red, rgb(), hsl()...) as hex.
+  const v = typeof value === 'string' && LONG_HEX.test(value) ? value : (toHexColor(value) ?? EMPTY_COLOR);
   const alpha = v.length === 9 ? Math.round((parseInt(v.slice(7, 9), 16) / 255) * 100) : 100;
   return { color: v.slice(0, 7), alpha };
 }

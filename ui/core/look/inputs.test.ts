@@ -12,8 +12,13 @@ describe('the colour input', () => {
     ['#3366CC1A', '#3366CC', 10],
     ['', '#3366CC', 100],
     [null, '#3366CC', 100],
-    ['red', '#3366CC', 100],
     ['#12', '#3366CC', 100],
+    ['url(https://x.example/y)', '#3366CC', 100],
+    ['red', '#FF0000', 100],
+    ['#f008', '#FF0000', 53],
+    ['rgba(255, 0, 0, 0.5)', '#FF0000', 50],
+    ['hsl(120 100% 25% / 10%)', '#008000', 10],
+    ['transparent', '#000000', 0],
   ])('reads %j as %s at %d %%', (value, color, alpha) => {
     expect(splitColor(value)).toEqual({ color, alpha });
   });

@@ -1,6 +1,7 @@
 // A deck button of a profile's library: the record comes from the contract;
 // here are the defaults its readers use and the values derived from it.
 import type { Button, ButtonFace, ButtonShape, CropInset, SliderRange, TextAlign, ToggleButtonB } from '../../../protocol';
+import { textField } from './readField';
 
 export type {
   Button,
@@ -82,7 +83,7 @@ export function buttonCategory(button: Pick<Button, 'category'>): string {
 
 /** Shown text: the label, else the name. */
 export function buttonLabel(button: Pick<ButtonFace, 'label' | 'name'>): string {
-  return button.label ?? button.name ?? '';
+  return textField(button.label) ?? textField(button.name) ?? '';
 }
 
 /** Corner radius in px; null or absent gives the shape's own (rounded 8, others 4). */

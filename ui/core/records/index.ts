@@ -8,3 +8,4 @@ export * from './Repo';
 export * from './DevicePreset';
 export * from './Account';
 export * from './textLimits';
+export * from './readField';

@@ -2,10 +2,8 @@
 // and refuse longer text instead of cutting it; longer text from an older
 // record is shown cut with an ellipsis and can be shortened.
 
-/** A profile's, page's, page group's or repository's name. */
-export const NAME_MAX_LENGTH = 100;
-/** A profile's or page's description. */
-export const DESCRIPTION_MAX_LENGTH = 500;
+// One cap each, in the contract: the backend's record checks refuse the same lengths.
+export { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH } from '../../../protocol';
 
 /** The length the user sees: characters, not UTF-16 units, of the text as it is saved (trimmed). */
 export function textLength(text: string): number {

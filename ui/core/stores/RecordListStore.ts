@@ -42,9 +42,32 @@ function hasId(record: unknown): record is Identified {
   return !!record && typeof record === 'object' && (record as { id?: unknown }).id !== undefined;
 }
 
+function hasTextId(record: unknown): record is Identified {
+  return hasId(record) && typeof record.id === 'string' && record.id !== '';
+}
+
 export abstract class RecordListStore<T extends Identified> extends StoreBase {
-  protected records: T[] = [];
+  private held: T[] = [];
   private readonly wired = new Set<PushChannel>();
+
+  /**
+   * The records held. An entry that is no record with an id (an old file, another
+   * backend) has nothing a screen could show or change: it is left out, so it
+   * cannot break the list it is in.
+   */
+  protected get records(): T[] {
+    return this.held;
+  }
+
+  protected set records(list: T[]) {
+    const all: unknown[] = Array.isArray(list) ? list : [];
+    if (all.every(hasTextId)) {
+      this.held = all as T[];
+      return;
+    }
+    console.warn(`Left out ${all.filter((r) => !hasTextId(r)).length} record(s) without an id`);
+    this.held = all.filter(hasTextId) as T[];
+  }
 
   /** Subscribes the handlers to the channel's pushes, once per channel. */
   protected listen(pushes: PushChannel, handlers: PushHandlers): void {

@@ -28,6 +28,7 @@ import {
 import { EMPTY_SYSTEM_STATS, type MicState, type SystemStatsSnapshot } from '../../core/buttons/liveFaces';
 import { renderLabel, sliderValue, type LiveStateMap } from '../../core/buttons/renderLabel';
 import type { Button, ButtonFace as ButtonLook } from '../../core/records/Button';
+import { textField } from '../../core/records/readField';
 import { MicFace, SystemAudioFace, SystemMonitorFace, UrlFace } from './LiveFaces';
 import { useImageLoads } from './useImageLoads';
 
@@ -54,7 +55,7 @@ function textStyle(text: TextLook): CSSProperties {
 
 /** The text: in state B the B record's name or label first, else the live label. */
 function faceText(button: Button, look: ButtonLook, usesB: boolean, liveState: LiveStateMap): string {
-  const fromB = usesB ? look.name || look.label || '' : '';
+  const fromB = usesB ? textField(look.name) || textField(look.label) || '' : '';
   return fromB || renderLabel(button, liveState);
 }
 

@@ -10,12 +10,12 @@ import type { LiveStateMap } from '../../core/buttons/renderLabel';
 import {
   alignToNeighbours,
   clampToCanvas,
-  CLICK_DELAY_MS,
   DRAG_THRESHOLD_PX,
   snapToCell,
   toCanvasPercent,
   type Guide,
 } from '../../core/canvas/geometry';
+import { PendingOpen } from '../../core/canvas/pendingOpen';
 import type { PageLayout, Placement, Position } from '../../core/records/Page';
 import { ButtonFace, NO_LIVE_STATE } from './ButtonFace';
 
@@ -45,6 +45,8 @@ export interface CanvasButtonProps {
   toggled?: boolean;
   stats?: SystemStatsSnapshot | null;
   micMuted?: MicState;
+  /** The canvas's one waiting single-click open, which any later press cancels; the button's own without a canvas. */
+  pendingOpen?: PendingOpen;
 }
 
 // Suppresses the click that the browser sends after a drag's release.
@@ -70,19 +72,22 @@ function CanvasButtonView(props: CanvasButtonProps) {
   useLayoutEffect(() => {
     latest.current = props;
   });
-  const clickTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const [ownPending] = useState(() => new PendingOpen());
+  const pending = props.pendingOpen ?? ownPending;
   const endGesture = useRef<(() => void) | null>(null);
+  const placementId = placement.id;
   useEffect(
     () => () => {
-      if (clickTimer.current) clearTimeout(clickTimer.current);
+      pending.cancel(placementId);
       endGesture.current?.();
     },
-    [],
+    [pending, placementId],
   );
 
   const locked = !!(button.xyLocked || button.positionLocked);
 
   const onPointerDown = (e: ReactPointerEvent<HTMLDivElement>) => {
+    pending.cancel();
     if (e.button !== 0) return;
     e.stopPropagation();
     e.preventDefault();
@@ -159,11 +164,7 @@ function CanvasButtonView(props: CanvasButtonProps) {
       }
       showGuides([]);
       if (additive || ev.type === 'pointercancel') return;
-      if (clickTimer.current) clearTimeout(clickTimer.current);
-      clickTimer.current = setTimeout(() => {
-        clickTimer.current = null;
-        latest.current.handlers.onOpen(latest.current.placement);
-      }, CLICK_DELAY_MS);
+      pending.schedule(now.placement.id, () => latest.current.handlers.onOpen(latest.current.placement));
     };
     document.addEventListener('pointermove', onMove);
     document.addEventListener('pointerup', onUp);
@@ -196,8 +197,7 @@ function CanvasButtonView(props: CanvasButtonProps) {
       onPointerDown={onPointerDown}
       onDoubleClick={(e) => {
         e.stopPropagation();
-        if (clickTimer.current) clearTimeout(clickTimer.current);
-        clickTimer.current = null;
+        pending.cancel();
         latest.current.handlers.onExecute(latest.current.placement);
       }}
       onContextMenu={(e) => {

@@ -42,7 +42,9 @@ vi.mock('./forms/registry', async () => {
       }
     </IntegrationPanel>
   );
-  return { ACTION_FORMS: { key_binding: Probe, open_url: Probe, obs_action: Obs } };
+  // Draws its text as a child, as a form that trusted its record would.
+  const Fragile = ({ config }: ActionFormProps) => <p>{config.text as string}</p>;
+  return { ACTION_FORMS: { key_binding: Probe, open_url: Probe, obs_action: Obs, type_text: Fragile } };
 });
 
 afterEach(cleanup);
@@ -106,6 +108,27 @@ describe('the configuration dispatcher', () => {
     expect(screen.getByText('OBS Connected')).toBeTruthy();
     expect(screen.getByText('2 scenes')).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Open Settings to connect OBS' })).toBeNull();
+  });
+
+  it('shows a form that cannot draw its configuration as a failure in its place, and draws it again once the configuration is replaced', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    function Mendable() {
+      const [config, setConfig] = useState<ActionConfig>({ text: { en: 'hi' } });
+      return (
+        <>
+          <button type="button" onClick={() => setConfig({ text: 'hi' })}>
+            mend
+          </button>
+          <ActionConfigForm actionType="type_text" actionConfig={config} onChange={setConfig} />
+        </>
+      );
+    }
+    renderWithStores(<Mendable />);
+    expect(screen.getByRole('alert').textContent).toMatch(/^The settings of “Type Text” could not be shown\./);
+    fireEvent.click(screen.getByRole('button', { name: 'mend' }));
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.getByText('hi')).toBeTruthy();
+    vi.restoreAllMocks();
   });
 
   it('draws nothing for an unknown type and says so for a type whose form is still to come', () => {

@@ -3,6 +3,7 @@
 // configuration after every change.
 import type { ReactNode } from 'react';
 import { isActionType, type ActionConfig, ACTION_TYPE_LABELS } from '../../core/actions/catalog';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { applyFormChange, configOf } from './configChange';
 import { DISPATCH, formContext } from './dispatchTable';
 import { ACTION_FORMS } from './forms/registry';
@@ -34,12 +35,14 @@ export function ActionConfigForm({ actionType, actionConfig, onChange, extraButt
   const context = formContext(actionType, sources);
   const mode = DISPATCH[actionType].mode;
   return (
-    <Form
-      actionType={actionType}
-      config={config}
-      extraButton={extraButton}
-      context={context}
-      onChange={(reported) => onChange(applyFormChange(mode, config, reported))}
-    />
+    <FailureBoundary what={`The settings of “${ACTION_TYPE_LABELS[actionType]}”`} resetKey={actionConfig}>
+      <Form
+        actionType={actionType}
+        config={config}
+        extraButton={extraButton}
+        context={context}
+        onChange={(reported) => onChange(applyFormChange(mode, config, reported))}
+      />
+    </FailureBoundary>
   );
 }

@@ -10,6 +10,7 @@ import type { BackendChannel } from '../../core/services/backendChannel';
 import { GEOMETRY_RANGES, panelGeometryEntry } from './batchValues';
 import { ButtonActionTab, useStateTests, type ActionTabOperations } from './ButtonActionTab';
 import { ButtonPreview } from '../../kit/canvas/ButtonPreview';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { stateBPreview } from './buttonPreview';
 import { DraftNumberInput } from './DraftNumberInput';
 
@@ -107,16 +108,18 @@ export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: Butto
         </button>
       </header>
       <div className="flex flex-1 flex-col gap-4 overflow-y-auto px-4 py-3">
-        <div className="flex justify-center gap-4">
-          {button.toggleMode ? (
-            <>
-              <ButtonPreview button={button} caption="State A" />
-              <ButtonPreview button={stateBPreview(button)} caption="State B" />
-            </>
-          ) : (
-            <ButtonPreview button={button} />
-          )}
-        </div>
+        <FailureBoundary what="The preview" resetKey={button}>
+          <div className="flex justify-center gap-4">
+            {button.toggleMode ? (
+              <>
+                <ButtonPreview button={button} caption="State A" />
+                <ButtonPreview button={stateBPreview(button)} caption="State B" />
+              </>
+            ) : (
+              <ButtonPreview button={button} />
+            )}
+          </div>
+        </FailureBoundary>
         {position && size && (
           <div className="grid grid-cols-2 gap-2">
             <GeometryField
@@ -170,12 +173,14 @@ export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: Butto
           ))}
         </div>
         <div role="tabpanel" aria-label={tab === 'action' ? 'Action' : 'Look & Feel'}>
-          {tab === 'action' ? (
-            // Drawn anew for another button: a form's view state (a recording, say) belongs to one.
-            <ButtonActionTab key={placement.id} button={button} ops={ops} channel={channel} tests={tests} />
-          ) : (
-            (lookEditor ?? <p className="text-xs italic text-gray-400">Editing the button's look is not available in this version yet.</p>)
-          )}
+          <FailureBoundary key={tab} what={tab === 'action' ? 'The action settings' : 'The look editor'} resetKey={button}>
+            {tab === 'action' ? (
+              // Drawn anew for another button: a form's view state (a recording, say) belongs to one.
+              <ButtonActionTab key={placement.id} button={button} ops={ops} channel={channel} tests={tests} />
+            ) : (
+              (lookEditor ?? <p className="text-xs italic text-gray-400">Editing the button's look is not available in this version yet.</p>)
+            )}
+          </FailureBoundary>
         </div>
       </div>
       <footer className="border-t border-edge-subtle px-4 py-3">

@@ -4,6 +4,7 @@ import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { UiButton } from '../../kit/UiButton';
 import { CompanionAppStrip } from './CompanionAppStrip';
 import { DeviceCard } from './DeviceCard';
@@ -55,7 +56,9 @@ export function DevicesPage({ connectionStatus }: ScreenProps) {
             <div className="min-h-44 animate-pulse rounded-lg bg-surface-raised" aria-label="Loading devices" />
           ) : (
             devices.map((device) => (
-              <DeviceCard key={device.id} device={device} onRemove={(id) => void deviceStore.removeDevice(id)} />
+              <FailureBoundary key={device.id} what="This device" resetKey={device}>
+                <DeviceCard device={device} onRemove={(id) => void deviceStore.removeDevice(id)} />
+              </FailureBoundary>
             ))
           )}
           {!loading && devices.length === 0 && !error && (

@@ -3,7 +3,9 @@
 import { ArrowDown, ArrowUp, FileText, Pencil, Trash2 } from 'lucide-react';
 import { useState, type DragEvent, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
-import type { Page } from '../../core/records';
+import { colorOrNone } from '../../core/buttons/styleColor';
+import { pageLayout } from '../../core/canvas/geometry';
+import { textField, type Page } from '../../core/records';
 import { getPresetName } from '../../core/records';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
 
@@ -40,7 +42,11 @@ function stop(action: () => void) {
 
 export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown, showMoves = Boolean(onMoveUp || onMoveDown), drag }: PageCardProps) {
   const [confirming, setConfirming] = useState(false);
-  const tags = Array.isArray(page.tags) ? page.tags : [];
+  const dot = colorOrNone(page.color);
+  const name = textField(page.name) ?? '';
+  const tags = Array.isArray(page.tags) ? page.tags.filter((t): t is string => typeof t === 'string') : [];
+  // The grid the editor draws: a layout of another kind reads as the default one.
+  const grid = page.layout ? pageLayout(page.layout) : null;
   const placements = Array.isArray(page.buttons) ? page.buttons.length : 0;
   const shape = `${page.aspectPreset ? `${getPresetName(page.aspectPreset)} ` : ''}${page.aspectRatio === 'vertical' ? 'Portrait' : 'Landscape'}`;
   const iconButton = 'rounded p-1 text-gray-400 hover:bg-surface-hover hover:text-white disabled:opacity-30 disabled:hover:bg-transparent';
@@ -54,7 +60,7 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
       onDrop={drag?.onDrop}
       role="link"
       tabIndex={0}
-      aria-label={`Open page ${page.name ?? ''}`.trim()}
+      aria-label={`Open page ${name}`.trim()}
       data-page-id={page.id}
       onClick={() => onClick(page.id)}
       onKeyDown={(e) => {
@@ -86,10 +92,10 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
         </div>
       </div>
       <h3 className="mt-2 flex items-center gap-2 font-semibold">
-        <span className="truncate" title={page.name}>
-          {page.name}
+        <span className="truncate" title={name}>
+          {name}
         </span>
-        {page.color && <span title={`Color: ${page.color}`} className="inline-block h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: page.color }} />}
+        {dot && <span title={`Color: ${dot}`} className="inline-block h-3 w-3 shrink-0 rounded-full" style={{ backgroundColor: dot }} />}
       </h3>
       <p className="text-xs text-gray-400">{shape}</p>
       <div className="mt-auto space-y-2 pt-3 text-xs text-gray-400">
@@ -97,11 +103,11 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
           <span>
             Buttons: <span className="text-gray-200">{placements}</span>
           </span>
-          {page.layout && (
+          {grid && (
             <span>
               Grid:{' '}
               <span className="text-gray-200">
-                {page.layout.columns} x {page.layout.rows}
+                {grid.columns} x {grid.rows}
               </span>
             </span>
           )}
@@ -123,7 +129,7 @@ export function PageCard({ page, onClick, onEdit, onDelete, onMoveUp, onMoveDown
             <ConfirmDialog
               isOpen
               title="Delete Page"
-              message={`Delete "${page.name ?? ''}"? This will remove all button placements.`}
+              message={`Delete "${name}"? This will remove all button placements.`}
               onConfirm={() => {
                 setConfirming(false);
                 onDelete(page.id);

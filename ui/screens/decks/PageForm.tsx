@@ -1,6 +1,7 @@
 // Creates or edits a page: its name, look, target device, grid and tags.
 import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH, listDevicePresets, tooLong, type Page, type PageFormData, type PageGroup } from '../../core/records';
+import { parseColor, toHexColor } from '../../../schemas';
+import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH, listDevicePresets, textField, tooLong, type Page, type PageFormData, type PageGroup } from '../../core/records';
 import { errorText } from '../../core/services/backendChannel';
 import { LimitedTextField } from '../../kit/LimitedTextField';
 import { Modal } from '../../kit/Modal';
@@ -37,9 +38,10 @@ export function PageForm(props: PageFormProps) {
 }
 
 function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selectedGroupId, onGroupChange }: PageFormProps) {
-  const [name, setName] = useState(page?.name ?? '');
-  const [description, setDescription] = useState(page?.description ?? '');
-  const [color, setColor] = useState(page?.color ?? DEFAULT_PAGE_COLOR);
+  // A field of another kind in an old record starts empty (or the default colour).
+  const [name, setName] = useState(textField(page?.name) ?? '');
+  const [description, setDescription] = useState(textField(page?.description) ?? '');
+  const [color, setColor] = useState(parseColor(page?.color) ?? DEFAULT_PAGE_COLOR);
   const [orientation, setOrientation] = useState<string>(page?.aspectRatio ?? 'horizontal');
   const [preset, setPreset] = useState(page?.aspectPreset ?? 'generic');
   const rowsBefore = page?.layout?.rows ?? GRID_DEFAULT;
@@ -103,7 +105,7 @@ function PageFormBody({ onClose, onSubmit, page, profileId, pageGroups, selected
         <div className="block text-sm font-medium">
           Color
           <div className="mt-1 flex items-center gap-3">
-            <input type="color" aria-label="Page color" value={color} onChange={(e) => setColor(e.target.value)} className="h-9 w-14 cursor-pointer rounded border border-edge bg-surface-sunken" />
+            <input type="color" aria-label="Page color" value={(toHexColor(color) ?? DEFAULT_PAGE_COLOR).slice(0, 7).toLowerCase()} onChange={(e) => setColor(e.target.value)} className="h-9 w-14 cursor-pointer rounded border border-edge bg-surface-sunken" />
             <span className="font-mono text-sm text-gray-300">{color}</span>
           </div>
         </div>

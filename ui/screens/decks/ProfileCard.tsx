@@ -3,7 +3,7 @@ import { useSortable } from '@dnd-kit/sortable';
 import { FolderOpen, Pencil, Store, Trash2 } from 'lucide-react';
 import { useState, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
-import type { Profile } from '../../core/records';
+import { textField, type Profile } from '../../core/records';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
 import { formatCreatedDate } from './cardDates';
 import { profilePageCount } from './profileFields';
@@ -27,7 +27,10 @@ function stop(action: () => void) {
 export function ProfileCard({ profile, onClick, onEdit, onDelete, onPublish }: ProfileCardProps) {
   const { attributes, listeners, setNodeRef, transform, transition, isDragging } = useSortable({ id: profile.id });
   const [confirming, setConfirming] = useState(false);
-  const created = profile.created_at ? formatCreatedDate(profile.created_at) : null;
+  const name = textField(profile.name) ?? '';
+  const description = textField(profile.description);
+  const createdAt = textField(profile.created_at);
+  const created = createdAt ? formatCreatedDate(createdAt) : null;
   const moved = transform
     ? `translate3d(${Math.round(transform.x)}px, ${Math.round(transform.y)}px, 0) scaleX(${transform.scaleX}) scaleY(${transform.scaleY})`
     : undefined;
@@ -39,7 +42,7 @@ export function ProfileCard({ profile, onClick, onEdit, onDelete, onPublish }: P
       {...attributes}
       {...listeners}
       role="link"
-      aria-label={`Open profile ${profile.name ?? ''}`.trim()}
+      aria-label={`Open profile ${name}`.trim()}
       data-profile-id={profile.id}
       onClick={() => onClick(profile.id)}
       onKeyDown={(e) => {
@@ -69,12 +72,12 @@ export function ProfileCard({ profile, onClick, onEdit, onDelete, onPublish }: P
           </button>
         </div>
       </div>
-      <h3 className="mt-2 truncate text-lg font-semibold" title={profile.name}>
-        {profile.name}
+      <h3 className="mt-2 truncate text-lg font-semibold" title={name}>
+        {name}
       </h3>
-      {profile.description ? (
-        <p className="truncate text-sm text-gray-400" title={profile.description}>
-          {profile.description}
+      {description ? (
+        <p className="truncate text-sm text-gray-400" title={description}>
+          {description}
         </p>
       ) : null}
       <div className="mt-auto flex flex-wrap items-end justify-between gap-x-3 gap-y-1 border-t border-edge-subtle pt-3 text-xs text-gray-400">
@@ -94,7 +97,7 @@ export function ProfileCard({ profile, onClick, onEdit, onDelete, onPublish }: P
             <ConfirmDialog
               isOpen
               title="Delete Profile"
-              message={`Delete "${profile.name ?? ''}"? This will also delete all its pages.`}
+              message={`Delete "${name}"? This will also delete all its pages.`}
               onConfirm={() => {
                 setConfirming(false);
                 onDelete(profile.id);

@@ -203,3 +203,94 @@ describe("a profile's pages", { timeout: SCREEN_TEST_MS }, () => {
     expect(sent(built, 'profile:update')).toEqual([{ profileId: 'p1', pages: ['a', 'c', 'b'] }]);
   });
 });
+
+describe('a profile whose records arrive malformed', { timeout: SCREEN_TEST_MS }, () => {
+  // As an old records file or another backend could hand them over.
+  const malformed = [
+    'x',
+    null,
+    5,
+    { id: 'g-abc', name: 'Letters', color: '#5588ff', pageIds: 'abc' },
+    { id: 'g-null', name: 'Nothing', color: '#5588ff', pageIds: null },
+    { id: 'g-none', name: 'Missing', color: 'url(https://x.example/y)' },
+    // Besides an id of another kind: a page of no page here, and one page twice.
+    { id: 'g-ok', name: 'Scenes', color: '#22cc88', pageIds: ['b', 7, 'c', 'gone', 'b'] },
+  ];
+
+  it('draws every page and group it can, names what it could not read, and saves the groups mended', async () => {
+    const profile = { id: 'p1', name: 'Stream', pages: ['a', 'b', 'c', 'broken'], pageGroups: malformed } as unknown as Profile;
+    const broken = page('broken', { layout: { rows: {}, columns: [] } as unknown as Page['layout'] });
+    const { built } = setup(profile, [page('a', { name: { en: 'A' } as unknown as string, tags: ['live', 3] as string[] }), page('b'), page('c'), broken]);
+
+    const scenes = await screen.findByRole('region', { name: 'Group Scenes' });
+    expect(within(scenes).getAllByRole('link').map((l) => l.getAttribute('aria-label'))).toEqual(['Open page b', 'Open page c']);
+    for (const name of ['Letters', 'Nothing', 'Missing']) expect(within(screen.getByRole('region', { name: `Group ${name}` })).getByText('Drop pages here')).toBeTruthy();
+    const notes = screen.getAllByRole('alert').map((a) => a.textContent);
+    const left = 'A page group could not be shown.';
+    const drawn = (name: string) => `The page group “${name}” is shown as far as it could be read.`;
+    expect(notes).toEqual([
+      `${left}pageGroups[0] must be a page group {id, name, color, pageIds}`,
+      `${left}pageGroups[1] must be a page group {id, name, color, pageIds}`,
+      `${left}pageGroups[2] must be a page group {id, name, color, pageIds}`,
+      `${drawn('Letters')}pageGroups[3].pageIds must be a list`,
+      `${drawn('Nothing')}pageGroups[4].pageIds must be a list`,
+      `${drawn('Missing')}pageGroups[5].color must be a colour`,
+      `${drawn('Scenes')}pageGroups[6].pageIds[1] must be text`,
+    ]);
+    // The page whose name is not text still opens; its tags that are text still show, and its grid reads as the default.
+    const ungrouped = screen.getByRole('region', { name: 'Ungrouped pages' });
+    expect(within(ungrouped).getByRole('link', { name: 'Open page' })).toBeTruthy();
+    expect(within(ungrouped).getByText('live')).toBeTruthy();
+    expect(within(screen.getByRole('link', { name: 'Open page broken' })).getByText('10 x 10')).toBeTruthy();
+
+    await act(async () => fireEvent.click(within(screen.getByRole('region', { name: 'Group Nothing' })).getByRole('button', { name: 'Delete group (pages move to Ungrouped)' })));
+    expect(sent(built, 'profile:update')).toEqual([
+      {
+        profileId: 'p1',
+        pageGroups: [
+          { id: 'g-abc', name: 'Letters', color: '#5588ff', pageIds: [] },
+          { id: 'g-none', name: 'Missing', color: '#5588ff', pageIds: [] },
+          { id: 'g-ok', name: 'Scenes', color: '#22cc88', pageIds: ['b', 'c'] },
+        ],
+      },
+    ]);
+  });
+
+  it('draws a group named longer than the forms allow as a group, says why a save of the groups is refused, and takes a shorter name', async () => {
+    const long = 'n'.repeat(150);
+    const groups = [
+      { id: 'g1', name: long, color: '#5588ff', pageIds: ['a'] },
+      { id: 'g2', name: 'Live', color: '#5588ff', pageIds: [] },
+    ];
+    const { built } = setup({ id: 'p1', name: 'Stream', pages: ['a'], pageGroups: groups }, [page('a')]);
+    const section = await screen.findByRole('region', { name: `Group ${long}` });
+    expect(within(section).getByRole('link', { name: 'Open page a' })).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
+
+    // As the backend answers a record that holds more than it takes now.
+    built.channel.answer('profile:update', { success: false, error: 'pageGroups[0].name must be at most 100 characters long' });
+    await act(async () => fireEvent.click(within(screen.getByRole('region', { name: 'Group Live' })).getByRole('button', { name: 'Delete group (pages move to Ungrouped)' })));
+    expect(screen.getByRole('alert').textContent).toBe('The change was not saved: pageGroups[0].name must be at most 100 characters long');
+    expect(screen.getByRole('region', { name: 'Group Live' })).toBeTruthy();
+
+    fireEvent.click(within(section).getByRole('button', { name: 'Rename group' }));
+    const input = within(section).getByRole('textbox', { name: 'Group name' }) as HTMLInputElement;
+    expect(input.value).toBe(long);
+    expect(within(section).getByRole('alert').textContent).toBe('Up to 100 characters');
+    built.channel.answer('profile:update', ({ profileId, ...changes }) => ({ success: true, profile: { id: profileId, name: 'Stream', pages: ['a'], ...changes } }));
+    fireEvent.change(input, { target: { value: 'Short' } });
+    await act(async () => fireEvent.keyDown(input, { key: 'Enter' }));
+    expect(sent(built, 'profile:update').at(-1)).toEqual({ profileId: 'p1', pageGroups: [{ ...groups[0], name: 'Short' }, groups[1]] });
+    expect(await screen.findByRole('region', { name: 'Group Short' })).toBeTruthy();
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it.each([
+    ['not a list', 'groups'],
+    ['a list of text', ['g1']],
+  ])('draws the pages of a profile whose page groups are %s', async (_, pageGroups) => {
+    setup({ id: 'p1', name: 'Stream', pages: ['a'], pageGroups } as unknown as Profile, [page('a')]);
+    expect(await screen.findByRole('link', { name: 'Open page a' })).toBeTruthy();
+    expect(screen.getAllByRole('alert')).toHaveLength(1);
+  });
+});

@@ -1,6 +1,6 @@
 // The pages of one profile: create, edit, delete and open them, order them, and
 // sort them into coloured groups by dragging cards between sections.
-import { ArrowLeft, FolderPlus, Plus, RefreshCw } from 'lucide-react';
+import { ArrowLeft, FolderPlus, Plus, RefreshCw, X } from 'lucide-react';
 import { useCallback, useEffect, useState, type DragEvent } from 'react';
 import { useNavigate, useParams } from 'react-router-dom';
 import { PageLayout } from '../../wiring/frame/PageLayout';
@@ -8,7 +8,8 @@ import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
-import type { Page, PageFormData, PageGroup } from '../../core/records';
+import { readPageGroups, textField, type Page, type PageFormData, type PageGroup } from '../../core/records';
+import { FailureBoundary, FailureNote } from '../../kit/FailureBoundary';
 import { UiButton } from '../../kit/UiButton';
 import { GroupForm } from './GroupForm';
 import { NavButtonsDialog, type NavButtonOffer } from './NavButtonsDialog';
@@ -30,6 +31,7 @@ import {
 } from './pageGroups';
 import { CARD_GRID } from './cardGrid';
 import { browserStorage } from '../../core/browserStorage';
+import { errorText } from '../../core/services/backendChannel';
 
 export interface ProfileDetailPageProps extends ScreenProps {
   storage?: Storage | null;
@@ -66,19 +68,24 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
   }, [pageStore, buttonStore, profileId]);
   useEffect(() => void refresh(), [refresh]);
 
-  const groups: PageGroup[] = Array.isArray(profile?.pageGroups) ? profile.pageGroups : [];
-  const order: string[] = Array.isArray(profile?.pages) ? profile.pages : [];
+  // Groups as they can be drawn; a save writes them so, without what could not be read.
+  const { groups, problems: groupProblems } = readPageGroups(profile, pages);
+  const order: string[] = Array.isArray(profile?.pages) ? profile.pages.filter((id): id is string => typeof id === 'string') : [];
   const grouped = groups.length > 0;
   const sections = splitPagesByGroup(pages, order, groups);
 
-  // Saves are swallowed here: the stores keep their error text, and their next change corrects the screen.
-  const saveGroups = (next: PageGroup[]) => void profileStore.updateProfile(profileId, { pageGroups: next }).catch(() => {});
+  // A refused save leaves the screen as the records are and says why; the next save that goes through clears it.
+  const [saveError, setSaveError] = useState<string | null>(null);
+  const saved = () => setSaveError(null);
+  const refused = (err: unknown) => setSaveError(errorText(err, 'The backend did not answer'));
+  const saveGroups = (next: PageGroup[]) => void profileStore.updateProfile(profileId, { pageGroups: next }).then(saved, refused);
   const savePages = async (next: string[]) => {
     try {
       await profileStore.updateProfile(profileId, { pages: next });
+      saved();
       await pageStore.loadPages(profileId);
-    } catch {
-      // as above
+    } catch (err) {
+      refused(err);
     }
   };
 
@@ -118,36 +125,37 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
       if (next) void savePages(next);
     };
     return (
-      <PageCard
-        key={page.id}
-        page={page}
-        onClick={(id) => navigate(`/profiles/${encodeURIComponent(profileId)}/pages/${encodeURIComponent(id)}`)}
-        onEdit={(p) => setForm({ page: p })}
-        onDelete={(id) => void deletePage(id)}
-        showMoves={withMoves}
-        onMoveUp={withMoves && index > 0 ? () => moveBy(-1) : undefined}
-        onMoveDown={withMoves && index < list.length - 1 ? () => moveBy(1) : undefined}
-        drag={{
-          isDragged: page.id === draggedId,
-          markLeft: edges.left,
-          markRight: edges.right,
-          onDragStart: (e) => {
-            e.dataTransfer.effectAllowed = 'move';
-            e.dataTransfer.setData('text/plain', page.id);
-            setDraggedId(page.id);
-          },
-          onDragOver: (e) => {
-            if (!draggedId) return;
-            e.preventDefault();
-            e.stopPropagation();
-            e.dataTransfer.dropEffect = 'move';
-            const next = targetOverCard(section, index, e.clientX, e.currentTarget.getBoundingClientRect());
-            if (next.groupId !== target?.groupId || next.index !== target.index || next.side !== target.side) setTarget(next);
-          },
-          onDragEnd: clearDrag,
-          onDrop: drop(section),
-        }}
-      />
+      <FailureBoundary key={page.id} what="This page" resetKey={page}>
+        <PageCard
+          page={page}
+          onClick={(id) => navigate(`/profiles/${encodeURIComponent(profileId)}/pages/${encodeURIComponent(id)}`)}
+          onEdit={(p) => setForm({ page: p })}
+          onDelete={(id) => void deletePage(id)}
+          showMoves={withMoves}
+          onMoveUp={withMoves && index > 0 ? () => moveBy(-1) : undefined}
+          onMoveDown={withMoves && index < list.length - 1 ? () => moveBy(1) : undefined}
+          drag={{
+            isDragged: page.id === draggedId,
+            markLeft: edges.left,
+            markRight: edges.right,
+            onDragStart: (e) => {
+              e.dataTransfer.effectAllowed = 'move';
+              e.dataTransfer.setData('text/plain', page.id);
+              setDraggedId(page.id);
+            },
+            onDragOver: (e) => {
+              if (!draggedId) return;
+              e.preventDefault();
+              e.stopPropagation();
+              e.dataTransfer.dropEffect = 'move';
+              const next = targetOverCard(section, index, e.clientX, e.currentTarget.getBoundingClientRect());
+              if (next.groupId !== target?.groupId || next.index !== target.index || next.side !== target.side) setTarget(next);
+            },
+            onDragEnd: clearDrag,
+            onDrop: drop(section),
+          }}
+        />
+      </FailureBoundary>
     );
   };
 
@@ -186,7 +194,8 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
     setForm({ page: null });
   };
 
-  const title = profile?.name || 'Profile';
+  const title = textField(profile?.name) || 'Profile';
+  const description = textField(profile?.description);
   const empty = !loading && pages.length === 0 && !error;
 
   return (
@@ -201,8 +210,8 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
               <h2 className="truncate text-2xl font-bold" title={title}>
                 {title}
               </h2>
-              <p className="truncate text-gray-400" title={profile?.description || undefined}>
-                {profile?.description || 'Manage pages in this profile'}
+              <p className="truncate text-gray-400" title={description || undefined}>
+                {description || 'Manage pages in this profile'}
               </p>
             </div>
           </div>
@@ -222,6 +231,25 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
             <UiButton variant="outline" onClick={() => void refresh()}>
               Try Again
             </UiButton>
+          </div>
+        )}
+        {saveError && (
+          <div role="alert" className="flex items-center justify-between gap-4 rounded-lg border border-red-500/40 bg-red-500/10 p-3 text-sm text-red-300">
+            <span className="min-w-0 break-words">The change was not saved: {saveError}</span>
+            <button type="button" aria-label="Dismiss" onClick={saved} className="shrink-0 rounded p-1 text-red-300 hover:bg-red-500/20">
+              <X size={14} aria-hidden />
+            </button>
+          </div>
+        )}
+        {groupProblems.length > 0 && (
+          <div className="grid gap-2">
+            {groupProblems.map((problem, i) =>
+              problem.drawnAs === null ? (
+                <FailureNote key={i} what="A page group" message={problem.text} />
+              ) : (
+                <FailureNote key={i} what={problem.drawnAs ? `The page group “${problem.drawnAs}”` : 'A page group'} verdict="is shown as far as it could be read." message={problem.text} />
+              ),
+            )}
           </div>
         )}
         <div data-tour="profile-pages">
@@ -249,22 +277,23 @@ function ProfilePages({ profileId, connectionStatus, storage = browserStorage() 
                 />
               )}
               {sections.groups.map(({ group, pages: inGroup }) => (
-                <PageGroupSection
-                  key={group.id}
-                  groupId={group.id}
-                  name={group.name}
-                  color={group.color}
-                  pages={inGroup}
-                  pageCount={inGroup.length}
-                  collapsed={collapsed[group.id] === true}
-                  onToggle={() => toggleCollapsed(group.id)}
-                  isDropSection={draggedId !== null && target?.groupId === group.id}
-                  onDragOver={overSection(group.id, inGroup.length)}
-                  onDrop={drop(group.id)}
-                  renderCard={card(group.id, inGroup, false)}
-                  onRename={(name) => saveGroups(groups.map((g) => (g.id === group.id ? { ...g, name } : g)))}
-                  onDelete={() => saveGroups(groups.filter((g) => g.id !== group.id))}
-                />
+                <FailureBoundary key={group.id} what="This page group" resetKey={group}>
+                  <PageGroupSection
+                    groupId={group.id}
+                    name={group.name}
+                    color={group.color}
+                    pages={inGroup}
+                    pageCount={inGroup.length}
+                    collapsed={collapsed[group.id] === true}
+                    onToggle={() => toggleCollapsed(group.id)}
+                    isDropSection={draggedId !== null && target?.groupId === group.id}
+                    onDragOver={overSection(group.id, inGroup.length)}
+                    onDrop={drop(group.id)}
+                    renderCard={card(group.id, inGroup, false)}
+                    onRename={(name) => saveGroups(groups.map((g) => (g.id === group.id ? { ...g, name } : g)))}
+                    onDelete={() => saveGroups(groups.filter((g) => g.id !== group.id))}
+                  />
+                </FailureBoundary>
               ))}
               {empty && <p className="text-gray-400">No pages yet. Click &quot;Create Page&quot; to get started.</p>}
             </div>

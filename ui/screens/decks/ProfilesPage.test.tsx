@@ -240,3 +240,19 @@ describe('the profile form', { timeout: SCREEN_TEST_MS }, () => {
     expect(within(screen.getByRole('dialog', { name: 'Edit Profile' })).getByRole('button', { name: 'Add trigger' })).toBeTruthy();
   });
 });
+
+describe('profiles that arrive malformed', { timeout: SCREEN_TEST_MS }, () => {
+  it('draws every profile it can, one whose fields are of another kind as a card without them', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const odd = { id: 'p3', name: { en: 'Odd' }, description: 5, created_at: 7, pages: 'abc', pageGroups: 'x' };
+    setup(['x', null, { id: '' }, odd, STREAM] as unknown as Profile[]);
+    expect(await screen.findByRole('link', { name: 'Open profile Stream' })).toBeTruthy();
+    const nameless = screen.getByRole('link', { name: 'Open profile' });
+    expect(nameless.textContent).toContain('Pages 0');
+    expect(nameless.textContent).not.toContain('Created');
+    const cards = () => screen.getAllByRole('link', { name: /^Open profile/ }).map((l) => l.getAttribute('aria-label'));
+    expect(cards()).toEqual(['Open profile', 'Open profile Stream']);
+    fireEvent.change(screen.getByLabelText('Search profiles'), { target: { value: 'str' } });
+    expect(cards()).toEqual(['Open profile Stream']);
+  });
+});

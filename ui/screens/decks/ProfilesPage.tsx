@@ -10,6 +10,7 @@ import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
 import type { Profile, ProfileFormData } from '../../core/records';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { UiButton } from '../../kit/UiButton';
 import { CreateProfileCard } from './CreateProfileCard';
 import { ProfileCard } from './ProfileCard';
@@ -98,14 +99,15 @@ export function ProfilesPage({ connectionStatus, publishDialog: PublishDialog }:
                 <div className="min-h-40 animate-pulse rounded-lg bg-surface-raised" aria-label="Loading profiles" />
               ) : (
                 shown.map((profile) => (
-                  <ProfileCard
-                    key={profile.id}
-                    profile={profile}
-                    onClick={(id) => navigate(`/profiles/${encodeURIComponent(id)}`)}
-                    onEdit={(p) => setForm({ profile: p })}
-                    onDelete={(id) => void profileStore.deleteProfile(id).catch(() => {})}
-                    onPublish={PublishDialog ? setPublishing : undefined}
-                  />
+                  <FailureBoundary key={profile.id} what="This profile" resetKey={profile}>
+                    <ProfileCard
+                      profile={profile}
+                      onClick={(id) => navigate(`/profiles/${encodeURIComponent(id)}`)}
+                      onEdit={(p) => setForm({ profile: p })}
+                      onDelete={(id) => void profileStore.deleteProfile(id).catch(() => {})}
+                      onPublish={PublishDialog ? setPublishing : undefined}
+                    />
+                  </FailureBoundary>
                 ))
               )}
               {!loading && profiles.length === 0 && !error && (

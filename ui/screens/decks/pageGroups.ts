@@ -3,10 +3,10 @@
 // and `pageGroups`. After a drop, `pages` holds the ungrouped ids first and
 // then each group's ids, group by group.
 import type { Page, PageGroup } from '../../core/records';
+export { DEFAULT_GROUP_COLOR } from '../../core/records';
 
 export const UNGROUPED_KEY = '__ungrouped__';
 export const COLLAPSED_KEY_PREFIX = 'vantel_pageGroups_collapsed_';
-export const DEFAULT_GROUP_COLOR = '#5588ff';
 
 export interface PageSections {
   ungrouped: Page[];

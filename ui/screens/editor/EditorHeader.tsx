@@ -4,6 +4,7 @@ import { ArrowLeft, Hammer, Smartphone } from 'lucide-react';
 import { Link } from 'react-router-dom';
 import type { ConnectionStatus } from '../../core/link/BackendLink';
 import type { Page } from '../../core/records/Page';
+import { textField } from '../../core/records/readField';
 import type { Profile } from '../../core/records/Profile';
 import type { EditorViewMode } from './editorLayout';
 import { IntegrationStatusMenu } from './IntegrationStatusMenu';
@@ -52,8 +53,8 @@ export function EditorHeader(props: EditorHeaderProps) {
           Profiles
         </Link>
         <span className="text-gray-600">/</span>
-        <Link to={`/profiles/${profileId}`} title={profile?.name || 'Profile'} className={`${crumb} max-w-[10rem] truncate`}>
-          {profile?.name || 'Profile'}
+        <Link to={`/profiles/${profileId}`} title={textField(profile?.name) || 'Profile'} className={`${crumb} max-w-[10rem] truncate`}>
+          {textField(profile?.name) || 'Profile'}
         </Link>
       </nav>
       {pages.length > 1 ? (
@@ -61,8 +62,8 @@ export function EditorHeader(props: EditorHeaderProps) {
       ) : (
         <span className="flex min-w-0 items-center gap-1 text-sm">
           <span className="text-gray-600">/</span>
-          <span className="truncate px-1 font-semibold text-white" title={page.name || 'Page'}>
-            {page.name || 'Page'}
+          <span className="truncate px-1 font-semibold text-white" title={textField(page.name) || 'Page'}>
+            {textField(page.name) || 'Page'}
           </span>
         </span>
       )}

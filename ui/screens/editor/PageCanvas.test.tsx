@@ -173,6 +173,24 @@ describe('pressing, clicking and dragging a placement', () => {
     expect(on.onOpenPlacement).toHaveBeenCalledTimes(1);
   });
 
+  // The second press comes within the double-click time of the first click on a.
+  it.each<[string, () => void, string[]]>([
+    ['a Ctrl click on b', () => (press(box('b'), 650, 325, { ctrlKey: true }), release(650, 325)), []],
+    ['a click on b', () => (press(box('b'), 650, 325), release(650, 325)), ['b']],
+    ['a press on the bare canvas', () => fireEvent.pointerDown(screen.getByRole('listbox', { name: 'Page canvas' }), { button: 0 }), []],
+    ['a right-click on b', () => fireEvent.pointerDown(box('b'), { button: 2, clientX: 650, clientY: 325 }), []],
+    ['the start of a drag of b', () => (press(box('b'), 650, 325), move(700, 325), release(700, 325)), []],
+  ])('never opens a after %s', (_, second, opened) => {
+    vi.useFakeTimers();
+    const { on } = setup(page);
+    press(box('a'), 250, 125);
+    release(250, 125);
+    vi.advanceTimersByTime(150);
+    second();
+    vi.advanceTimersByTime(1000);
+    expect(on.onOpenPlacement.mock.calls.map(([p]) => p.id)).toEqual(opened);
+  });
+
   it('cancels an open that is still waiting when the placement leaves', () => {
     vi.useFakeTimers();
     const { on, rerender } = setup(page);
@@ -251,6 +269,42 @@ describe('the page it draws', () => {
     press(drawn, 500, 250);
     release(500, 250);
     expect(on.onSelectPlacement).toHaveBeenCalledWith('o', false);
+  });
+});
+
+describe('placements that arrive malformed', () => {
+  const face = (id: string) => box(id).querySelector('[data-face]')!.textContent;
+
+  it.each<[string, Partial<Button>, string]>([
+    ['a label that is an object: the name', { label: { text: 'Go' } as unknown as string }, 'Button m'],
+    ['a label template that is a number: the label', { labelTemplate: 42 as unknown as string, label: 'Live' }, 'Live'],
+    ['a name and label of other kinds: no text', { name: ['x'] as unknown as string, label: null as unknown as string }, ''],
+    ['an unknown action type', { action: 'no_such_action' }, 'Button m'],
+    ['a state B record that is text', { toggleMode: true, toggleButtonB: 'x' as unknown as Button['toggleButtonB'] }, 'Button m'],
+  ])('draws %s', (_, fields, text) => {
+    setup({ id: 'pg', profileId: 'pr', buttons: [placement('m', 10, 10, fields), placement('a', 50, 50)] });
+    expect(face('m')).toBe(text);
+    expect(face('a')).toBe('Button a');
+  });
+
+  it('draws a placement that fails as a marked box in its place, which its menu can still remove', () => {
+    // Any fault while drawing one button: here its name cannot even be read.
+    const failing = placement('f', 30, 40);
+    Object.defineProperty(failing.button, 'name', {
+      get() {
+        throw new Error('name unreadable');
+      },
+    });
+    const { on } = setup({ id: 'pg', profileId: 'pr', buttons: [failing, placement('a', 60, 60)] });
+    const marked = screen.getByRole('option', { name: 'Button could not be drawn' });
+    expect([marked.style.left, marked.style.top, marked.style.width, marked.style.height]).toEqual(['30%', '40%', '10%', '10%']);
+    expect(marked.title).toBe('This button could not be drawn: name unreadable');
+    expect(face('a')).toBe('Button a');
+    press(marked, 350, 225);
+    expect(on.onSelectPlacement).not.toHaveBeenCalled();
+    fireEvent.contextMenu(marked, { clientX: 350, clientY: 225 });
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Delete button from page' }));
+    expect(on.onDeletePlacement).toHaveBeenCalledWith(expect.objectContaining({ id: 'f' }));
   });
 });
 

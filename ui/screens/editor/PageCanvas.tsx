@@ -1,7 +1,7 @@
 // The page editor's work area: one page at its device's shape, with its
 // background, grid and placements. It turns gestures into requests to the
 // editor, which owns the selection, the previews and the page data.
-import { useCallback, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent as ReactMouseEvent } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent as ReactMouseEvent } from 'react';
 import { useButtonToggles, useMicState, useSystemStats } from '../../wiring/liveFeeds';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
@@ -17,11 +17,14 @@ import {
   type Guide,
   type Rect,
 } from '../../core/canvas/geometry';
+import { PendingOpen } from '../../core/canvas/pendingOpen';
 import type { Page, PinnedOverride, Placement, Position, Size } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
 import { CanvasButton, type CanvasButtonHandlers } from '../../kit/canvas/CanvasButton';
+import { PlacementFailure } from '../../kit/canvas/PlacementFailure';
 import { ResizeHandles } from '../../kit/canvas/ResizeHandles';
 import { useImageLoads } from '../../kit/canvas/useImageLoads';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { CanvasMenu, PinnedMenu, PlacementMenu } from './CanvasMenus';
 import {
   canvasAspectRatio,
@@ -105,6 +108,9 @@ export function PageCanvas(props: PageCanvasProps) {
   const [guides, setGuides] = useState<Guide[]>([]);
   const [menu, setMenu] = useState<OpenMenu | null>(null);
   const [overrideFor, setOverrideFor] = useState<Placement | null>(null);
+  // One waiting single-click open for the whole canvas: any later press cancels it.
+  const [pendingOpen] = useState(() => new PendingOpen());
+  useEffect(() => () => pendingOpen.cancel(), [pendingOpen]);
 
   const placements = useMemo(() => drawable(props.placements ?? (Array.isArray(page.buttons) ? page.buttons : NO_PLACEMENTS)), [props.placements, page.buttons]);
   const rows = page.layout?.rows;
@@ -188,7 +194,10 @@ export function PageCanvas(props: PageCanvasProps) {
           backgroundColor: pageBackgroundColor(page) ?? '#18181b',
           ...(imageShown && blur === 0 ? { backgroundImage: cssUrl(imageUrl), backgroundSize: 'cover', backgroundPosition: 'center' } : {}),
         }}
-        onPointerDown={() => canvasRef.current?.focus({ preventScroll: true })}
+        onPointerDown={() => {
+          pendingOpen.cancel();
+          canvasRef.current?.focus({ preventScroll: true });
+        }}
         onClick={(e) => onBare(e) && props.onDeselectAll()}
         onDoubleClick={(e) => onBare(e) && addAt(e.clientX, e.clientY)}
         onContextMenu={(e) => {
@@ -220,20 +229,28 @@ export function PageCanvas(props: PageCanvasProps) {
         )}
         {showGrid && <div aria-hidden data-canvas-grid className="pointer-events-none absolute inset-0 rounded-[inherit]" style={gridBackground(page)} />}
         {placements.map((p) => (
-          <CanvasButton
+          // A placement that cannot be drawn costs its own box, never the canvas.
+          <FailureBoundary
             key={p.id}
-            placement={drawn(p, previews[p.id])}
-            selected={selectedIds.has(p.id)}
-            snapToGrid={snapToGrid}
-            layout={layout}
-            canvasRef={canvasRef}
-            placements={placements}
-            handlers={handlers}
-            liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
-            toggled={toggles[p.id] === true}
-            stats={p.button?.action === 'system_monitor' ? stats : undefined}
-            micMuted={p.button?.action === 'mic_mute' ? micMuted : undefined}
-          />
+            what="This button"
+            resetKey={p}
+            fallback={({ message }) => <PlacementFailure placement={p} message={message} onContextMenu={handlers.onContextMenu} />}
+          >
+            <CanvasButton
+              placement={drawn(p, previews[p.id])}
+              selected={selectedIds.has(p.id)}
+              snapToGrid={snapToGrid}
+              layout={layout}
+              canvasRef={canvasRef}
+              placements={placements}
+              handlers={handlers}
+              liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
+              toggled={toggles[p.id] === true}
+              stats={p.button?.action === 'system_monitor' ? stats : undefined}
+              micMuted={p.button?.action === 'mic_mute' ? micMuted : undefined}
+              pendingOpen={pendingOpen}
+            />
+          </FailureBoundary>
         ))}
         {guides.map((g) => (
           <div
@@ -254,7 +271,9 @@ export function PageCanvas(props: PageCanvasProps) {
         {placements
           .filter((p) => selectedIds.has(p.id))
           .map((p) => (
-            <ResizeHandles key={p.id} placement={drawn(p, previews[p.id])} snapToGrid={snapToGrid} layout={layout} canvasRef={canvasRef} onResize={onResize} />
+            <FailureBoundary key={p.id} what="The resize handles" resetKey={p} fallback={() => null}>
+              <ResizeHandles placement={drawn(p, previews[p.id])} snapToGrid={snapToGrid} layout={layout} canvasRef={canvasRef} onResize={onResize} />
+            </FailureBoundary>
           ))}
       </div>
 

@@ -15,6 +15,7 @@ import type { Placement, Position } from '../../core/records/Page';
 import { errorText, requestOk } from '../../core/services/backendChannel';
 import type { CommandResult } from '../../core/services/ButtonService';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
+import { FailureBoundary, FailureNote } from '../../kit/FailureBoundary';
 import { UiButton } from '../../kit/UiButton';
 import { CanvasToolbar } from './CanvasToolbar';
 import { EditorController } from './EditorController';
@@ -281,14 +282,16 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
         />
         <div className="flex min-h-0 flex-1">
           <LeftPanel width={drawn.left}>
-            <PageSettingsPanel
-              page={page}
-              profileId={profileId}
-              buttons={libraryButtons}
-              onUpdatePage={(changes, id) => controller.updatePage(changes, id)}
-              library={library}
-              storage={storage}
-            />
+            <FailureBoundary what="The page settings" resetKey={page} fallback={(failure) => <FailureNote {...failure} className="m-2" />}>
+              <PageSettingsPanel
+                page={page}
+                profileId={profileId}
+                buttons={libraryButtons}
+                onUpdatePage={(changes, id) => controller.updatePage(changes, id)}
+                library={library}
+                storage={storage}
+              />
+            </FailureBoundary>
           </LeftPanel>
           <PanelResizeHandle
             label="Resize page settings panel"
@@ -328,30 +331,32 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
               onAddButton={() => void controller.addButton()}
             />
             <ShapePalette look={view.palette} onChange={(changes) => controller.setPalette(changes)} />
-            <PageCanvas
-              page={page}
-              profile={profile}
-              placements={view.placements}
-              selectedIds={view.selection}
-              previews={view.previews}
-              snapToGrid={snapToGrid}
-              showGrid={showGrid}
-              hasCopied={view.hasCopied}
-              onSelectPlacement={(id, additive) => controller.selectPlacement(id, additive)}
-              onDeselectAll={() => controller.deselectAll()}
-              onOpenPlacement={(p) => controller.openPlacement(p)}
-              onExecutePlacement={(p) => void execute(p)}
-              onMovePlacement={(id, position, preview) => controller.movePlacement(id, position, preview)}
-              onResizePlacement={(id, geometry, preview) => controller.resizePlacement(id, geometry, preview)}
-              onSetPinnedOverride={(pid, buttonId, override) => controller.setPinnedOverride(pid, buttonId, override)}
-              onResetPinnedOverride={(pid, buttonId) => controller.resetPinnedOverride(pid, buttonId)}
-              onUnpinFromPage={(pid, buttonId) => controller.unpinFromPage(pid, buttonId)}
-              onAddButtonAt={(position) => void controller.addButton(position)}
-              onDropLibraryButton={dropLibraryButton}
-              onCopyPlacement={(p) => controller.copyPlacements(p)}
-              onPastePlacement={(point) => controller.pastePlacements(point)}
-              onDeletePlacement={(p) => controller.deletePlacement(p)}
-            />
+            <FailureBoundary what="The page canvas" resetKey={page}>
+              <PageCanvas
+                page={page}
+                profile={profile}
+                placements={view.placements}
+                selectedIds={view.selection}
+                previews={view.previews}
+                snapToGrid={snapToGrid}
+                showGrid={showGrid}
+                hasCopied={view.hasCopied}
+                onSelectPlacement={(id, additive) => controller.selectPlacement(id, additive)}
+                onDeselectAll={() => controller.deselectAll()}
+                onOpenPlacement={(p) => controller.openPlacement(p)}
+                onExecutePlacement={(p) => void execute(p)}
+                onMovePlacement={(id, position, preview) => controller.movePlacement(id, position, preview)}
+                onResizePlacement={(id, geometry, preview) => controller.resizePlacement(id, geometry, preview)}
+                onSetPinnedOverride={(pid, buttonId, override) => controller.setPinnedOverride(pid, buttonId, override)}
+                onResetPinnedOverride={(pid, buttonId) => controller.resetPinnedOverride(pid, buttonId)}
+                onUnpinFromPage={(pid, buttonId) => controller.unpinFromPage(pid, buttonId)}
+                onAddButtonAt={(position) => void controller.addButton(position)}
+                onDropLibraryButton={dropLibraryButton}
+                onCopyPlacement={(p) => controller.copyPlacements(p)}
+                onPastePlacement={(point) => controller.pastePlacements(point)}
+                onDeletePlacement={(p) => controller.deletePlacement(p)}
+              />
+            </FailureBoundary>
           </main>
           <PanelResizeHandle
             label="Resize button properties panel"
@@ -360,7 +365,11 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
             onRelease={() => storeWidth(storage, RIGHT_PANEL[widths.current.mode], widths.current.right)}
           />
           <SelectionPanel width={drawn.right}>
-            {view.selected.length > 0 && <ButtonPanelHost slot={buttonPanel} selected={view.selected} page={page} profileId={profileId} edits={edits} />}
+            {view.selected.length > 0 && (
+              <FailureBoundary what="The button editor" resetKey={view.selected} fallback={(failure) => <FailureNote {...failure} className="m-3" />}>
+                <ButtonPanelHost slot={buttonPanel} selected={view.selected} page={page} profileId={profileId} edits={edits} />
+              </FailureBoundary>
+            )}
           </SelectionPanel>
         </div>
       </div>

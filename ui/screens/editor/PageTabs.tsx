@@ -2,6 +2,8 @@
 // the previous and next arrows.
 import { ChevronLeft, ChevronRight } from 'lucide-react';
 import { Fragment, useEffect, useRef } from 'react';
+import { colorOr } from '../../core/buttons/styleColor';
+import { textField } from '../../core/records/readField';
 import type { Page } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
 import { tabSections, type Neighbours } from './pageTabs';
@@ -45,13 +47,13 @@ export function PageTabs({ pages, profile, currentPageId, neighbours, onOpen }: 
                 title={section.group.name}
                 className="flex shrink-0 items-center gap-1 rounded-full bg-surface-sunken px-2 py-0.5 text-[11px] uppercase tracking-wide text-gray-400"
               >
-                <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: section.group.color || '#888' }} />
+                <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: section.group.color }} />
                 <span className="max-w-[60px] truncate">{section.group.name}</span>
               </span>
             )}
             {section.pages.map((page) => {
               const current = page.id === currentPageId;
-              const name = page.name || 'Untitled';
+              const name = textField(page.name) || 'Untitled';
               return (
                 <button
                   key={page.id}
@@ -63,7 +65,7 @@ export function PageTabs({ pages, profile, currentPageId, neighbours, onOpen }: 
                     current ? 'bg-amber-500/20 text-white ring-1 ring-amber-500/60' : 'text-gray-400 hover:bg-surface-hover hover:text-white'
                   }`}
                 >
-                  <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: page.color || '#3366CC' }} />
+                  <span className="h-2 w-2 shrink-0 rounded-full" style={{ backgroundColor: colorOr(page.color, '#3366CC') }} />
                   <span className="max-w-[80px] truncate">{name}</span>
                 </button>
               );

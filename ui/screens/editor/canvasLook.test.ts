@@ -35,6 +35,10 @@ describe('how the canvas draws a page', () => {
   it.each([
     [{ background: { type: 'color', value: '#111111' }, color: '#5588FF' }, '#111111'],
     [{ background: { type: 'image', value: 'x.png' }, color: '#5588FF' }, '#5588FF'],
+    [{ background: { type: 'color', value: 'rgb(1, 2, 3)' } }, 'rgb(1, 2, 3)'],
+    [{ background: { type: 'color', value: 'red;background:url(https://x.example/y)' }, color: 'teal' }, 'teal'],
+    [{ background: { type: 'color', value: 'url(https://x.example/y)' } }, undefined],
+    [{ color: 'url(https://x.example/y)' }, undefined],
     [{}, undefined],
   ] as [Partial<Page>, string | undefined][])('fallback colour of %j', (fields, color) => {
     expect(pageBackgroundColor(page(fields))).toBe(color);
@@ -44,6 +48,9 @@ describe('how the canvas draws a page', () => {
     [{}, 'rgba(255, 255, 255, 0.200)'],
     [{ gridOpacity: 0 }, 'rgba(255, 255, 255, 0.000)'],
     [{ gridColor: '#ff0000', gridOpacity: 55 }, 'rgba(255, 0, 0, 0.550)'],
+    [{ gridColor: 'hsl(240 100% 50%)', gridOpacity: 50 }, 'rgba(0, 0, 255, 0.500)'],
+    [{ gridColor: 'red;background:url(https://x.example/y)' }, 'rgba(255, 255, 255, 0.200)'],
+    [{ gridColor: 'url(https://x.example/y)' }, 'rgba(255, 255, 255, 0.200)'],
   ] as [Partial<Page>, string][])('grid lines of %j are %s', (fields, color) => {
     expect(gridLineColor(page(fields))).toBe(color);
   });

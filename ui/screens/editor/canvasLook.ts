@@ -2,6 +2,7 @@
 // and inner shadow, and the toolbar's line about it.
 import { assetUrl, contentUrl } from '../../core/backendUrls';
 import { pageInnerShadow } from '../../core/buttons/faceStyle';
+import { colorOr, colorOrNone } from '../../core/buttons/styleColor';
 import { withOpacity } from '../../core/buttons/withOpacity';
 import { pageLayout } from '../../core/canvas/geometry';
 import { getPresetAspectRatio, getPresetName } from '../../core/records/DevicePreset';
@@ -51,11 +52,10 @@ export function pageBackgroundImage(page: Page): string {
   return '';
 }
 
-/** The colour painted when no image shows: a colour background, else the page colour. */
+/** The colour painted when no image shows: a colour background, else the page colour (each only when it is a colour). */
 export function pageBackgroundColor(page: Page): string | undefined {
   const bg = backgroundOf(page);
-  if (bg?.type === 'color' && text(bg.value)) return bg.value as string;
-  return text(page.color);
+  return (bg?.type === 'color' ? colorOrNone(bg.value) : undefined) ?? colorOrNone(page.color);
 }
 
 export function pageImageBlur(page: Page): number {
@@ -69,7 +69,7 @@ export function pageShadow(page: Page): string | undefined {
 }
 
 export function gridLineColor(page: Page): string {
-  return withOpacity(text(page.gridColor) ?? '#ffffff', num(page.gridOpacity, 20));
+  return withOpacity(colorOr(page.gridColor, '#ffffff'), num(page.gridOpacity, 20));
 }
 
 /** A line along the left and the top edge of every cell. */

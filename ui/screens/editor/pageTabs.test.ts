@@ -19,6 +19,7 @@ describe('page tabs', () => {
       [[null, ['D']], ['g2', ['C', 'B']], ['g1', ['A']]],
     ],
     ['empty sections left out', [A, B], { pages: ['A', 'B'], pageGroups: [group('empty', []), group('g', ['A', 'B'])] }, [['g', ['A', 'B']]]],
+    ['a page named twice has one tab, in the first group naming it', [A, B], { pages: ['A', 'B'], pageGroups: [group('g', ['A', 'A']), group('h', ['A', 'B'])] }, [['g', ['A']], ['h', ['B']]]],
     ['a page neither listed nor grouped has no tab', [A, B, C], { pages: ['A'], pageGroups: [group('g', ['B'])] }, [[null, ['A']], ['g', ['B']]]],
   ])('%s', (_case, pages, profile, expected) => {
     expect(names(tabSections(pages, profile))).toEqual(expected);

@@ -1,7 +1,7 @@
 // The editor header's page tabs and page navigation: which tabs show, grouped
 // as the profile groups its pages, and which pages come before and after.
 import type { Page } from '../../core/records/Page';
-import type { PageGroup, Profile } from '../../core/records/Profile';
+import { readPageGroups, type PageGroup, type Profile } from '../../core/records/Profile';
 
 export interface TabSection {
   /** The group the section shows; none for the pages in no group. */
@@ -15,15 +15,15 @@ export interface TabSection {
  * order; ids of pages not loaded are skipped and empty sections left out.
  */
 export function tabSections(pages: readonly Page[], profile: Pick<Profile, 'pages' | 'pageGroups'> | null | undefined): TabSection[] {
-  const groups = Array.isArray(profile?.pageGroups) ? profile.pageGroups : [];
+  const { groups } = readPageGroups(profile, pages);
   if (groups.length === 0) return pages.length ? [{ group: null, pages: [...pages] }] : [];
   const byId = new Map(pages.map((p) => [p.id, p]));
   const loaded = (ids: readonly unknown[]) => ids.flatMap((id) => (typeof id === 'string' && byId.has(id) ? [byId.get(id)!] : []));
-  const grouped = new Set(groups.flatMap((g) => (Array.isArray(g.pageIds) ? g.pageIds : [])));
+  const grouped = new Set(groups.flatMap((g) => g.pageIds));
   const order = Array.isArray(profile?.pages) ? profile.pages : [];
   const sections: TabSection[] = [
     { group: null, pages: loaded(order.filter((id) => !grouped.has(id))) },
-    ...groups.map((group) => ({ group, pages: loaded(Array.isArray(group.pageIds) ? group.pageIds : []) })),
+    ...groups.map((group) => ({ group, pages: loaded(group.pageIds) })),
   ];
   return sections.filter((s) => s.pages.length > 0);
 }

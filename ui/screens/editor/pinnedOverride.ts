@@ -2,6 +2,7 @@
 // writes. The colour and the text are written where the face reads them: a
 // button with a colour background gets the colour there, and the text goes
 // to `label`, which the face shows before `name`.
+import { parseColor, toHexColor } from '../../../schemas';
 import { faceFill } from '../../core/buttons/faceStyle';
 import { buttonLabel } from '../../core/records/Button';
 import type { PinnedOverride, Placement } from '../../core/records/Page';
@@ -22,7 +23,7 @@ export function overrideFields(placement: Placement, existing: PinnedOverride | 
   const size = existing?.size ?? placement.size;
   const button = existing?.button;
   const label = button?.label ?? button?.name ?? buttonLabel(placement.button);
-  const color = button?.color ?? (placement.button ? faceFill(placement.button) : undefined);
+  const color = parseColor(button?.color) ?? (placement.button ? faceFill(placement.button) : undefined);
   return {
     x: String(position?.x ?? 0),
     y: String(position?.y ?? 0),
@@ -38,9 +39,9 @@ function decimal(value: string, fallback: number): number {
   return Number.isFinite(n) ? n : fallback;
 }
 
-/** The value a colour picker can show: "#rrggbb" (an alpha pair is left out). */
+/** The value a colour picker can show: "#rrggbb" of any colour (an alpha pair is left out). */
 export function pickerColor(color: string): string {
-  return /^#[0-9a-f]{6}/i.test(color) ? color.slice(0, 7).toLowerCase() : DEFAULT_OVERRIDE_COLOR.toLowerCase();
+  return (toHexColor(color) ?? DEFAULT_OVERRIDE_COLOR).slice(0, 7).toLowerCase();
 }
 
 export function overrideFromFields(fields: OverrideFields, placement: Placement): PinnedOverride {

@@ -3,8 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { CapturedWindow, WindowPreset } from '../../../protocol';
 import { FakeChannel } from '../../test/fakeChannel';
 import { renderWithStores } from '../../test/renderWithStores';
-import { PresetCardBoundary } from './PresetCardBoundary';
-import { WindowPresetsPage } from './WindowPresetsPage';
+import { FailureBoundary } from '../../kit/FailureBoundary';
+import { WindowPresetsPage, presetWhat } from './WindowPresetsPage';
 
 // A screen's first render loads its whole module tree: room for that on a busy machine.
 const SCREEN_TEST_MS = 30000;
@@ -228,15 +228,15 @@ describe('the window presets screen', { timeout: SCREEN_TEST_MS }, () => {
     };
     renderWithStores(
       <div>
-        <PresetCardBoundary name="Broken">
+        <FailureBoundary what={presetWhat('Broken')}>
           <Broken />
-        </PresetCardBoundary>
-        <PresetCardBoundary name="Fine">
+        </FailureBoundary>
+        <FailureBoundary what={presetWhat('Fine')}>
           <p>Fine card</p>
-        </PresetCardBoundary>
+        </FailureBoundary>
       </div>,
     );
-    expect(screen.getByRole('alert').textContent).toContain('This preset cannot be shown');
+    expect(screen.getByRole('alert').textContent).toBe('The preset “Broken” could not be shown.bad record');
     expect(screen.getByText('Fine card')).toBeTruthy();
   });
 });

@@ -7,12 +7,12 @@ import { WindowPresetsModel } from '../../core/presets/WindowPresetsModel';
 import { defaultChannel, type BackendChannel } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useStoreVersion } from '../../wiring/useStore';
 import { NewPresetForm } from './NewPresetForm';
 import { PresetCard } from './PresetCard';
-import { PresetCardBoundary } from './PresetCardBoundary';
 import { PresetToasts } from './PresetToasts';
 
 export interface WindowPresetsPageProps extends ScreenProps {
@@ -25,6 +25,11 @@ export interface WindowPresetsPageProps extends ScreenProps {
 // Follows the width the grid has, inside an `@container`: 2 columns up to 5, each wide
 // enough for the table of windows that unfolds under a card.
 const GRID = 'grid grid-cols-2 items-start gap-5 @3xl:grid-cols-3 @5xl:grid-cols-4 @7xl:grid-cols-5';
+
+/** What a preset's failure note names: the preset by its name, when it has one. */
+export function presetWhat(name: unknown): string {
+  return typeof name === 'string' && name.trim() !== '' ? `The preset “${name}”` : 'A window preset';
+}
 
 function TabCaptureLine({ full, openLink }: { full: boolean; openLink: (url: string) => Promise<void> | void }) {
   if (full) {
@@ -111,7 +116,7 @@ export function WindowPresetsPage({ connectionStatus, channel = defaultChannel, 
             <div className={GRID}>
               {!formShown && <CreatePresetTile onOpen={() => model.showForm()} />}
               {presets.map((preset, i) => (
-                <PresetCardBoundary key={preset.id} name={preset.name}>
+                <FailureBoundary key={preset.id} what={presetWhat(preset.name)} resetKey={preset}>
                   <PresetCard
                     preset={preset}
                     monitors={monitors}
@@ -124,7 +129,7 @@ export function WindowPresetsPage({ connectionStatus, channel = defaultChannel, 
                     onRemoveWindow={(index) => model.removeWindow(preset.id, index)}
                     onSaveTabs={(index, tabs) => model.saveTabs(preset.id, index, tabs)}
                   />
-                </PresetCardBoundary>
+                </FailureBoundary>
               ))}
             </div>
           </>

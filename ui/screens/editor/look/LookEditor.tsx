@@ -11,6 +11,7 @@ import type { ContentItem } from '../../../core/services/ContentClient';
 import { useServices } from '../../../wiring/services';
 import { AppearanceEditor } from './AppearanceEditor';
 import { ChoiceButtons } from './fields';
+import { FailureBoundary } from '../../../kit/FailureBoundary';
 import { IconPicker } from './IconPicker';
 import type { ImageUpload } from './ImageParameters';
 import { Section } from './Section';
@@ -101,18 +102,20 @@ export function LookEditor({ button, updateButton }: LookEditorProps) {
   const editorOf = (look: Look, data: LookData) => {
     const send = (changes: Record<string, unknown>) => updateButton(lookChanges(look, button, changes));
     return (
-      <AppearanceEditor
-        data={data}
-        update={(fieldOrFields, value) => send(lookChangeSet(fieldOrFields, value))}
-        updateBackground={(background: ButtonBackground | null) => send({ background })}
-        backendUrl={getBackendUrl()}
-        upload={uploads[look]}
-        iconPacksLoading={icons.loading}
-        openIconPicker={() => {
-          setPicking(look);
-          icons.load();
-        }}
-      />
+      <FailureBoundary what={`The look of Button ${look}`} resetKey={data}>
+        <AppearanceEditor
+          data={data}
+          update={(fieldOrFields, value) => send(lookChangeSet(fieldOrFields, value))}
+          updateBackground={(background: ButtonBackground | null) => send({ background })}
+          backendUrl={getBackendUrl()}
+          upload={uploads[look]}
+          iconPacksLoading={icons.loading}
+          openIconPicker={() => {
+            setPicking(look);
+            icons.load();
+          }}
+        />
+      </FailureBoundary>
     );
   };
 

@@ -6,6 +6,7 @@ import { useStores } from '../../../wiring/stores';
 import { useStore } from '../../../wiring/useStore';
 import { errorText } from '../../../core/services/backendChannel';
 import { pickFolder } from '../../../core/shell/dialog';
+import { FailureBoundary, FailureNote } from '../../../kit/FailureBoundary';
 import { AddRepoForm } from './AddRepoForm';
 import { RepoCard } from './RepoCard';
 
@@ -79,13 +80,23 @@ export function RepositoriesCard() {
               </span>
               <ul aria-labelledby={listId} className="grid grid-cols-1 md:grid-cols-2 gap-2">
                 {repos.map((repo) => (
-                  <RepoCard
+                  <FailureBoundary
                     key={repo.id}
-                    repo={repo}
-                    isActive={repo.id === activeRepoId}
-                    onSetActive={(id) => repoStore.setActiveRepo(id)}
-                    onRemove={(id) => repoStore.removeRepo(id)}
-                  />
+                    what="This repository"
+                    resetKey={repo}
+                    fallback={(failure) => (
+                      <li>
+                        <FailureNote {...failure} />
+                      </li>
+                    )}
+                  >
+                    <RepoCard
+                      repo={repo}
+                      isActive={repo.id === activeRepoId}
+                      onSetActive={(id) => repoStore.setActiveRepo(id)}
+                      onRemove={(id) => repoStore.removeRepo(id)}
+                    />
+                  </FailureBoundary>
                 ))}
               </ul>
             </>
