@@ -1,4 +1,5 @@
 import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
@@ -43,5 +44,6 @@ export default defineConfig({
     // render can take seconds there, and a time-out here is not what a test checks.
     testTimeout: 30000,
     hookTimeout: 30000,
+    setupFiles: [fileURLToPath(new URL('./test/domTimeouts.ts', import.meta.url))],
   },
 });
