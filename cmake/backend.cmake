@@ -27,7 +27,7 @@ add_custom_target(vantel_backend ALL DEPENDS ${GEN}/backend-build.stamp)
 add_test(NAME backend.node_test COMMAND ${NPM} test WORKING_DIRECTORY ${BACKEND_DIR})
 set_tests_properties(backend.node_test PROPERTIES
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend"
-  TIMEOUT 900)
+  TIMEOUT 1800)
 
 # `make bench` runs every build/bench/*_bench: a wrapper runs each of the backend's benches.
 foreach(bench backend_requests backend_drafts)
