@@ -251,6 +251,11 @@ TEST(SingleInstance, ALaterStartGivesUpOnAFirstCopyThatIsStoppedOrHung) {
       close(ready[0]);
       close(ready[1]);
       kill(holder, SIGSTOP);
+      // kill() returns before the copy has stopped: until it has, its listener
+      // may still answer on another core.
+      int stopped_status = 0;
+      ASSERT_EQ(waitpid(holder, &stopped_status, WUNTRACED), holder);
+      ASSERT_TRUE(WIFSTOPPED(stopped_status));
     } else {
       Start first{{"vantel"}};
       ws::AppBuilder a;

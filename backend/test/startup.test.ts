@@ -5,6 +5,7 @@ import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
+import { DESCRIPTION_MAX_LENGTH } from "../../protocol";
 import { connectClient, freePort, makeDataDir, readRecords, request, runBackend, startBackend } from "./backend_process";
 
 test("says where it listens and creates a missing DATA_DIR", async () => {
@@ -68,7 +69,10 @@ test("listens on the loopback address only", async (t) => {
 test("a second backend on the same data folder, in any namespace, refuses to start and touches nothing", async (t) => {
   const dataDir = makeDataDir();
   const first = await startBackend({ dataDir });
+  // A failed check must not leave the first copy running: the file would never end.
+  t.after(() => first.child.kill("SIGKILL"));
   const socket = await connectClient(first.url);
+  t.after(() => socket.close());
   // Looks like what a killed run leaves behind: only the folder's holder may clear it.
   const leftover = path.join(dataDir, ".vantel-records.json.424242.tmp");
   fs.writeFileSync(leftover, "half a write");
@@ -80,7 +84,7 @@ test("a second backend on the same data folder, in any namespace, refuses to sta
   let written = 0;
   const writer = (async () => {
     for (let i = 0; !stop || i < 20; i++) {
-      const ack = await request(socket, "profile:create", { name: `P${i}`, description: "x".repeat(50_000) });
+      const ack = await request(socket, "profile:create", { name: `P${i}`, description: "x".repeat(DESCRIPTION_MAX_LENGTH) });
       if (ack.success) written++;
       else failures.push(ack.error!);
     }

@@ -23,6 +23,11 @@ set -e
 wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=a|b"]' 10
 
 kill -STOP "$first_PID"
+# The signal is only queued when kill returns: wait until the copy has stopped.
+for _ in $(seq 100); do
+  [ "$(awk '{print $3}' "/proc/$first_PID/stat" 2>/dev/null)" = T ] && break
+  sleep 0.05
+done
 started=$(date +%s%3N)
 set +e
 timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=abc" >"$WORK/third.out" 2>"$WORK/third.err"
