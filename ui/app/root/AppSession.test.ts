@@ -115,6 +115,21 @@ describe('start-up', () => {
     expect(target.style.getPropertyValue('--accent')).toBe('#ff00c8');
     session.stop();
   });
+
+  it.each([
+    ['null', null],
+    ['without tokens', { name: 'Bad' }],
+    ['with tokens that are text', { name: 'Bad', tokens: 'red' }],
+    ['with a token that is not text', { name: 'Bad', tokens: { '--accent': { value: '#fff' }, '--surface-raised': 5 } }],
+  ])('starts with the classic look when the stored active custom theme is %s', (_n, bad) => {
+    const storage = new MemoryStorage({ setting_themePreset: '"custom-bad"', setting_customThemes: JSON.stringify({ 'custom-bad': bad }) });
+    const { session, target } = setup({ storage });
+    session.start();
+    expect(session.state).toMatchObject({ initialized: true, initError: null });
+    expect(target.style.getPropertyValue('--accent')).toBe('#D4A017');
+    expect(target.style.getPropertyValue('--surface-raised')).toBe('#27272a');
+    session.stop();
+  });
 });
 
 describe('the watchdog', () => {

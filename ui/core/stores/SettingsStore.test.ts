@@ -520,6 +520,38 @@ describe('theme', () => {
     expect(s.getSettings()).toEqual(before);
   });
 
+  // A stored custom themes item beside a good theme: what was kept there by hand,
+  // by an older version or a torn write. [what, the stored item, the themes kept]
+  const GOOD = { name: 'Good', tokens: { '--accent': '#123456' } };
+  const beside = (bad: unknown) => JSON.stringify({ 'custom-good': GOOD, 'custom-bad': bad });
+  it.each([
+    ['an entry that is null', beside(null), { 'custom-good': GOOD }],
+    ['an entry that is text', beside('Bad'), { 'custom-good': GOOD }],
+    ['a theme without tokens', beside({ name: 'Bad' }), { 'custom-good': GOOD }],
+    ['tokens that are not an object', beside({ name: 'Bad', tokens: 'red' }), { 'custom-good': GOOD }],
+    ['tokens that are a list', beside({ name: 'Bad', tokens: ['#fff'] }), { 'custom-good': GOOD }],
+    ['a token that is not text', beside({ name: 'Bad', tokens: { '--accent': '#fff', '--surface-raised': 5 } }), { 'custom-good': GOOD }],
+    ['a theme without a name', beside({ tokens: { '--accent': '#fff' } }), { 'custom-good': GOOD }],
+    ['a name that is not text', beside({ name: { text: 'Bad' }, tokens: {} }), { 'custom-good': GOOD }],
+    ['an item that is null', 'null', {}],
+    ['an item that is a list', JSON.stringify([GOOD]), {}],
+    ['an item that is text', '"themes"', {}],
+    ['an item that is not JSON', '{"custom-good":', {}],
+  ])('keeps only the well-formed custom themes of a stored item with %s', (_n, item, kept) => {
+    const storage = new MemoryStorage({ setting_customThemes: item, setting_themePreset: '"custom-bad"' });
+    const s = makeStore({ storage, credentials: null, link: fakeLink().link });
+    expect(s.getCustomThemes()).toEqual(kept);
+    expect(s.getEffectiveTheme()).toEqual(THEME_PRESETS.classic);
+    // Saving any setting writes the kept themes back whole.
+    s.updateSetting('obsHost', 'studio');
+    expect(JSON.parse(storage.getItem('setting_customThemes')!)).toEqual(kept);
+    // And the kept themes stay usable.
+    if ('custom-good' in kept) {
+      s.setThemePreset('custom-good');
+      expect(s.getEffectiveTheme()).toEqual(GOOD.tokens);
+    }
+  });
+
   it('changes nothing when the same preset is chosen again', () => {
     const s = store();
     s.setThemeOverride('--accent', '#444444');

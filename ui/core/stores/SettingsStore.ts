@@ -173,9 +173,10 @@ export class SettingsStore extends StoreBase {
   }
 
   // A value into the record, or into the integrations' live state; announces nothing itself.
+  // Custom themes come in well-formed only, so every reader of the record can draw them.
   private put(key: SettingKey, value: unknown): void {
     if (this.state.has(key)) this.state.set({ [key]: value } as Partial<IntegrationState>);
-    else (this.settings as unknown as Record<string, unknown>)[key] = value;
+    else (this.settings as unknown as Record<string, unknown>)[key] = key === 'customThemes' ? theme.wellFormedThemes(value) : value;
   }
 
   private batch(change: () => void): void {

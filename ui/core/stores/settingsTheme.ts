@@ -99,15 +99,39 @@ export function importCustom(s: ThemeSettings, text: string): { id: string; chan
  * missing or empty, or whose tokens are not an object of text values, is refused.
  */
 export function parseThemeFile(text: string): CustomTheme {
-  const parsed: unknown = JSON.parse(text);
-  const file = (parsed && typeof parsed === 'object' ? parsed : {}) as { name?: unknown; tokens?: unknown };
-  const { name, tokens } = file;
-  if (typeof name !== 'string' || name === '' || !isTextMap(tokens)) throw new Error('Invalid theme file');
+  const theme = asCustomTheme(JSON.parse(text));
+  if (!theme) throw new Error('Invalid theme file');
+  return theme;
+}
+
+/**
+ * The custom themes of a stored map, each held to the theme file's rules: one
+ * that is not (an old version's, a hand edit) is left out rather than costing
+ * the others or the screens that draw them.
+ */
+export function wellFormedThemes(value: unknown): Record<string, CustomTheme> {
+  if (!isObject(value)) return {};
+  // fromEntries keeps an id such as "__proto__" an id of its own.
+  return Object.fromEntries(
+    Object.entries(value).flatMap(([id, entry]) => {
+      const theme = asCustomTheme(entry);
+      return theme ? [[id, theme]] : [];
+    }),
+  );
+}
+
+// A theme's name and tokens, or null when the name is not text or empty or the tokens are not all text.
+function asCustomTheme(value: unknown): CustomTheme | null {
+  const { name, tokens } = (isObject(value) ? value : {}) as { name?: unknown; tokens?: unknown };
+  if (typeof name !== 'string' || name === '' || !isTextMap(tokens)) return null;
   return { name, tokens: { ...tokens } };
+}
+
+function isObject(value: unknown): value is object {
+  return !!value && typeof value === 'object' && !Array.isArray(value);
 }
 
 // Every value a text: a token goes into the page's style as it stands.
 function isTextMap(value: unknown): value is ThemeTokens {
-  if (!value || typeof value !== 'object' || Array.isArray(value)) return false;
-  return Object.values(value).every((v) => typeof v === 'string');
+  return isObject(value) && Object.values(value).every((v) => typeof v === 'string');
 }

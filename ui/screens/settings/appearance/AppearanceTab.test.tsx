@@ -1,7 +1,9 @@
 import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { THEME_PRESETS } from '../../../core/stores/SettingsStore';
-import { renderWithStores } from '../../../test/renderWithStores';
+import { FakeChannel } from '../../../test/fakeChannel';
+import { MemoryStorage } from '../../../test/memoryStorage';
+import { buildStores, renderWithStores } from '../../../test/renderWithStores';
 import { AppearanceTab } from './AppearanceTab';
 
 interface Download {
@@ -163,5 +165,46 @@ describe('the Appearance tab', () => {
     expect(settings.getThemeOverrides()['--glass-opacity']).toBe('0.15');
     fireEvent.change(within(editor('--font-primary')).getByRole('combobox'), { target: { value: "'JetBrains Mono', monospace" } });
     expect(settings.getThemeOverrides()['--font-primary']).toBe("'JetBrains Mono', monospace");
+  });
+});
+
+describe('the Appearance tab with a malformed custom theme', () => {
+  const GOOD = { name: 'Good', tokens: { '--accent': '#123456' } };
+
+  function openWith(customThemes: Record<string, unknown>) {
+    const storage = new MemoryStorage({
+      setting_customThemes: JSON.stringify({ 'custom-good': GOOD, ...customThemes }),
+      setting_themePreset: '"custom-bad"',
+    });
+    const built = buildStores(new FakeChannel(), storage);
+    built.stores.settingsStore.load();
+    return renderWithStores(<AppearanceTab />, { with: built });
+  }
+
+  it.each([
+    ['null', null],
+    ['without tokens', { name: 'Bad' }],
+    ['with tokens that are not an object', { name: 'Bad', tokens: 'red' }],
+    ['with a token that is not text', { name: 'Bad', tokens: { '--surface-raised': 5 } }],
+  ])('shows the tab and the good themes beside a stored theme %s', (_n, bad) => {
+    openWith({ 'custom-bad': bad });
+    expect(card('Classic')).toBeTruthy();
+    expect(card('Good')).toBeTruthy();
+    expect(screen.queryByText('Bad')).toBeNull();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect((within(editor('--accent')).getByRole('textbox') as HTMLInputElement).value).toBe(THEME_PRESETS.classic['--accent']);
+  });
+
+  it('gives a card that still cannot be drawn only its own place', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const { stores } = openWith({});
+    vi.spyOn(stores.settingsStore, 'getCustomThemes').mockReturnValue({
+      'custom-good': GOOD,
+      'custom-bad': { name: 'Bad', tokens: { '--surface-raised': 5 } } as never,
+    });
+    act(() => stores.settingsStore.setThemePreset('neon'));
+    expect(screen.getByRole('alert').textContent).toContain('This custom theme could not be shown.');
+    expect(card('Good')).toBeTruthy();
+    expect(card('Neon').querySelector('button')!.getAttribute('aria-pressed')).toBe('true');
   });
 });

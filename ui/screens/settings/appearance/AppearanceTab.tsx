@@ -9,9 +9,11 @@ import {
   THEME_PRESETS,
   THEME_PRESET_INFO,
   THEME_TOKEN_GROUPS,
+  type CustomTheme,
   type ThemeTokenDef,
   type ThemeTokens,
 } from '../../../core/stores/SettingsStore';
+import { FailureBoundary } from '../../../kit/FailureBoundary';
 import { UiButton } from '../../../kit/UiButton';
 import { saveDownload } from '../saveDownload';
 import { ColorTokenInput, SelectTokenInput, SliderTokenInput } from './TokenInputs';
@@ -40,6 +42,56 @@ function ThemeCard({ active, onSelect, children, footer }: { active: boolean; on
       </button>
       {footer}
     </div>
+  );
+}
+
+function CustomThemeCard({
+  theme,
+  active,
+  onSelect,
+  onExport,
+  onDelete,
+}: {
+  theme: CustomTheme;
+  active: boolean;
+  onSelect: () => void;
+  onExport: () => void;
+  onDelete: () => void;
+}) {
+  const { accent, base } = cardSwatches(theme.tokens);
+  return (
+    <ThemeCard
+      active={active}
+      onSelect={onSelect}
+      footer={
+        <div className="flex border-t border-edge-subtle text-xs">
+          <button
+            type="button"
+            aria-label={`Export ${theme.name}`}
+            onClick={onExport}
+            className="flex-1 py-1.5 text-gray-300 hover:text-white hover:bg-surface-hover"
+          >
+            Export
+          </button>
+          <button
+            type="button"
+            aria-label={`Delete ${theme.name}`}
+            onClick={onDelete}
+            className="flex-1 py-1.5 text-red-400 hover:text-red-300 hover:bg-surface-hover border-l border-edge-subtle"
+          >
+            Delete
+          </button>
+        </div>
+      }
+    >
+      <Swatches tokens={theme.tokens} />
+      <span className="font-bold text-sm text-white truncate" title={theme.name}>
+        {theme.name}
+      </span>
+      <span className="font-mono text-[11px] text-gray-400 truncate">
+        {accent} · {base}
+      </span>
+    </ThemeCard>
   );
 }
 
@@ -110,44 +162,18 @@ export function AppearanceTab() {
               <span className="text-xs text-gray-400 line-clamp-2">{THEME_PRESET_INFO[id].description}</span>
             </ThemeCard>
           ))}
-          {Object.entries(customThemes).map(([id, theme]) => {
-            const { accent, base } = cardSwatches(theme.tokens);
-            return (
-              <ThemeCard
-                key={id}
+          {Object.entries(customThemes).map(([id, theme]) => (
+            // A theme that still cannot be drawn costs its own card, not the tab.
+            <FailureBoundary key={id} what="This custom theme" resetKey={theme}>
+              <CustomThemeCard
+                theme={theme}
                 active={presetId === id}
                 onSelect={() => settingsStore.setThemePreset(id)}
-                footer={
-                  <div className="flex border-t border-edge-subtle text-xs">
-                    <button
-                      type="button"
-                      aria-label={`Export ${theme.name}`}
-                      onClick={() => exportTheme(id)}
-                      className="flex-1 py-1.5 text-gray-300 hover:text-white hover:bg-surface-hover"
-                    >
-                      Export
-                    </button>
-                    <button
-                      type="button"
-                      aria-label={`Delete ${theme.name}`}
-                      onClick={() => settingsStore.deleteCustomTheme(id)}
-                      className="flex-1 py-1.5 text-red-400 hover:text-red-300 hover:bg-surface-hover border-l border-edge-subtle"
-                    >
-                      Delete
-                    </button>
-                  </div>
-                }
-              >
-                <Swatches tokens={theme.tokens} />
-                <span className="font-bold text-sm text-white truncate" title={theme.name}>
-                  {theme.name}
-                </span>
-                <span className="font-mono text-[11px] text-gray-400 truncate">
-                  {accent} · {base}
-                </span>
-              </ThemeCard>
-            );
-          })}
+                onExport={() => exportTheme(id)}
+                onDelete={() => settingsStore.deleteCustomTheme(id)}
+              />
+            </FailureBoundary>
+          ))}
         </div>
         <div className="flex flex-wrap items-center gap-2">
           {naming ? (
