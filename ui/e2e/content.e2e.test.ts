@@ -231,10 +231,10 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
   });
 
   it.each([
-    ['/icons', 'iconpacks', 'Open Good'],
-    ['/backgrounds', 'backgrounds', 'Apply Good'],
-    ['/screensaver', 'screensavers', 'Use Good'],
-  ] as const)('on %s a malformed pack record costs only its card', async (at, type, goodCard) => {
+    ['/icons', 'iconpacks', 'Open Good', 'This icon pack'],
+    ['/backgrounds', 'backgrounds', 'Apply Good', 'This background'],
+    ['/screensaver', 'screensavers', 'Use Good', 'This screensaver'],
+  ] as const)('on %s a malformed pack record costs only its card, which says why', async (at, type, goodCard, what) => {
     const good = { id: 'good', name: 'Good', type, source: 'local-upload', assetPaths: [`${type}/good/a.png`] };
     // No id, and a name that is no text.
     const bad = { name: { text: 'Broken' }, type, assetPaths: [`${type}/bad/b.png`] };
@@ -242,7 +242,8 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
     await page.setViewportSize({ width: 800, height: 600 });
     await openUi(page, at);
     await page.getByRole('button', { name: goodCard }).waitFor({ timeout: SPLASH_AND_LOAD_MS });
-    await page.getByText('This item cannot be shown.').waitFor();
+    const failed = page.getByRole('alert').filter({ hasText: `${what} could not be shown.` });
+    await failed.getByText('This pack record has no id').waitFor();
     expect(await page.getByRole('button', { name: `Upload your own` }).first().isEnabled()).toBe(true);
     await stack.shot(`content_malformed_${type}_800x600`);
     await page.setViewportSize({ width: 1280, height: 800 });
