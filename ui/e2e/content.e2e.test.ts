@@ -116,8 +116,22 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
 
     await card.click();
     await page.getByRole('heading', { name: 'My Icon Pack' }).waitFor();
+    // Every progress line is drawn, in its turn.
+    await page.evaluate(() => {
+      const shown: string[] = [];
+      (window as unknown as { __progress: string[] }).__progress = shown;
+      new MutationObserver(() => {
+        const text = document.querySelector('[role="status"]')?.textContent ?? null;
+        if (text !== null && shown.at(-1) !== text) shown.push(text);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
     await pick(page.getByRole('button', { name: 'Upload your own icon pack' }).filter({ hasText: 'Add Icons' }), [png('chat.png', 2)]);
     await page.getByText('"My Icon Pack" updated successfully.').waitFor(SETTLED);
+    expect(await page.evaluate(() => (window as unknown as { __progress: string[] }).__progress)).toEqual([
+      'Reading file 1 of 1...',
+      'Encoding 1 file (0.0 MB)...',
+      'Installing 1 file...',
+    ]);
     await page.getByText('3 icons').waitFor();
     await stack.shot('content_icon_pack');
 
