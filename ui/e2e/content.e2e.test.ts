@@ -2,12 +2,18 @@
 // as a new user meets them: files picked in the browser's chooser become packs that are
 // listed, applied (an icon to a button, a background to a page, a screensaver with an
 // idle time), deleted and found gone where they were used; a malformed pack record
-// costs only its card; everything is still there after a reload.
-import type { Page } from 'playwright-core';
+// costs only its card; everything is still there after a reload. A pack and a profile
+// are published to the stand-in of the maker's marketplace (reached at its built-in
+// HTTPS address, tunnelled to loopback); the stand-in backend reaches no outside
+// service, so its answer to the upload is scripted and what the page sent it is read
+// off the page's socket.
+import type { Page, WebSocket } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { ContentItem, ContentType } from '../../protocol';
+import type { ContentItem, ContentType, RequestPayload } from '../../protocol';
+import { MARKETPLACE_SERVICE_URL } from '../core/buildSettings';
 import { CONTENT_BASE_URL } from '../core/services/ContentClient';
-import { missingPart, openUi, startStack, type Stack } from './harness';
+import { startMakerServices, type MakerServices } from '../test/makerServices';
+import { fakeShellBridge, missingPart, openFrame, openUi, startStack, type Stack } from './harness';
 
 // Room well beyond the poll's 1 s default for requests and redraws on a busy machine.
 const SETTLED = { timeout: 15000 };
@@ -23,6 +29,8 @@ const PNGS = [
 const png = (name: string, which: number) => ({ name, mimeType: 'image/png', buffer: Buffer.from(PNGS[which], 'base64') });
 
 let stack: Stack;
+let services: MakerServices;
+let accountJwt: string;
 let page: Page;
 let profileId: string;
 let mainPageId: string;
@@ -64,6 +72,29 @@ async function pick(button: ReturnType<Page['getByRole']>, files: ReturnType<typ
   await chooser.setFiles(files);
 }
 
+type UploadPayload = RequestPayload<'marketplace:upload-to-listing'>;
+
+/** What a page sends the backend as "marketplace:upload-to-listing", read off its socket as it goes. */
+function watchUploads(of: Page): UploadPayload[] {
+  const sent: UploadPayload[] = [];
+  of.on('websocket', (ws: WebSocket) =>
+    ws.on('framesent', ({ payload }) => {
+      const packet = /^42\d*(\[.*)$/s.exec(typeof payload === 'string' ? payload : payload.toString('utf8'));
+      if (!packet) return;
+      const [event, body] = JSON.parse(packet[1]) as [string, UploadPayload];
+      if (event === 'marketplace:upload-to-listing') sent.push(body);
+    }),
+  );
+  return sent;
+}
+
+/** The marketplace token the last listing was created with. */
+function listingToken(): string {
+  const at = services.requests.lastIndexOf('POST /api/listings');
+  expect(at).toBeGreaterThanOrEqual(0);
+  return services.authorizations[at].replace(/^Bearer /, '');
+}
+
 async function fillDetails(name: string | null, tags: string): Promise<void> {
   const form = page.getByRole('group', { name: 'Upload details form' });
   await form.waitFor();
@@ -77,7 +108,11 @@ async function fillDetails(name: string | null, tags: string): Promise<void> {
 
 describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
   beforeAll(async () => {
-    stack = await startStack({ name: 'content' });
+    services = await startMakerServices({ secureMarketplace: true });
+    stack = await startStack({ name: 'content', chromiumArgs: [`--ignore-certificate-errors-spki-list=${services.spkiHash}`] });
+    const marketplace = new URL(MARKETPLACE_SERVICE_URL);
+    stack.tunnel(`${marketplace.hostname}:${marketplace.port || 443}`, Number(new URL(services.secureMarketplaceUrl!).port));
+    accountJwt = services.issueToken({ sub: 'creator', name: 'Ada' });
     page = stack.page;
     await page.setViewportSize({ width: 1280, height: 800 });
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
@@ -100,6 +135,7 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
   }, 120000);
   afterAll(async () => {
     await stack?.stop();
+    await services?.close();
   });
 
   it('makes an icon pack, adds and deletes icons, applies one to a button and deletes the pack', async () => {
@@ -116,8 +152,22 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
 
     await card.click();
     await page.getByRole('heading', { name: 'My Icon Pack' }).waitFor();
+    // Every progress line is drawn, in its turn.
+    await page.evaluate(() => {
+      const shown: string[] = [];
+      (window as unknown as { __progress: string[] }).__progress = shown;
+      new MutationObserver(() => {
+        const text = document.querySelector('[role="status"]')?.textContent ?? null;
+        if (text !== null && shown.at(-1) !== text) shown.push(text);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
     await pick(page.getByRole('button', { name: 'Upload your own icon pack' }).filter({ hasText: 'Add Icons' }), [png('chat.png', 2)]);
     await page.getByText('"My Icon Pack" updated successfully.').waitFor(SETTLED);
+    expect(await page.evaluate(() => (window as unknown as { __progress: string[] }).__progress)).toEqual([
+      'Reading file 1 of 1...',
+      'Encoding 1 file (0.0 MB)...',
+      'Installing 1 file...',
+    ]);
     await page.getByText('3 icons').waitFor();
     await stack.shot('content_icon_pack');
 
@@ -230,11 +280,153 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
     expect(problems).toEqual([]);
   });
 
+  it('publishes an uploaded icon pack and a profile to the marketplace, and both stay as they were', async () => {
+    const installed = await stack.request('content:install-local', {
+      type: 'iconpacks',
+      files: [
+        { filename: 'neon.png', fileBase64: PNGS[0] },
+        { filename: 'glow.png', fileBase64: PNGS[1] },
+      ],
+      displayName: 'Neon Icons',
+      tags: ['neon', 'dark'],
+    });
+    if (!installed.success) throw new Error(installed.error);
+    const pack = installed.item;
+    const storedProfile = async () => {
+      const ack = await stack.request('profile:list', {});
+      if (!ack.success) throw new Error(ack.error);
+      return ack.profiles.find((p) => p.id === profileId);
+    };
+    const profileBefore = await storedProfile();
+    const signedIn = await stack.context.newPage();
+    const seen: string[] = [];
+    signedIn.on('pageerror', (err) => seen.push(`page error: ${err.message}`));
+    signedIn.on('console', (msg) => {
+      if (msg.type() === 'error' && !/favicon\.ico|404/.test(msg.text())) seen.push(`console: ${msg.text()}`);
+    });
+    await signedIn.addInitScript(
+      fakeShellBridge(
+        { 'plugin:app|version': '2.8.3', 'plugin:deep-link|get_current': null, 'plugin:credentials|set': null, 'plugin:credentials|delete': null },
+        { 'plugin:credentials|get': { accountJwt } },
+      ),
+    );
+    const uploads = watchUploads(signedIn);
+    const choose = async (target: ReturnType<Page['getByRole']>, files: ReturnType<typeof png>[]) => {
+      const [chooser] = await Promise.all([signedIn.waitForEvent('filechooser'), target.click()]);
+      await chooser.setFiles(files);
+    };
+    await signedIn.setViewportSize({ width: 800, height: 600 });
+    await openFrame(signedIn, '/icons');
+
+    // The pack.
+    await signedIn.getByRole('button', { name: 'Open Neon Icons' }).getByRole('button', { name: 'Publish Neon Icons' }).click({ timeout: SPLASH_AND_LOAD_MS });
+    let dialog = signedIn.getByRole('dialog', { name: 'Publish Icon Pack to Marketplace' });
+    await dialog.getByText('Icon Pack: Neon Icons (2 files)').waitFor();
+    expect(await dialog.getByLabel('Tags').inputValue()).toBe('neon, dark');
+    await dialog.getByLabel('Description').fill('Glowing marks for a night stream');
+    await dialog.getByRole('button', { name: 'Paid' }).click();
+    await dialog.getByLabel('Price in dollars').fill('2.50');
+    await dialog.getByRole('button', { name: 'Gaming' }).click();
+    await dialog.getByRole('button', { name: 'Streaming' }).click();
+    await dialog.getByLabel('Tags').fill('neon, dark, glow');
+    await choose(dialog.getByRole('button', { name: /Click to select thumbnail/ }), [png('cover.png', 2)]);
+    await dialog.getByRole('img', { name: 'Thumbnail' }).waitFor();
+    await choose(dialog.getByRole('button', { name: 'Add preview images' }), [png('one.png', 3), png('two.png', 1)]);
+    await dialog.getByText('Preview Images (2/5)').waitFor();
+    await stack.shot('content_publish_pack_800x600', signedIn);
+    await stack.script('marketplace:upload-to-listing', { success: true, result: { bundle_size_bytes: 3000 } }, true);
+    await dialog.getByRole('button', { name: 'Publish' }).click();
+    await dialog.getByText('Published Successfully!').waitFor(SETTLED);
+    await dialog.getByText(/Your icon pack has been submitted for review\./).waitFor();
+    await dialog.getByText('Bundle size: 2.9 KB').waitFor();
+    await stack.shot('content_published_pack_800x600', signedIn);
+
+    expect(uploads).toHaveLength(1);
+    const [packUpload] = uploads;
+    expect(services.listing(packUpload.listingId)).toMatchObject({
+      name: 'Neon Icons',
+      description: 'Glowing marks for a night stream',
+      price_cents: 250,
+      type: 'iconpack',
+      categories: ['Gaming', 'Streaming'],
+      tags: ['neon', 'dark', 'glow'],
+      age_restricted: false,
+      status: 'draft',
+    });
+    const packBundle = await stack.request('marketplace:export-content', { contentType: 'iconpacks', contentId: pack.id });
+    if (!packBundle.success) throw new Error(packBundle.error);
+    expect(packUpload).toEqual({
+      listingId: packUpload.listingId,
+      bundleBase64: packBundle.bundleBase64,
+      filename: packBundle.filename,
+      thumbnailBase64: PNGS[2],
+      thumbnailFilename: 'cover.png',
+      previewsBase64: [
+        { base64: PNGS[3], filename: 'one.png' },
+        { base64: PNGS[1], filename: 'two.png' },
+      ],
+      token: listingToken(),
+    });
+    await dialog.getByRole('button', { name: 'Done' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    // The profile, from its card on the profile list.
+    await signedIn.getByRole('link', { name: 'Profiles' }).click();
+    await signedIn.getByRole('link', { name: 'Open profile Streaming' }).getByRole('button', { name: 'Publish to Marketplace' }).click({ timeout: SPLASH_AND_LOAD_MS });
+    dialog = signedIn.getByRole('dialog', { name: 'Publish to Marketplace' });
+    await dialog.getByText(/^Profile size: /).waitFor(SETTLED);
+    expect(await dialog.getByLabel('Listing Name').inputValue()).toBe('Streaming');
+    await dialog.getByLabel('Tags').fill('obs, live');
+    await choose(dialog.getByRole('button', { name: /Click to select thumbnail/ }), [png('deck.png', 0)]);
+    await dialog.getByRole('img', { name: 'Thumbnail' }).waitFor();
+    await stack.script('marketplace:upload-to-listing', { success: true, result: {} }, true);
+    await dialog.getByRole('button', { name: 'Publish' }).click();
+    await dialog.getByText(/Your profile has been submitted for review\./).waitFor(SETTLED);
+    await stack.shot('content_published_profile_800x600', signedIn);
+
+    expect(uploads).toHaveLength(2);
+    const profileUpload = uploads[1];
+    expect(profileUpload.listingId).not.toBe(packUpload.listingId);
+    expect(services.listing(profileUpload.listingId)).toMatchObject({
+      name: 'Streaming',
+      description: '',
+      price_cents: 0,
+      type: 'profile',
+      categories: [],
+      tags: ['obs', 'live'],
+      age_restricted: false,
+      status: 'draft',
+    });
+    const profileBundle = await stack.request('marketplace:export', { profileId });
+    if (!profileBundle.success) throw new Error(profileBundle.error);
+    expect(profileUpload).toEqual({
+      listingId: profileUpload.listingId,
+      bundleBase64: profileBundle.bundle,
+      filename: profileBundle.filename,
+      thumbnailBase64: PNGS[0],
+      thumbnailFilename: 'deck.png',
+      previewsBase64: [],
+      token: listingToken(),
+    });
+    await dialog.getByRole('button', { name: 'Done' }).click();
+    await dialog.waitFor({ state: 'detached' });
+
+    // Publishing changed neither the pack nor the profile.
+    await signedIn.reload();
+    await signedIn.getByRole('link', { name: 'Open profile Streaming' }).waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    await openFrame(signedIn, '/icons');
+    await signedIn.getByRole('button', { name: 'Open Neon Icons' }).getByText('2 icons').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    expect((await packs('iconpacks')).find((p) => p.id === pack.id)).toEqual(pack);
+    expect(await storedProfile()).toEqual(profileBefore);
+    await signedIn.close();
+    expect(seen).toEqual([]);
+  });
+
   it.each([
-    ['/icons', 'iconpacks', 'Open Good'],
-    ['/backgrounds', 'backgrounds', 'Apply Good'],
-    ['/screensaver', 'screensavers', 'Use Good'],
-  ] as const)('on %s a malformed pack record costs only its card', async (at, type, goodCard) => {
+    ['/icons', 'iconpacks', 'Open Good', 'This icon pack'],
+    ['/backgrounds', 'backgrounds', 'Apply Good', 'This background'],
+    ['/screensaver', 'screensavers', 'Use Good', 'This screensaver'],
+  ] as const)('on %s a malformed pack record costs only its card, which says why', async (at, type, goodCard, what) => {
     const good = { id: 'good', name: 'Good', type, source: 'local-upload', assetPaths: [`${type}/good/a.png`] };
     // No id, and a name that is no text.
     const bad = { name: { text: 'Broken' }, type, assetPaths: [`${type}/bad/b.png`] };
@@ -242,7 +434,8 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
     await page.setViewportSize({ width: 800, height: 600 });
     await openUi(page, at);
     await page.getByRole('button', { name: goodCard }).waitFor({ timeout: SPLASH_AND_LOAD_MS });
-    await page.getByText('This item cannot be shown.').waitFor();
+    const failed = page.getByRole('alert').filter({ hasText: `${what} could not be shown.` });
+    await failed.getByText('This pack record has no id').waitFor();
     expect(await page.getByRole('button', { name: `Upload your own` }).first().isEnabled()).toBe(true);
     await stack.shot(`content_malformed_${type}_800x600`);
     await page.setViewportSize({ width: 1280, height: 800 });

@@ -10,9 +10,10 @@ import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { ContentUploadButton } from './ContentUploadButton';
 import { PublishContentDialog } from './PublishContentDialog';
-import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
+import { ApplyPanel, AssetImage, cardFailure, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 export function BackgroundsPage({ connectionStatus }: ScreenProps) {
@@ -66,7 +67,7 @@ export function BackgroundsPage({ connectionStatus }: ScreenProps) {
               }
             />
             {lib.packs.map((pack, i) => (
-              <CardGuard key={typeof pack?.id === 'string' ? pack.id : `bad-${i}`}>
+              <FailureBoundary key={typeof pack?.id === 'string' ? pack.id : `bad-${i}`} what="This background" resetKey={pack} fallback={cardFailure}>
                 <BackgroundCard
                   pack={pack}
                   pages={Object.hasOwn(usage, pack.id) ? usage[pack.id] : null}
@@ -75,7 +76,7 @@ export function BackgroundsPage({ connectionStatus }: ScreenProps) {
                   onDelete={() => void remove(pack.id)}
                   onPublish={() => setPublishing(pack)}
                 />
-              </CardGuard>
+              </FailureBoundary>
             ))}
           </div>
         )}

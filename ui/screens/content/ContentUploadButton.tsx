@@ -1,8 +1,10 @@
 // Makes a new pack from files the user picks, or adds icons to an installed pack. Sizes
-// are checked on what the chooser reports, before any file is read into the page.
+// are checked on what the chooser reports, before any file is read into the page; the
+// files are read, then encoded, then installed, each step under its own progress line.
 import { Loader2, Upload } from 'lucide-react';
 import { useEffect, useRef, useState, type Ref } from 'react';
-import { encodeBlobBase64 } from '../../core/base64';
+import { flushSync } from 'react-dom';
+import { encodeBase64 } from '../../core/base64';
 import {
   UPLOAD_KIND_WORDS,
   alreadyInstalledNotice,
@@ -32,6 +34,21 @@ export interface ContentUploadButtonProps {
 type Encoded = { filename: string; fileBase64: string };
 const NOTICE_MS = 4000;
 const ALREADY_MS = 6000;
+// A window the system does not draw gets no frames; the steps go on without one.
+const FRAME_WAIT_MS = 100;
+
+/** Resolves once the browser has had a frame to paint what was committed. */
+function nextPaint(): Promise<void> {
+  return new Promise((resolve) => {
+    const fallback = setTimeout(resolve, FRAME_WAIT_MS);
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        clearTimeout(fallback);
+        resolve();
+      }, 0),
+    );
+  });
+}
 
 export function ContentUploadButton({ type, onInstalled, label, scope, packId, buttonRef }: ContentUploadButtonProps) {
   const { contentClient } = useServices();
@@ -50,10 +67,20 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
     return () => clearTimeout(timer);
   }, [notice]);
 
+  // Each progress line is on screen before the step it announces starts, so none is
+  // replaced unseen by the next one in the same render.
+  const show = async (text: string) => {
+    flushSync(() => setStatus(text));
+    await nextPaint();
+  };
+
   const install = async (files: Encoded[], displayName?: string, sentTags?: string[]) => {
-    setBusy(true);
-    setError(null);
-    setStatus(installingText(type === 'iconpacks' ? files.length : null));
+    flushSync(() => {
+      setBusy(true);
+      setError(null);
+      setStatus(installingText(type === 'iconpacks' ? files.length : null));
+    });
+    await nextPaint();
     const options: InstallLocalOptions = { type };
     if (type === 'iconpacks') options.files = files;
     else Object.assign(options, files[0]);
@@ -85,11 +112,18 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
       setError(refusal);
       return;
     }
+    const read: { filename: string; bytes: Uint8Array | null }[] = [];
     const encoded: Encoded[] = [];
     try {
       for (const [i, file] of files.entries()) {
-        setStatus(type === 'iconpacks' ? readingText(i, files.length) : 'Reading file...');
-        encoded.push({ filename: fileNameOfPath(file.name), fileBase64: await encodeBlobBase64(file) });
+        await show(type === 'iconpacks' ? readingText(i, files.length) : 'Reading file...');
+        read.push({ filename: fileNameOfPath(file.name), bytes: new Uint8Array(await file.arrayBuffer()) });
+      }
+      if (packId !== undefined && type === 'iconpacks') await show(encodingText(files.length, files.reduce((s, f) => s + f.size, 0)));
+      for (const entry of read) {
+        encoded.push({ filename: entry.filename, fileBase64: encodeBase64(entry.bytes!) });
+        // The bytes go as soon as their text is made.
+        entry.bytes = null;
       }
     } catch (err) {
       setError((err instanceof Error && err.message) || 'Upload failed');
@@ -97,7 +131,6 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
       return;
     }
     if (packId !== undefined) {
-      if (type === 'iconpacks') setStatus(encodingText(files.length, files.reduce((s, f) => s + f.size, 0)));
       await install(encoded);
       return;
     }

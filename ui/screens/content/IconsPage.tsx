@@ -9,9 +9,10 @@ import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { ContentUploadButton } from './ContentUploadButton';
 import { PublishContentDialog } from './PublishContentDialog';
-import { ApplyPanel, AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
+import { ApplyPanel, AssetImage, cardFailure, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 export function IconsPage({ connectionStatus }: ScreenProps) {
@@ -50,9 +51,9 @@ export function IconsPage({ connectionStatus }: ScreenProps) {
         />
         {lib.error && <ErrorBanner text={lib.error} onRetry={lib.reload} />}
         {open ? (
-          <CardGuard key={open.id}>
+          <FailureBoundary key={open.id} what="This icon pack" resetKey={open} fallback={cardFailure}>
             <IconPackDetail pack={open} onBack={() => setOpen(null)} onChanged={changed} />
-          </CardGuard>
+          </FailureBoundary>
         ) : lib.loading || lib.connecting ? (
           <Placeholders count={5} connecting={lib.connecting} />
         ) : lib.packs.length === 0 ? (
@@ -69,9 +70,9 @@ export function IconsPage({ connectionStatus }: ScreenProps) {
               }
             />
             {lib.packs.map((pack, i) => (
-              <CardGuard key={typeof pack?.id === 'string' ? pack.id : `bad-${i}`}>
+              <FailureBoundary key={typeof pack?.id === 'string' ? pack.id : `bad-${i}`} what="This icon pack" resetKey={pack} fallback={cardFailure}>
                 <IconPackCard pack={pack} deleting={deleting === pack.id} onOpen={() => setOpen(pack)} onDelete={() => void remove(pack.id)} onPublish={() => setPublishing(pack)} />
-              </CardGuard>
+              </FailureBoundary>
             ))}
           </div>
         )}

@@ -9,9 +9,10 @@ import { contentFileUrl, type ContentItem } from '../../core/services/ContentCli
 import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
+import { FailureBoundary } from '../../kit/FailureBoundary';
 import { ContentUploadButton } from './ContentUploadButton';
 import { PublishContentDialog } from './PublishContentDialog';
-import { AssetImage, CardGuard, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
+import { AssetImage, cardFailure, EmptyLibrary, ErrorBanner, GRID_CLASSES, HoverPreview, LibraryHeader, PackCardTop, PackDeleteConfirm, Placeholders, PublishOrIncluded, UploadYourOwnTile } from './shared';
 import { useLibrary } from './useLibrary';
 
 const IDLE_OPTIONS: readonly { label: string; value: IdleTimeoutMinutes }[] = [
@@ -134,7 +135,7 @@ export function ScreensaverPage({ connectionStatus }: ScreenProps) {
                 }
               />
               {listed.map((item, i) => (
-                <CardGuard key={typeof item?.id === 'string' ? item.id : `bad-${i}`}>
+                <FailureBoundary key={typeof item?.id === 'string' ? item.id : `bad-${i}`} what="This screensaver" resetKey={item} fallback={cardFailure}>
                   <ScreensaverCard
                     item={item}
                     active={config.screensaverAssetId === item.id}
@@ -143,7 +144,7 @@ export function ScreensaverPage({ connectionStatus }: ScreenProps) {
                     onDelete={() => void remove(item.id)}
                     onPublish={() => setPublishing(item)}
                   />
-                </CardGuard>
+                </FailureBoundary>
               ))}
             </div>
           )}

@@ -1,13 +1,14 @@
 // Pieces the Icons, Backgrounds and Screensaver pages share: the marketplace link,
 // the two-step pack delete, the "Upload Your Own" tile, placeholders, banners, the
-// hover preview, the publish-or-included mark, the apply dialogs' frame, and the guard
-// that keeps a malformed pack to its own card.
+// hover preview, the publish-or-included mark, the apply dialogs' frame, and the look of
+// a card whose malformed pack could not be drawn.
 import { Check, ExternalLink, Plus, Trash2, Upload, X } from 'lucide-react';
-import { Component, useEffect, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { MARKETPLACE_SERVICE_URL } from '../../core/buildSettings';
 import { usedOnText } from '../../core/content/library';
 import { contentFileUrl } from '../../core/services/ContentClient';
 import { DialogFrame } from '../../kit/DialogFrame';
+import { FailureNote, type Failure } from '../../kit/FailureBoundary';
 import { openExternal, shellOpen, isInShell } from '../../core/shell';
 
 export const GRID_CLASSES = 'grid grid-cols-2 gap-4 md:grid-cols-3 lg:grid-cols-4 xl:grid-cols-5';
@@ -142,22 +143,9 @@ export function HoverPreview({ shown, children }: { shown: boolean; children: Re
   );
 }
 
-/** A pack record the card cannot show costs only that card. */
-export class CardGuard extends Component<{ children: ReactNode }, { failed: boolean }> {
-  state = { failed: false };
-  static getDerivedStateFromError() {
-    return { failed: true };
-  }
-  render() {
-    if (this.state.failed) {
-      return (
-        <div role="alert" className="flex min-h-[10rem] items-center justify-center rounded-lg border border-red-500/40 bg-red-500/10 p-3 text-center text-sm text-red-300">
-          This item cannot be shown.
-        </div>
-      );
-    }
-    return this.props.children;
-  }
+/** A pack record the card cannot show costs only that card: the shared failure note, card-sized. */
+export function cardFailure(failure: Failure) {
+  return <FailureNote {...failure} className="min-h-[10rem]" />;
 }
 
 /** The header of a library page: heading, line, upload and marketplace buttons. */
