@@ -46,7 +46,8 @@ set(runner bash ${CMAKE_SOURCE_DIR}/tests/windows/run_under_wine.sh ${VANTEL_WIN
            ${CMAKE_BINARY_DIR}/wine-prefix)
 add_test(NAME windows.wine_prefix COMMAND ${runner} prefix)
 set_tests_properties(windows.wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 600 RESOURCE_LOCK wine)
-foreach(suite WindowsSingleInstance WindowsSchemeRegistration WindowsCredentials WindowsChildProcess WindowsInstaller)
+foreach(suite WindowsSingleInstance WindowsSchemeRegistration WindowsCredentials WindowsChildProcess WindowsInstaller
+              WindowsOpener)
   add_test(NAME windows.${suite} COMMAND ${runner} run ${VANTEL_WINDOWS_DIR}/windows_tests.exe --gtest_filter=${suite}.*)
   set_tests_properties(windows.${suite} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300)
 endforeach()

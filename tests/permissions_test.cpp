@@ -46,9 +46,9 @@ TEST(Permissions, EveryListedKeyIsPermittedForMainAndNothingElse) {
     ++listed;
     EXPECT_TRUE(ws::check_call(set(), key, kMain)) << key;
   }
-  // 110 keys, plus the three of the credential store.
-  EXPECT_EQ(listed, 113u);
-  EXPECT_EQ(set().allowed.size(), 113u);
+  // 110 keys, plus the three of the credential store and the folder opener.
+  EXPECT_EQ(listed, 114u);
+  EXPECT_EQ(set().allowed.size(), 114u);
   EXPECT_TRUE(set().denied.empty());
   for (const auto& [key, entries] : set().allowed) {
     ASSERT_FALSE(entries.empty()) << key;
@@ -97,7 +97,7 @@ TEST(Permissions, ScopedEntriesAndRepeats) {
   }
   EXPECT_EQ(per_facility, (std::map<std::string, std::size_t>{
                               {"app", 8}, {"credentials", 3}, {"deep-link", 1}, {"dialog", 3}, {"event", 4},
-                              {"fs", 9}, {"image", 5}, {"menu", 22}, {"path", 8}, {"resources", 1}, {"shell", 1},
+                              {"fs", 9}, {"image", 5}, {"menu", 22}, {"path", 8}, {"resources", 1}, {"shell", 2},
                               {"tray", 12}, {"updater", 4}, {"webview", 4}, {"window", 28}}));
   for (int n : {1, 2}) {
     EXPECT_THAT(set().scopes.at(n).allow.size(), 2u);
@@ -284,6 +284,16 @@ TEST(Permissions, CallsAreRoutedAfterTheCheck) {
        "window main has no menu bar"},
       {"local path refused by the opener", "plugin:shell|open", {{"path", "/etc"}}, kMain, false,
        "Not allowed to open \"/etc\": only mailto:, tel:, http and https addresses can be opened"},
+      {"folder opener refuses a relative path", "plugin:shell|open_folder", {{"path", "etc"}}, kMain, false,
+       "Cannot open \"etc\": not an absolute path"},
+      {"folder opener refuses a file", "plugin:shell|open_folder", {{"path", home + "/picked.png"}}, kMain, false,
+       "Cannot open \"" + home + "/picked.png\": not a folder"},
+      {"folder opener refuses a missing folder", "plugin:shell|open_folder", {{"path", home + "/none"}}, kMain,
+       false, "Cannot open \"" + home + "/none\": no such folder"},
+      {"folder opener without a path", "plugin:shell|open_folder", {{"folder", home}}, kMain, false,
+       "missing text argument \"path\""},
+      {"folder opener from a remote page", "plugin:shell|open_folder", {{"path", home}},
+       {"main", "https://evil.example/"}, false, "Command plugin:shell|open_folder not allowed by ACL"},
       {"missing argument", "plugin:fs|read_file", {}, kMain, false, "missing text argument \"path\""},
       {"listen without a page to deliver to", "plugin:event|listen", {{"event", "sidecar-status"}}, kMain, false,
        "this page cannot receive events"},
@@ -338,7 +348,7 @@ TEST(Permissions, EveryPermittedKeyHasAHandlerOrAReasonWhyNot) {
     EXPECT_FALSE(d.left_out_because.empty()) << d.key;
   }
   // The commands the UI calls are served.
-  for (const char* key : {"plugin:shell|open", "plugin:app|version", "plugin:dialog|open", "plugin:fs|read_file",
+  for (const char* key : {"plugin:shell|open", "plugin:shell|open_folder", "plugin:app|version", "plugin:dialog|open", "plugin:fs|read_file",
                           "plugin:event|listen", "plugin:event|unlisten"})
     EXPECT_TRUE(ws::is_served(key)) << key;
 }

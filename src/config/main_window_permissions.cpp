@@ -61,6 +61,7 @@ ws::PermissionSet main_window_permissions() {
        "is_minimizable", "is_minimized", "is_resizable", "is_visible", "monitor_from_point", "outer_position",
        "outer_size", "primary_monitor", "scale_factor", "scene_identifier", "theme", "title"});
   for (const auto& key : kCredentialCommands) set.allowed[key].push_back(for_main());
+  set.allowed[kOpenFolderCommand].push_back(for_main());
 
   const ws::PathScope home_and_data{{std::string("$APPDATA/") + kIdentifier + "/**", "$HOME/**"}, {}};
   set.scopes[1] = home_and_data;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "windowshell/opener.h"
 #include "windowshell/permissions.h"
 #include "windowshell/ui_call.h"
 
@@ -12,6 +13,10 @@ namespace vantel::config {
 // store for the account token and the integration passwords.
 inline const std::vector<std::string> kCredentialCommands = {
     "plugin:credentials|get", "plugin:credentials|set", "plugin:credentials|delete"};
+
+// Also the program's own: the folder form's "Test" opens a local folder in the
+// file manager, which "plugin:shell|open" refuses for a page.
+inline constexpr const char* kOpenFolderCommand = ws::kOpenFolderKey;
 
 // Key of the command that answers the window shell's own version.
 inline constexpr const char* kShellVersionCommand = ws::kShellVersionKey;

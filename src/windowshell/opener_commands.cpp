@@ -1,5 +1,6 @@
-// The shell facility's one command for pages: opening an address with the
-// system's default program, within the opener's pattern.
+// The shell facility's commands for pages: opening an address with the
+// system's default program, within the opener's pattern, and showing a local
+// folder in the file manager.
 #include "opener.h"
 #include "ui_commands.h"
 
@@ -18,6 +19,16 @@ CommandDeclarations opener_commands() {
                 return answer(call).reject("Not allowed to open \"" + *target +
                                            "\": only mailto:, tel:, http and https addresses can be opened");
               auto st = open_with_default_program(*target);
+              if (!st) return answer(call).reject(st.error());
+              answer(call).resolve(nullptr);
+            }),
+      serve(kOpenFolderKey,
+            [](App&, UiCall& call, const Scopes&) {
+              auto path = text_arg(call.inv.args, "path");
+              if (!path) return answer(call).reject(path.error());
+              auto folder = folder_to_open(*path);
+              if (!folder) return answer(call).reject(folder.error());
+              auto st = show_folder(*folder);
               if (!st) return answer(call).reject(st.error());
               answer(call).resolve(nullptr);
             }),

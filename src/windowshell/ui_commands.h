@@ -56,7 +56,7 @@ CommandDeclarations event_commands();       // a page's events
 CommandDeclarations deep_link_commands();   // the links the program was started with
 CommandDeclarations dialog_commands();      // native pickers and message boxes
 CommandDeclarations file_commands();        // reading files within the path scopes
-CommandDeclarations opener_commands();      // opening addresses with their default programs
+CommandDeclarations opener_commands();      // opening addresses and local folders
 CommandDeclarations window_commands();      // what a page may read of a window
 CommandDeclarations credential_commands();  // the credential store
 CommandDeclarations left_out_facilities();  // facilities the shell has none of

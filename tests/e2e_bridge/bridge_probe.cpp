@@ -44,6 +44,8 @@ const outcome = (p) => p.then((v) => ({ ok: true, v }), (e) => ({ ok: false, e }
   results.received = received;
   results.opened = await outcome(bridge.invoke("plugin:shell|open", { path: "https://example.com/a;touch${IFS}x $(id)" }));
   results.openFile = await outcome(bridge.invoke("plugin:shell|open", { path: "file:///etc/passwd" }));
+  results.openedFolder = await outcome(bridge.invoke("plugin:shell|open_folder", { path: "@DIR@/clips & more; $(id) #1 %20 \u00fc" }));
+  results.openFolderFile = await outcome(bridge.invoke("plugin:shell|open_folder", { path: "@FILE@" }));
   results.cancelled = await outcome(bridge.invoke("plugin:dialog|open", { options: { title: "cancel me" } }));
   results.picked = await outcome(bridge.invoke("plugin:dialog|open", { options: { directory: true, title: "accept me", defaultPath: "@DIR@" } }));
   results.saved = await outcome(bridge.invoke("plugin:dialog|save", { options: { title: "save me", defaultPath: "@DIR@/export.json" } }));
@@ -111,9 +113,12 @@ int main() {
   // No registered handlers, and an xdg-open of our own that writes down what it got.
   mkdir((dir + "/bin").c_str(), 0700);
   mkdir((dir + "/share").c_str(), 0700);
-  const std::string opened = dir + "/opened.txt";
+  const std::string opened = dir + "/opened.txt", opened_folder = dir + "/opened-folder.txt";
+  const std::string folder = dir + "/clips & more; $(id) #1 %20 \xC3\xBC";
+  mkdir(folder.c_str(), 0700);
   FILE* opener = fopen((dir + "/bin/xdg-open").c_str(), "w");
-  fprintf(opener, "#!/bin/sh\nprintf '%%s\\n' \"$#\" \"$1\" > '%s'\n", opened.c_str());
+  fprintf(opener, "#!/bin/sh\ncase \"$1\" in file:*) out='%s';; *) out='%s';; esac\nprintf '%%s\\n' \"$#\" \"$1\" > \"$out\"\n",
+          opened_folder.c_str(), opened.c_str());
   fclose(opener);
   chmod((dir + "/bin/xdg-open").c_str(), 0700);
   setenv("PATH", (dir + "/bin:" + getenv("PATH")).c_str(), 1);
@@ -124,7 +129,7 @@ int main() {
   setenv("XDG_DATA_HOME", (dir + "/share").c_str(), 1);
 
   std::string index = kIndex;
-  index.replace(index.find("@FILE@"), 6, g_file);
+  for (auto at = index.find("@FILE@"); at != std::string::npos; at = index.find("@FILE@")) index.replace(at, 6, g_file);
   for (auto at = index.find("@DIR@"); at != std::string::npos; at = index.find("@DIR@")) index.replace(at, 5, dir);
   g_pages = {{"app://localhost/index.html", index},
              {"other://elsewhere/frame.html", kFrame},
@@ -232,16 +237,21 @@ int main() {
   }));
   (*app)->run(nullptr);
 
-  std::string opened_text;
-  for (int i = 0; i < 50 && opened_text.empty(); ++i) {
-    if (FILE* o = fopen(opened.c_str(), "r")) {
-      char line[512];
-      while (fgets(line, sizeof line, o)) opened_text += line;
-      fclose(o);
+  auto what_the_opener_got = [](const std::string& file) {
+    std::string text;
+    for (int i = 0; i < 50 && text.empty(); ++i) {
+      if (FILE* o = fopen(file.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, o)) text += line;
+        fclose(o);
+      }
+      if (text.empty()) g_usleep(100000);
     }
-    if (opened_text.empty()) g_usleep(100000);
-  }
-  std::cout << "opened: " << opened_text;
+    return text;
+  };
+  const std::string opened_text = what_the_opener_got(opened);
+  const std::string opened_folder_text = what_the_opener_got(opened_folder);
+  std::cout << "opened: " << opened_text << "opened folder: " << opened_folder_text;
   std::cout << "report: " << report.dump() << "\nremote: " << remote_title << "\ncommands:";
   if (report["frame"] != nlohmann::json({{"bridge", "undefined"}, {"parent", "blocked"}, {"handlers", true}}))
     return fail("the frame of another origin did not run as expected");
@@ -269,6 +279,17 @@ int main() {
   if (report["opened"] != nlohmann::json({{"ok", true}, {"v", nullptr}})) return fail("opening a URL");
   if (opened_text != "1\nhttps://example.com/a;touch${IFS}x $(id)\n") return fail("the opener got: " + opened_text);
   if (report["openFile"]["ok"] != false) return fail("a file URL was opened");
+  if (report["openedFolder"] != nlohmann::json({{"ok", true}, {"v", nullptr}})) return fail("opening a folder");
+  // One argument: a file URI that names exactly the folder, whatever its characters.
+  const auto uri_end = opened_folder_text.find('\n', 2);
+  if (opened_folder_text.rfind("1\nfile:///", 0) != 0 || uri_end + 1 != opened_folder_text.size())
+    return fail("the opener got for the folder: " + opened_folder_text);
+  gchar* named = g_filename_from_uri(opened_folder_text.substr(2, uri_end - 2).c_str(), nullptr, nullptr);
+  const bool same = named && folder == named;
+  g_free(named);
+  if (!same) return fail("the folder's URI names another folder: " + opened_folder_text);
+  if (report["openFolderFile"] != nlohmann::json({{"ok", false}, {"e", "Cannot open \"" + g_file + "\": not a folder"}}))
+    return fail("a file was opened as a folder");
   if (report["received"] != nlohmann::json::array({nlohmann::json::array({"vantel://install?bundle=one"})}))
     return fail("events: heard after unlisten or not at all");
   if (report["frame"] != nlohmann::json({{"bridge", "undefined"}, {"parent", "blocked"}, {"handlers", true}}))

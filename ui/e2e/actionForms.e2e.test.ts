@@ -142,9 +142,9 @@ const CASES: FormCase[] = [
     search: 'folder',
     configure: async (p) => {
       await p.getByLabel('Folder path').fill('/home/me/clips');
-      // Outside the shell nothing can open it, and the form says so.
-      await p.getByRole('button', { name: 'Test open folder' }).click();
-      await p.getByRole('alert').getByText(/^Could not open the folder: /).waitFor();
+      // A plain browser has no means to open a local folder, so the form offers no "Test".
+      await p.getByRole('button', { name: 'Browse for folder' }).waitFor();
+      expect(await p.getByRole('button', { name: 'Test open folder' }).isVisible()).toBe(false);
     },
     config: { folderPath: '/home/me/clips' },
     found: async (p) => expect(await p.getByLabel('Folder path').inputValue()).toBe('/home/me/clips'),

@@ -17,4 +17,19 @@ Status open_with_default_program(const std::string& target) {
   return error("cannot open " + target + ": " + first + "; " + second);
 }
 
+Status show_folder(const std::filesystem::path& folder) {
+  // A file:// URI, every byte outside the safe set escaped, goes to the handler
+  // of folders (the file manager), as the desktop opens a folder.
+  GError* err = nullptr;
+  gchar* uri = g_filename_to_uri(folder.c_str(), nullptr, &err);
+  if (!uri) {
+    std::string why = err ? err->message : "not a local path";
+    g_clear_error(&err);
+    return error("cannot open " + folder.string() + ": " + why);
+  }
+  std::string text = uri;
+  g_free(uri);
+  return open_with_default_program(text);
+}
+
 }  // namespace ws

@@ -60,12 +60,11 @@ describe('the bulk delay tools', () => {
     expect(setAllDelays(steps, 250, 's')).toEqual([{ type: 'delay', duration: 250, unit: 's' }, steps[1], { type: 'delay', duration: 250, unit: 's' }]);
   });
 
-  it('gives every delay the range as entered, even a maximum below the minimum', () => {
-    expect(randomizeAllDelays(steps, 900, 200, 'ms')).toEqual([
-      { type: 'delay', duration: 900, durationMax: 200, unit: 'ms' },
-      steps[1],
-      { type: 'delay', duration: 900, durationMax: 200, unit: 'ms' },
-    ]);
+  it.each([
+    ['as entered', 200, 900, { type: 'delay', duration: 200, durationMax: 900, unit: 'ms' }],
+    ['with a maximum below the minimum raised to the minimum', 900, 200, { type: 'delay', duration: 900, durationMax: 900, unit: 'ms' }],
+  ])('gives every delay the range %s', (_, min, max, delay) => {
+    expect(randomizeAllDelays(steps, min, max, 'ms')).toEqual([delay, steps[1], delay]);
   });
 
   it('removes every delay', () => {

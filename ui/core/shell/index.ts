@@ -42,6 +42,14 @@ export async function shellOpen(url: string): Promise<void> {
   await invoke('plugin:shell|open', { path: url });
 }
 
+/**
+ * Shows a local folder (an absolute path) in the system's file manager through
+ * the shell. Fails outside the shell, and when the path is not an existing folder.
+ */
+export async function openFolder(path: string): Promise<void> {
+  await invoke('plugin:shell|open_folder', { path });
+}
+
 /** Opens an address in the system browser: through the shell inside it, as a new tab outside. */
 export async function openExternal(url: string): Promise<void> {
   if (isInShell()) return shellOpen(url);

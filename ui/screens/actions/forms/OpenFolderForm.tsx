@@ -1,11 +1,12 @@
-// A folder the button opens in the file manager. "Test" asks the shell to open
-// it; when the shell refuses (it opens only web and mail addresses from a
-// page), the reason is shown under the field rather than swallowed.
+// A folder the button opens in the file manager. "Test" asks the shell to show
+// it there; when it cannot (not an absolute path of an existing folder), the
+// reason is shown under the field rather than swallowed. A plain browser has
+// no means to open a local folder, so it offers no "Test".
 import { FolderSearch } from 'lucide-react';
 import { useState } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { errorText } from '../../../core/services/backendChannel';
-import { shellOpen } from '../../../core/shell';
+import { isInShell, openFolder } from '../../../core/shell';
 import { pickFolder } from '../../../core/shell/dialog';
 import { Field, Hint, textOf } from './formParts';
 import type { ActionFormProps } from './formProps';
@@ -25,7 +26,7 @@ export function OpenFolderForm({ config, onChange }: ActionFormProps) {
   const test = async () => {
     setFailure(null);
     try {
-      await shellOpen(folderPath);
+      await openFolder(folderPath);
     } catch (err) {
       console.error('Failed to open folder:', err);
       setFailure(`Could not open the folder: ${errorText(err, 'the shell refused')}`);
@@ -57,15 +58,17 @@ export function OpenFolderForm({ config, onChange }: ActionFormProps) {
             <FolderSearch size={14} aria-hidden="true" />
             Browse
           </button>
-          <button
-            type="button"
-            aria-label="Test open folder"
-            disabled={folderPath.trim() === ''}
-            onClick={() => void test()}
-            className="shrink-0 rounded border border-[#52525B] px-2 text-xs text-gray-200 hover:border-accent disabled:cursor-not-allowed disabled:opacity-40"
-          >
-            Test
-          </button>
+          {isInShell() && (
+            <button
+              type="button"
+              aria-label="Test open folder"
+              disabled={folderPath.trim() === ''}
+              onClick={() => void test()}
+              className="shrink-0 rounded border border-[#52525B] px-2 text-xs text-gray-200 hover:border-accent disabled:cursor-not-allowed disabled:opacity-40"
+            >
+              Test
+            </button>
+          )}
         </div>
       </Field>
       {failure && (

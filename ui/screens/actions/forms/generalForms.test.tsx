@@ -97,22 +97,39 @@ describe('the program and script forms', () => {
 });
 
 describe('the folder form', () => {
-  it('tests only with a path, and shows why the shell would not open it', async () => {
+  it('tests only with a path, opens it through the shell and shows why one could not be opened', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const invoke = vi.fn(async (_command: string, args?: Record<string, unknown>) => {
+      if (args?.path !== '/home/me/clips') throw `Cannot open "${String(args?.path)}": not an absolute path`;
+      return null;
+    });
+    withBridge(invoke);
     renderWithStores(<ActionFormHost type="open_folder" initial={{ folderPath: '' }} />);
     const test = screen.getByRole('button', { name: 'Test open folder' }) as HTMLButtonElement;
     expect(test.disabled).toBe(true);
-    fireEvent.change(screen.getByLabelText('Folder path'), { target: { value: '/home/me/clips' } });
-    expect(test.disabled).toBe(false);
+    const path = screen.getByLabelText('Folder path');
 
-    const invoke = vi.fn(async () => {
-      throw 'Not allowed to open "/home/me/clips": only mailto:, tel:, http and https addresses can be opened';
-    });
-    withBridge(invoke);
+    fireEvent.change(path, { target: { value: '/home/me/clips' } });
+    expect(test.disabled).toBe(false);
     fireEvent.click(test);
-    expect(await screen.findByRole('alert')).toHaveProperty('textContent', 'Could not open the folder: Not allowed to open "/home/me/clips": only mailto:, tel:, http and https addresses can be opened');
-    expect(invoke).toHaveBeenCalledWith('plugin:shell|open', { path: '/home/me/clips' });
-    expect(error).toHaveBeenCalledWith('Failed to open folder:', expect.anything());
+    await waitFor(() => expect(invoke).toHaveBeenCalledWith('plugin:shell|open_folder', { path: '/home/me/clips' }));
+    await act(async () => {});
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(error).not.toHaveBeenCalled();
+
+    fireEvent.change(path, { target: { value: 'clips' } });
+    fireEvent.click(test);
+    expect(await screen.findByRole('alert')).toHaveProperty('textContent', 'Could not open the folder: Cannot open "clips": not an absolute path');
+    expect(error).toHaveBeenCalledWith('Failed to open folder:', 'Cannot open "clips": not an absolute path');
+    // Editing the path takes the old failure away.
+    fireEvent.change(path, { target: { value: 'clips2' } });
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
+  it('offers no Test outside the shell, which has no means to open a local folder', () => {
+    renderWithStores(<ActionFormHost type="open_folder" initial={{ folderPath: '/home/me/clips' }} />);
+    expect(screen.queryByRole('button', { name: 'Test open folder' })).toBeNull();
+    expect(screen.getByRole('button', { name: 'Browse for folder' })).toBeTruthy();
   });
 
   it('takes a browsed folder and ignores a dialog that fails', async () => {

@@ -33,7 +33,8 @@ export function DelayStepEditor({ step, onChange }: StepEditorProps) {
           <NumberEntry
             aria-label={ranged ? 'Minimum delay duration' : 'Delay duration'}
             value={duration}
-            onValue={(value) => onChange({ ...step, duration: value })}
+            // A ranged wait never ends before it starts: the maximum follows a raised minimum.
+            onValue={(value) => onChange(ranged ? { ...step, duration: value, durationMax: Math.max(max, value) } : { ...step, duration: value })}
             className={ACTION_INPUT_CLASS}
           />
         </label>

@@ -216,10 +216,16 @@ describe('the step editors', () => {
       { type: 'delay', duration: 300, durationMax: 300, unit: 'ms' },
     ],
     [
-      'a minimum raised above the maximum leaves the maximum',
+      'a minimum raised above the maximum raises the maximum with it',
       { type: 'delay', duration: 300, durationMax: 900, unit: 'ms' },
       () => fireEvent.change(screen.getByLabelText('Minimum delay duration'), { target: { value: '1200' } }),
-      { type: 'delay', duration: 1200, durationMax: 900, unit: 'ms' },
+      { type: 'delay', duration: 1200, durationMax: 1200, unit: 'ms' },
+    ],
+    [
+      'a minimum lowered leaves the maximum',
+      { type: 'delay', duration: 300, durationMax: 900, unit: 'ms' },
+      () => fireEvent.change(screen.getByLabelText('Minimum delay duration'), { target: { value: '100' } }),
+      { type: 'delay', duration: 100, durationMax: 900, unit: 'ms' },
     ],
     [
       'turning the range off drops the maximum',
