@@ -1,6 +1,5 @@
 // One of the seller's listings: its picture, status, price and activity, and what can be done with it.
 import { ExternalLink, ImageOff, Pencil, Trash2 } from 'lucide-react';
-import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { activityLine, priceLabel, statusBadge, thumbnailUrl } from '../../core/market/listings';
 import type { MarketplaceListing } from '../../core/services/MarketplaceClient';
 import { BADGE_CLASS } from './tones';
@@ -80,26 +79,4 @@ export function ListingCard({ listing, marketplaceUrl, imageVersion, busy, onEdi
       </div>
     </article>
   );
-}
-
-/** A listing that cannot be drawn costs its own card, not the list. */
-export class ListingCardBoundary extends Component<{ children: ReactNode }, { failed: boolean }> {
-  state = { failed: false };
-
-  static getDerivedStateFromError(): { failed: boolean } {
-    return { failed: true };
-  }
-
-  componentDidCatch(error: unknown, info: ErrorInfo): void {
-    console.error('Error drawing a listing:', error, info.componentStack);
-  }
-
-  render() {
-    if (!this.state.failed) return this.props.children;
-    return (
-      <div role="alert" className="flex items-center justify-center rounded-lg border border-red-500/40 bg-red-500/10 p-4 text-sm text-red-300">
-        This listing cannot be shown
-      </div>
-    );
-  }
 }

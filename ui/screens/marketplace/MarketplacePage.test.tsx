@@ -121,7 +121,8 @@ describe('MarketplacePage', () => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     renderPage(client);
     await screen.findByText('Fine Deck');
-    expect(screen.getByText('This listing cannot be shown')).toBeTruthy();
+    expect(screen.getByText('This listing could not be shown.')).toBeTruthy();
+    expect(screen.getByText('bad price')).toBeTruthy();
     expect(screen.getByText('(3)')).toBeTruthy();
   });
 

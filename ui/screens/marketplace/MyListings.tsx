@@ -8,7 +8,8 @@ import type { MarketplaceListing } from '../../core/services/MarketplaceClient';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
 import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
-import { ListingCard, ListingCardBoundary } from './ListingCard';
+import { FailureBoundary } from '../../kit/FailureBoundary';
+import { ListingCard } from './ListingCard';
 import { ListingEditorDialog } from './ListingEditorDialog';
 import { DOT_CLASS } from './tones';
 
@@ -143,7 +144,8 @@ export function MyListings({ marketplaceUrl, openUrl }: MyListingsProps) {
             {group.status && <GroupHeader status={group.status} count={group.listings.length} />}
             <div className="grid grid-cols-2 gap-4 md:grid-cols-3 lg:grid-cols-4 xl:grid-cols-5">
               {group.listings.map((listing, index) => (
-                <ListingCardBoundary key={typeof listing.id === 'string' ? listing.id : `entry-${index}`}>
+                // A listing that cannot be drawn costs its own card; a fetch that replaces it draws it again.
+                <FailureBoundary key={typeof listing.id === 'string' ? listing.id : `entry-${index}`} what="This listing" resetKey={listing}>
                   <ListingCard
                     listing={listing}
                     marketplaceUrl={marketplaceUrl}
@@ -153,7 +155,7 @@ export function MyListings({ marketplaceUrl, openUrl }: MyListingsProps) {
                     onView={(l) => openUrl(siteListingUrl(marketplaceUrl, l.id))}
                     onDelete={setDeleting}
                   />
-                </ListingCardBoundary>
+                </FailureBoundary>
               ))}
             </div>
           </div>
