@@ -119,6 +119,9 @@ await pairs("button:update (library of 10,000)", floorSocket, (i) => ask("button
 await pairs("page:updateButton (move, page of 1,000)", floorSocket, (i) =>
   ask("page:updateButton", { pageId: page.id, placementId: page.buttons[(i * 13) % 1000].id, position: { x: i % 40, y: i % 25 } }),
 );
+// What answering with the page costs without changing anything: both changes answer with the changed record.
+await pairs("page:get (the same page, read only)", floorSocket, () => ask("page:get", { pageId: page.id }));
+await pairs("button:get-like read (button:list of one profile)", floorSocket, () => ask("button:list", { profileId: "profile-1" }));
 console.log(`stored after the changes: ${(stored() / 1024 / 1024).toFixed(1)} MiB`);
 
 socket.close();

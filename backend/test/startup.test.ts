@@ -5,7 +5,8 @@ import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
-import { connectClient, freePort, makeDataDir, readRecords, request, runBackend, startBackend } from "./backend_process";
+import { connectClient, freePort, makeDataDir, request, runBackend, startBackend } from "./backend_process";
+import { readRecords } from "./stored_records";
 
 test("says where it listens and creates a missing DATA_DIR", async () => {
   const dataDir = path.join(makeDataDir(), "not", "yet", "there");
@@ -80,7 +81,7 @@ test("a second backend on the same data folder, in any namespace, refuses to sta
   let written = 0;
   const writer = (async () => {
     for (let i = 0; !stop || i < 20; i++) {
-      const ack = await request(socket, "profile:create", { name: `P${i}`, description: "x".repeat(50_000) });
+      const ack = await request(socket, "profile:create", { name: `P${i}`, padding: "x".repeat(50_000) });
       if (ack.success) written++;
       else failures.push(ack.error!);
     }
