@@ -37,6 +37,8 @@ function rest(records: Readonly<Records>): string {
 
 export class RecordsWriter {
   private readonly lines = new WeakMap<object, Line>();
+  // Sizes of the parts of records, for records not written yet.
+  private readonly sizes = new WeakMap<object, number>();
   // The file's size as compose writes it, without its last line (the journal field).
   private size = 0;
 
@@ -50,7 +52,7 @@ export class RecordsWriter {
     for (const [collection] of COLLECTIONS) {
       const items = records[collection] as readonly object[];
       bytes += frame(collection, items.length);
-      for (const item of items) bytes += this.lineOf(item, null).bytes;
+      for (const item of items) bytes += this.lineOf(item).bytes;
     }
     this.size = bytes;
     return bytes;
@@ -68,10 +70,10 @@ export class RecordsWriter {
       bytes += frame(collection, now.length) - frame(collection, was.length);
       const shared = Math.min(was.length, now.length);
       for (let i = 0; i < shared; i++) {
-        if (was[i] !== now[i]) bytes += this.lineOf(now[i], label).bytes - this.lineOf(was[i], null).bytes;
+        if (was[i] !== now[i]) bytes += this.sizeOf(now[i], label) - this.sizeOf(was[i], null);
       }
-      for (let i = shared; i < was.length; i++) bytes -= this.lineOf(was[i], null).bytes;
-      for (let i = shared; i < now.length; i++) bytes += this.lineOf(now[i], label).bytes;
+      for (let i = shared; i < was.length; i++) bytes -= this.sizeOf(was[i], null);
+      for (let i = shared; i < now.length; i++) bytes += this.sizeOf(now[i], label);
     }
     if (bytes > MAX_RECORDS_BYTES && bytes > this.size) {
       throw new RequestError(`The records would grow past ${megabytes(MAX_RECORDS_BYTES)}; the change was not saved`);
@@ -90,7 +92,7 @@ export class RecordsWriter {
     for (const [collection] of COLLECTIONS) {
       const items = records[collection] as readonly object[];
       parts.push(`  "${collection}": [`);
-      items.forEach((item, index) => parts.push(index === 0 ? "\n    " : ",\n    ", this.lineOf(item, null).text));
+      items.forEach((item, index) => parts.push(index === 0 ? "\n    " : ",\n    ", this.lineOf(item).text));
       parts.push(items.length === 0 ? "],\n" : "\n  ],\n");
     }
     parts.push(rest(records), `  "${JOURNAL_THROUGH_FIELD}": ${journalThrough}\n}\n`);
@@ -110,21 +112,66 @@ export class RecordsWriter {
     return JSON.stringify(value);
   }
 
-  private lineOf(item: object, checkAs: string | null): Line {
+  // The record's size, held to the limits when checkAs names it: what a change made new.
+  private sizeOf(item: object, checkAs: string | null): number {
     const known = this.lines.get(item);
-    if (known) return known;
-    let text: string;
+    if (known) return known.bytes;
+    let bytes: number;
     try {
-      text = JSON.stringify(item);
+      bytes = this.bytesOf(item);
     } catch (err) {
       if (!(err instanceof RangeError) || !checkAs) throw err;
       throw new RequestError(`The ${checkAs} is nested too deeply to be saved; the change was not saved`);
     }
-    const line = { text, bytes: Buffer.byteLength(text) };
-    if (checkAs && line.bytes > MAX_RECORD_BYTES) {
+    if (checkAs && bytes > MAX_RECORD_BYTES) {
       throw new RequestError(`The ${checkAs} would be larger than ${megabytes(MAX_RECORD_BYTES)}; the change was not saved`);
     }
+    return bytes;
+  }
+
+  // What JSON.stringify would make of the value, counted in bytes from its parts: a changed
+  // record shares all but a few of its parts with the one before, whose sizes are known.
+  private bytesOf(value: unknown): number {
+    switch (typeof value) {
+      case "string":
+        return Buffer.byteLength(JSON.stringify(value));
+      case "number":
+        return Number.isFinite(value) ? String(value).length : 4;
+      case "boolean":
+        return value ? 4 : 5;
+      case "object": {
+        if (value === null) return 4;
+        const known = this.sizes.get(value) ?? this.lines.get(value)?.bytes;
+        if (known !== undefined) return known;
+        if (typeof (value as { toJSON?: unknown }).toJSON === "function") return Buffer.byteLength(JSON.stringify(value));
+        let bytes = 2;
+        let count = 0;
+        if (Array.isArray(value)) {
+          for (const item of value) bytes += (inJson(item) ? this.bytesOf(item) : 4) + (count++ > 0 ? 1 : 0);
+        } else {
+          for (const [key, item] of Object.entries(value)) {
+            if (inJson(item)) bytes += Buffer.byteLength(JSON.stringify(key)) + 1 + this.bytesOf(item) + (count++ > 0 ? 1 : 0);
+          }
+        }
+        this.sizes.set(value, bytes);
+        return bytes;
+      }
+      default:
+        return Buffer.byteLength(JSON.stringify(value) ?? "null");
+    }
+  }
+
+  private lineOf(item: object): Line {
+    const known = this.lines.get(item);
+    if (known) return known;
+    const text = JSON.stringify(item);
+    const line = { text, bytes: Buffer.byteLength(text) };
     this.lines.set(item, line);
     return line;
   }
+}
+
+// Undefined, functions and symbols are left out of objects and written as null in lists.
+function inJson(value: unknown): boolean {
+  return value !== undefined && typeof value !== "function" && typeof value !== "symbol";
 }

@@ -27,7 +27,7 @@ const CHANGES: Array<[string, (r: Records) => void]> = [
   ["a profile", (r) => void r.profiles.push({ id: "p", name: "P", pages: ["g"], pinnedButtons: [] })],
   ["buttons", (r) => void r.buttons.push(button("b1"), button("b2"), button("b3"), button("b4"))],
   ["a page", (r) => void r.pages.push({ id: "g", profileId: "p", name: "G", buttons: [placement("q1", 0), placement("q2", 1)], tags: [], unpinnedButtonIds: [], pinnedOverrides: {} })],
-  ["a label", (r) => void Object.assign(r.buttons[1], { label: "changed", extra: { deep: [1, "é"] } })],
+  ["a label", (r) => void Object.assign(r.buttons[1], { label: "changed", extra: { deep: [1, "é", null, true, -0, 1.5e300, [[]]], quote: 'a"b\n\u2028', gone: undefined, "ключ": {} } })],
   ["a field gone", (r) => void delete (r.buttons[1] as Record<string, unknown>).extra],
   ["a placement moved", (r) => void (r.pages[0].buttons[1].position = { x: 5, y: 7 })],
   ["a button from the middle", (r) => void (r.buttons = r.buttons.filter((b) => b.id !== "b2"))],
@@ -47,7 +47,8 @@ describe("records under a data folder", () => {
       await store.transact(change);
       const again = RecordStore.open(dir);
       assert.equal(again.notice, null, what);
-      assert.deepEqual(again.store.data, store.data, what);
+      // As JSON: what is stored is JSON (-0 comes back as 0, undefined fields not at all).
+      assert.deepEqual(again.store.data, JSON.parse(JSON.stringify(store.data)), what);
     }
   });
 
