@@ -119,6 +119,13 @@ await pairs("button:update (library of 10,000)", floorSocket, (i) => ask("button
 await pairs("page:updateButton (move, page of 1,000)", floorSocket, (i) =>
   ask("page:updateButton", { pageId: page.id, placementId: page.buttons[(i * 13) % 1000].id, position: { x: i % 40, y: i % 25 } }),
 );
+// What the disk takes to keep one change, which every acknowledged change waits for.
+const probe = fs.openSync(path.join(makeDataDir(), "sync-probe"), fs.constants.O_WRONLY | fs.constants.O_APPEND | fs.constants.O_CREAT | fs.constants.O_DSYNC);
+await pairs("disk: one 200-byte line appended, synced", floorSocket, async () => {
+  await new Promise((resolve, reject) => fs.write(probe, "x".repeat(199) + "\n", (err) => (err ? reject(err) : resolve())));
+  return { success: true };
+});
+fs.closeSync(probe);
 // What answering with the page costs without changing anything: both changes answer with the changed record.
 await pairs("page:get (the same page, read only)", floorSocket, () => ask("page:get", { pageId: page.id }));
 await pairs("button:get-like read (button:list of one profile)", floorSocket, () => ask("button:list", { profileId: "profile-1" }));

@@ -11,6 +11,9 @@ import { syncFolderSync } from "./record_file";
 export const JOURNAL_FILE_NAME = "vantel-records.journal";
 
 const write = promisify(fs.write);
+// Each write is on disk when it returns, one trip off the event loop instead of two;
+// where the flag does not exist, an fdatasync follows the write.
+const { O_WRONLY, O_APPEND, O_CREAT, O_DSYNC } = fs.constants;
 const fdatasync = promisify(fs.fdatasync);
 const ftruncate = promisify(fs.ftruncate);
 
@@ -58,7 +61,7 @@ export class RecordJournal {
   // to the records file. Runs at a start, before anything is served.
   openEmpty(): void {
     const created = !fs.existsSync(this.filePath);
-    this.fd = fs.openSync(this.filePath, "a", 0o600);
+    this.fd = fs.openSync(this.filePath, O_WRONLY | O_APPEND | O_CREAT | (O_DSYNC ?? 0), 0o600);
     fs.ftruncateSync(this.fd, 0);
     fs.fdatasyncSync(this.fd);
     if (created) syncFolderSync(this.dir);
@@ -72,7 +75,7 @@ export class RecordJournal {
     const before = this.length;
     try {
       for (let done = 0; done < data.length; ) done += (await write(fd, data, done, data.length - done, null)).bytesWritten;
-      await fdatasync(fd);
+      if (O_DSYNC === undefined) await fdatasync(fd);
     } catch (err) {
       try {
         await ftruncate(fd, before);

@@ -1,8 +1,9 @@
 // The records file's text, one record per line. Stored records are never changed in
 // place (a change makes new objects), so each record's JSON is made once and reused.
-// The size of the file is kept up to date change by change: a change costs the records
-// it made new, however many records there are. Records that a change made new are held
-// to the size limits here, before anything is written.
+// The size of the file is kept up to date change by change: a change costs the parts of
+// records it made new and a comparison per record of each list it replaced, never the
+// JSON of everything stored. Records that a change made new are held to the size limits
+// here, before anything is written.
 
 import { MAX_RECORD_BYTES, MAX_RECORDS_BYTES, megabytes } from "./limits";
 import { Records } from "./records";
