@@ -128,7 +128,7 @@ await pairs("disk: one 200-byte line appended, synced", floorSocket, async () =>
 fs.closeSync(probe);
 // What answering with the page costs without changing anything: both changes answer with the changed record.
 await pairs("page:get (the same page, read only)", floorSocket, () => ask("page:get", { pageId: page.id }));
-await pairs("button:get-like read (button:list of one profile)", floorSocket, () => ask("button:list", { profileId: "profile-1" }));
+await pairs("button:list (250 buttons, read only)", floorSocket, () => ask("button:list", { profileId: "profile-1" }));
 console.log(`stored after the changes: ${(stored() / 1024 / 1024).toFixed(1)} MiB`);
 
 socket.close();
