@@ -3,6 +3,7 @@
 //   node bench/backend_requests_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
 
 import fs from "node:fs";
+import path from "node:path";
 import { connectClient, makeDataDir, startBackend } from "./backend_program.mjs";
 
 async function start(dataDir) {

@@ -7,7 +7,7 @@ import path from "node:path";
 
 export type ReadOutcome<T> =
   | { kind: "missing" }
-  | { kind: "read"; value: T }
+  | { kind: "read"; value: T; text: string }
   | { kind: "unreadable"; movedTo: string; error: string };
 
 export class RecordFile {
@@ -40,7 +40,7 @@ export class RecordFile {
       throw err;
     }
     try {
-      return { kind: "read", value: JSON.parse(text) as T };
+      return { kind: "read", value: JSON.parse(text) as T, text };
     } catch (err) {
       return { kind: "unreadable", movedTo: this.setAside(), error: (err as Error).message };
     }
@@ -51,6 +51,24 @@ export class RecordFile {
     const movedTo = `${this.filePath}.unreadable-${Date.now()}`;
     fs.renameSync(this.filePath, movedTo);
     return movedTo;
+  }
+
+  // At a start, before anything is served.
+  writeSync(content: string): void {
+    const fd = fs.openSync(this.tempPath, "w", 0o600);
+    try {
+      fs.writeFileSync(fd, content);
+      fs.fsyncSync(fd);
+    } finally {
+      fs.closeSync(fd);
+    }
+    try {
+      fs.renameSync(this.tempPath, this.filePath);
+    } catch (err) {
+      fs.rmSync(this.tempPath, { force: true });
+      throw err;
+    }
+    syncFolderSync(this.dir);
   }
 
   async write(content: string | Uint8Array): Promise<void> {
@@ -73,5 +91,15 @@ export class RecordFile {
     } finally {
       await dir.close();
     }
+  }
+}
+
+// Makes a file's creation or renaming in the folder durable.
+export function syncFolderSync(dir: string): void {
+  const fd = fs.openSync(dir, "r");
+  try {
+    fs.fsyncSync(fd);
+  } finally {
+    fs.closeSync(fd);
   }
 }

@@ -1,14 +1,24 @@
-// The backend's records in memory, saved to one JSON file under DATA_DIR. One file keeps
-// changes that touch several records (a page and its profile, a button and its
-// placements) atomic together. A change is saved before it is acknowledged.
+// The backend's records in memory, kept under DATA_DIR as a records file and a journal of
+// the changes made since it was written. A change, however many records it touches (a
+// page and its profile, a button and its placements), is one line of the journal: saved
+// together, before it is acknowledged. Once the journal is as large as the records file,
+// the records file is written again whole and the journal emptied; a start does the same.
 
-import { current, isDraft, produce } from "immer";
+import { Immer, Patch, current, enablePatches, isDraft, produceWithPatches } from "immer";
 import { RecordFile } from "./record_file";
-import { RecordsWriter } from "./records_text";
+import { RecordJournal } from "./record_journal";
+import { JOURNAL_THROUGH_FIELD, RecordsWriter } from "./records_text";
 import { RequestError } from "./request_kit";
 import { Records, isObject, normaliseRecords, emptyRecords } from "./records";
 
 export const RECORDS_FILE_NAME = "vantel-records.json";
+
+// A journal smaller than this is never folded in, however small the records file.
+const JOURNAL_MIN_BYTES = 4 * 1024 * 1024;
+
+enablePatches();
+// Replaying the journal works on plain parsed JSON, frozen only once it is all applied.
+const replayer = new Immer({ autoFreeze: false });
 
 // Frozen records may be shared between the state before and after a change. Walks with
 // its own stack: a file written before nesting was limited may hold very deep records.
@@ -34,40 +44,100 @@ function settled<T>(value: T, level = 0): T {
   return value;
 }
 
+interface JournalEntry {
+  seq: number;
+  patches: Patch[];
+}
+
+function isEntry(value: unknown): value is JournalEntry {
+  return isObject(value) && Number.isSafeInteger(value.seq) && Array.isArray(value.patches);
+}
+
+// Which journal change a records file holds the changes up to; null for a file written
+// before there was a journal.
+function journalThrough(raw: unknown): number | null {
+  const value = isObject(raw) ? raw[JOURNAL_THROUGH_FIELD] : undefined;
+  return Number.isSafeInteger(value) && (value as number) >= 0 ? (value as number) : null;
+}
+
+// The records file as read, with the journal's later changes applied. The journal's changes
+// name records by their place in the file as it was written, so they apply to the file's
+// own content, before anything is filled in.
+function replay(raw: unknown, through: number, journal: RecordJournal): { raw: unknown; seq: number; notice: string | null } {
+  let seq = through;
+  for (const line of journal.readLines()) {
+    try {
+      const entry: unknown = JSON.parse(line);
+      if (!isEntry(entry)) throw new Error("not a change");
+      if (entry.seq <= seq) continue; // already in the records file
+      raw = replayer.applyPatches(raw as object, entry.patches);
+      seq = entry.seq;
+    } catch (err) {
+      const movedTo = journal.setAside();
+      return { raw, seq, notice: `a change in the journal could not be read (${(err as Error).message}); the changes from there on were kept as ${movedTo}` };
+    }
+  }
+  return { raw, seq, notice: null };
+}
+
 export class RecordStore {
   private records: Records;
-  private savedBytes: number;
   private readonly writer = new RecordsWriter();
   private queue: Promise<unknown> = Promise.resolve();
+  // The last change given a place in the journal, saved or not: a number is never reused.
+  private seq: number;
+  private fileBytes: number;
 
-  private constructor(private readonly file: RecordFile, records: Records) {
+  private constructor(
+    private readonly file: RecordFile,
+    private readonly journal: RecordJournal,
+    records: Records,
+    seq: number,
+    fileText: string | null,
+  ) {
     // Before freezing: frozen lists take more stack to turn into JSON.
-    this.savedBytes = this.writer.adopt(records);
+    this.writer.adopt(records);
     this.records = freezeAll(records);
+    this.seq = seq;
+    // The file is written again unless it already says exactly this (a file of an earlier
+    // version, one edited by hand or one with a journal beside it never does).
+    const text = this.writer.compose(this.records, seq);
+    if (text !== fileText) file.writeSync(text);
+    this.fileBytes = Buffer.byteLength(text);
+    journal.openEmpty();
   }
 
-  // Returns the store and a notice for standard error when the file had to be set aside.
+  // Returns the store and a notice for standard error when a file had to be set aside.
   // The caller holds the data folder's lock.
   static open(dataDir: string): { store: RecordStore; notice: string | null } {
     const file = new RecordFile(dataDir, RECORDS_FILE_NAME);
+    const journal = new RecordJournal(dataDir);
     file.clearLeftovers();
     const outcome = file.read<unknown>();
-    if (outcome.kind === "read") {
-      try {
-        return { store: new RecordStore(file, normaliseRecords(outcome.value)), notice: null };
-      } catch (err) {
-        // A hand-edited file can nest deeper than JSON text can be made again.
-        if (!(err instanceof RangeError)) throw err;
-        const movedTo = file.setAside();
-        const notice = `records file is nested too deeply to be saved again; it was kept as ${movedTo} and the backend starts empty`;
-        return { store: new RecordStore(file, emptyRecords()), notice };
-      }
+    const through = outcome.kind === "read" ? journalThrough(outcome.value) : null;
+    const notices: string[] = [];
+    if (outcome.kind === "unreadable") {
+      notices.push(`records file was not valid JSON (${outcome.error}); it was kept as ${outcome.movedTo} and the backend starts empty`);
     }
-    const notice =
-      outcome.kind === "unreadable"
-        ? `records file was not valid JSON (${outcome.error}); it was kept as ${outcome.movedTo} and the backend starts empty`
-        : null;
-    return { store: new RecordStore(file, emptyRecords()), notice };
+    // A journal belongs to the records file it was started beside.
+    if (through === null && journal.readLines().length > 0) {
+      notices.push(`the journal does not belong to the records file; it was kept as ${journal.setAside()}`);
+    }
+    if (outcome.kind !== "read") return { store: new RecordStore(file, journal, emptyRecords(), 0, null), notice: notices.join("; ") || null };
+
+    const replayed = through === null ? { raw: outcome.value, seq: 0, notice: null } : replay(outcome.value, through, journal);
+    if (replayed.notice) notices.push(replayed.notice);
+    try {
+      const store = new RecordStore(file, journal, normaliseRecords(replayed.raw), replayed.seq, outcome.text);
+      return { store, notice: notices.join("; ") || null };
+    } catch (err) {
+      // A hand-edited file can nest deeper than JSON text can be made again.
+      if (!(err instanceof RangeError)) throw err;
+      const movedTo = file.setAside();
+      notices.push(`records file is nested too deeply to be saved again; it was kept as ${movedTo} and the backend starts empty`);
+      if (journal.readLines().length > 0) notices.push(`its journal was kept as ${journal.setAside()}`);
+      return { store: new RecordStore(file, journal, emptyRecords(), 0, null), notice: notices.join("; ") };
+    }
   }
 
   get data(): Readonly<Records> {
@@ -75,30 +145,58 @@ export class RecordStore {
   }
 
   // Changes run one at a time, each on what the one before left. A change works on a
-  // draft that shares every record it does not touch; the draft is saved, then becomes
-  // current. A change that throws, or a save that fails, leaves the records as they were.
-  // The saving runs off the event loop: other requests are answered meanwhile.
+  // draft that shares every record it does not touch; what it changed is saved, then the
+  // draft becomes current. A change that throws, or a save that fails, leaves the records
+  // as they were. The saving runs off the event loop: other requests are answered meanwhile.
   transact<T>(change: (draft: Records) => T): Promise<T> {
     const run = this.queue.then(() => this.apply(change));
-    this.queue = run.catch(() => undefined);
+    this.queue = run.catch(() => undefined).then(() => this.foldJournalIfLarge());
     return run;
   }
 
   private async apply<T>(change: (draft: Records) => T): Promise<T> {
     let result: T | undefined;
-    const next = produce(this.records, (draft) => {
+    const [next, patches] = produceWithPatches(this.records, (draft) => {
       result = settled(change(draft as Records));
     });
-    if (next !== this.records) {
-      const { text, bytes } = this.writer.render(next, this.savedBytes);
-      try {
-        await this.file.write(text);
-      } catch (err) {
-        throw new RequestError(`Could not save the change: ${(err as Error).message}`);
-      }
-      this.records = next;
-      this.savedBytes = bytes;
+    if (next === this.records) return result as T;
+    const bytes = this.writer.measure(this.records, next);
+    try {
+      // A failed append that could not be cut off again may have left part of a line: the
+      // records file, written now, holds every change up to and past it.
+      if (!this.journal.usable) await this.foldJournal();
+      await this.journal.append(this.journalLine(++this.seq, patches));
+    } catch (err) {
+      throw new RequestError(`Could not save the change: ${(err as Error).message}`);
     }
+    this.records = next;
+    this.writer.accept(bytes);
     return result as T;
+  }
+
+  private journalLine(seq: number, patches: Patch[]): string {
+    const parts = patches.map((p) => {
+      const head = `{"op":${JSON.stringify(p.op)},"path":${JSON.stringify(p.path)}`;
+      return p.value === undefined ? `${head}}` : `${head},"value":${this.writer.json(p.value)}}`;
+    });
+    return `{"seq":${seq},"patches":[${parts.join(",")}]}`;
+  }
+
+  private async foldJournalIfLarge(): Promise<void> {
+    if (this.journal.bytes < Math.max(JOURNAL_MIN_BYTES, this.fileBytes)) return;
+    try {
+      await this.foldJournal();
+    } catch (err) {
+      // The journal still holds every change: the next change tries again.
+      process.stderr.write(`vantel-backend: could not write the records file: ${(err as Error).message}\n`);
+    }
+  }
+
+  // Writes the records file whole, then empties the journal it now holds.
+  private async foldJournal(): Promise<void> {
+    const text = this.writer.compose(this.records, this.seq);
+    await this.file.write(text);
+    this.fileBytes = Buffer.byteLength(text);
+    await this.journal.clear();
   }
 }

@@ -1,8 +1,9 @@
 // The records file's text, one record per line. Stored records are never changed in
-// place (a change makes new objects), so each record's JSON is made once and reused:
-// a save costs what changed plus joining the lines, however many records there are.
-// Records that a change made new are held to the size limits here, before anything is
-// written.
+// place (a change makes new objects), so each record's JSON is made once and reused.
+// The size of the file is kept up to date change by change: a change costs the parts of
+// records it made new and a comparison per record of each list it replaced, never the
+// JSON of everything stored. Records that a change made new are held to the size limits
+// here, before anything is written.
 
 import { MAX_RECORD_BYTES, MAX_RECORDS_BYTES, megabytes } from "./limits";
 import { Records } from "./records";
@@ -17,72 +18,161 @@ const COLLECTIONS = [
   ["windowPresets", "window preset"],
 ] as const;
 
+// The field of the records file naming the last journal change it holds.
+export const JOURNAL_THROUGH_FIELD = "journalThrough";
+
 interface Line {
   text: string;
   bytes: number;
 }
 
-export interface RecordsText {
-  text: string;
-  bytes: number;
+// What a collection of n records takes beside the records' own lines.
+function frame(collection: string, n: number): number {
+  const head = `  "${collection}": [`.length;
+  return n === 0 ? head + "],\n".length : head + "\n    ".length + (n - 1) * ",\n    ".length + "\n  ],\n".length;
+}
+
+function rest(records: Readonly<Records>): string {
+  return `  "activeRepoId": ${JSON.stringify(records.activeRepoId)},\n  "eliteJournalPath": ${JSON.stringify(records.eliteJournalPath)},\n  "screensaver": ${JSON.stringify(records.screensaver)},\n`;
 }
 
 export class RecordsWriter {
   private readonly lines = new WeakMap<object, Line>();
+  // Sizes of the parts of records, for records not written yet.
+  private readonly sizes = new WeakMap<object, number>();
+  // The file's size as compose writes it, without its last line (the journal field).
+  private size = 0;
+
+  get bytes(): number {
+    return this.size;
+  }
 
   // Records read from the file are taken whatever their size: they can still be deleted.
   adopt(records: Readonly<Records>): number {
-    return this.compose(records, false).bytes;
+    let bytes = 2 + Buffer.byteLength(rest(records));
+    for (const [collection] of COLLECTIONS) {
+      const items = records[collection] as readonly object[];
+      bytes += frame(collection, items.length);
+      for (const item of items) bytes += this.lineOf(item).bytes;
+    }
+    this.size = bytes;
+    return bytes;
   }
 
-  // savedBytes is the size of the file as it is: a change that shrinks it is always taken.
-  render(records: Readonly<Records>, savedBytes: number): RecordsText {
-    const text = this.compose(records, true);
-    if (text.bytes > MAX_RECORDS_BYTES && text.bytes > savedBytes) {
+  // The size after a change, found by comparing only the collections it replaced, place by
+  // place (a record that merely moved has its line already). A change that shrinks the
+  // records is always taken.
+  measure(before: Readonly<Records>, after: Readonly<Records>): number {
+    let bytes = this.size - Buffer.byteLength(rest(before)) + Buffer.byteLength(rest(after));
+    for (const [collection, label] of COLLECTIONS) {
+      const was = before[collection] as readonly object[];
+      const now = after[collection] as readonly object[];
+      if (was === now) continue;
+      bytes += frame(collection, now.length) - frame(collection, was.length);
+      const shared = Math.min(was.length, now.length);
+      for (let i = 0; i < shared; i++) {
+        if (was[i] !== now[i]) bytes += this.sizeOf(now[i], label) - this.sizeOf(was[i], null);
+      }
+      for (let i = shared; i < was.length; i++) bytes -= this.sizeOf(was[i], null);
+      for (let i = shared; i < now.length; i++) bytes += this.sizeOf(now[i], label);
+    }
+    if (bytes > MAX_RECORDS_BYTES && bytes > this.size) {
       throw new RequestError(`The records would grow past ${megabytes(MAX_RECORDS_BYTES)}; the change was not saved`);
     }
-    return text;
+    return bytes;
   }
 
-  private compose(records: Readonly<Records>, check: boolean): RecordsText {
+  // The size measure found, once the change is saved.
+  accept(bytes: number): void {
+    this.size = bytes;
+  }
+
+  // The records file, naming the last journal change it holds.
+  compose(records: Readonly<Records>, journalThrough: number): string {
     const parts: string[] = ["{\n"];
-    let bytes = 2;
-    for (const [collection, label] of COLLECTIONS) {
+    for (const [collection] of COLLECTIONS) {
       const items = records[collection] as readonly object[];
-      const head = `  "${collection}": [`;
-      parts.push(head);
-      bytes += head.length;
-      items.forEach((item, index) => {
-        const line = this.lineOf(item, check ? label : null);
-        const lead = index === 0 ? "\n    " : ",\n    ";
-        parts.push(lead, line.text);
-        bytes += lead.length + line.bytes;
-      });
-      const tail = items.length === 0 ? "],\n" : "\n  ],\n";
-      parts.push(tail);
-      bytes += tail.length;
+      parts.push(`  "${collection}": [`);
+      items.forEach((item, index) => parts.push(index === 0 ? "\n    " : ",\n    ", this.lineOf(item).text));
+      parts.push(items.length === 0 ? "],\n" : "\n  ],\n");
     }
-    const rest = `  "activeRepoId": ${JSON.stringify(records.activeRepoId)},\n  "eliteJournalPath": ${JSON.stringify(records.eliteJournalPath)},\n  "screensaver": ${JSON.stringify(records.screensaver)}\n}\n`;
-    parts.push(rest);
-    bytes += Buffer.byteLength(rest);
-    return { text: parts.join(""), bytes };
+    parts.push(rest(records), `  "${JOURNAL_THROUGH_FIELD}": ${journalThrough}\n}\n`);
+    return parts.join("");
   }
 
-  private lineOf(item: object, checkAs: string | null): Line {
+  // A value's JSON, reusing what is known of the records in it: a change that replaces a
+  // whole collection (a record deleted from it) repeats the lines of the records it keeps.
+  json(value: unknown): string {
+    if (typeof value === "object" && value !== null) {
+      const known = this.lines.get(value);
+      if (known) return known.text;
+      if (Array.isArray(value) && value.length > 0 && value.every((item) => typeof item === "object" && item !== null && this.lines.has(item))) {
+        return `[${value.map((item: object) => this.lines.get(item)!.text).join(",")}]`;
+      }
+    }
+    return JSON.stringify(value);
+  }
+
+  // The record's size, held to the limits when checkAs names it: what a change made new.
+  private sizeOf(item: object, checkAs: string | null): number {
     const known = this.lines.get(item);
-    if (known) return known;
-    let text: string;
+    if (known) return known.bytes;
+    let bytes: number;
     try {
-      text = JSON.stringify(item);
+      bytes = this.bytesOf(item);
     } catch (err) {
       if (!(err instanceof RangeError) || !checkAs) throw err;
       throw new RequestError(`The ${checkAs} is nested too deeply to be saved; the change was not saved`);
     }
-    const line = { text, bytes: Buffer.byteLength(text) };
-    if (checkAs && line.bytes > MAX_RECORD_BYTES) {
+    if (checkAs && bytes > MAX_RECORD_BYTES) {
       throw new RequestError(`The ${checkAs} would be larger than ${megabytes(MAX_RECORD_BYTES)}; the change was not saved`);
     }
+    return bytes;
+  }
+
+  // What JSON.stringify would make of the value, counted in bytes from its parts: a changed
+  // record shares all but a few of its parts with the one before, whose sizes are known.
+  private bytesOf(value: unknown): number {
+    switch (typeof value) {
+      case "string":
+        return Buffer.byteLength(JSON.stringify(value));
+      case "number":
+        return Number.isFinite(value) ? String(value).length : 4;
+      case "boolean":
+        return value ? 4 : 5;
+      case "object": {
+        if (value === null) return 4;
+        const known = this.sizes.get(value) ?? this.lines.get(value)?.bytes;
+        if (known !== undefined) return known;
+        if (typeof (value as { toJSON?: unknown }).toJSON === "function") return Buffer.byteLength(JSON.stringify(value));
+        let bytes = 2;
+        let count = 0;
+        if (Array.isArray(value)) {
+          for (const item of value) bytes += (inJson(item) ? this.bytesOf(item) : 4) + (count++ > 0 ? 1 : 0);
+        } else {
+          for (const [key, item] of Object.entries(value)) {
+            if (inJson(item)) bytes += Buffer.byteLength(JSON.stringify(key)) + 1 + this.bytesOf(item) + (count++ > 0 ? 1 : 0);
+          }
+        }
+        this.sizes.set(value, bytes);
+        return bytes;
+      }
+      default:
+        return Buffer.byteLength(JSON.stringify(value) ?? "null");
+    }
+  }
+
+  private lineOf(item: object): Line {
+    const known = this.lines.get(item);
+    if (known) return known;
+    const text = JSON.stringify(item);
+    const line = { text, bytes: Buffer.byteLength(text) };
     this.lines.set(item, line);
     return line;
   }
+}
+
+// Undefined, functions and symbols are left out of objects and written as null in lists.
+function inJson(value: unknown): boolean {
+  return value !== undefined && typeof value !== "function" && typeof value !== "symbol";
 }

@@ -97,6 +97,8 @@ export async function runBackend(
 export interface StartOptions {
   dataDir: string;
   env?: Record<string, string>;
+  // Runs the program through another one first (["prlimit", "--fsize=..."], say).
+  wrap?: string[];
 }
 
 // Picks a free port; should another test take it first, tries again with a new one.
@@ -104,7 +106,8 @@ export async function startBackend(options: StartOptions): Promise<BackendProces
   for (let attempt = 0; ; attempt++) {
     const port = await freePort();
     const { file, args } = command();
-    const child = spawn(file, args, {
+    const [first, ...rest] = [...(options.wrap ?? []), file, ...args];
+    const child = spawn(first, rest, {
       env: { ...process.env, DATA_DIR: options.dataDir, PORT: String(port), HTTPS_PORT: "5443", ...options.env },
       stdio: ["ignore", "pipe", "pipe"],
     });
@@ -168,9 +171,6 @@ export async function until(check: () => boolean, what: string, ms = 3000): Prom
   }
 }
 
-export function readRecords(dataDir: string): any {
-  return JSON.parse(fs.readFileSync(path.join(dataDir, "vantel-records.json"), "utf8"));
-}
 
 // Every reference in the records file that names nothing or names another profile's record.
 export function brokenReferences(records: any): string[] {

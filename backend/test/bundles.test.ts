@@ -19,12 +19,12 @@ import {
   brokenReferences,
   connectClient,
   makeDataDir,
-  readRecords,
   recordPushes,
   request,
   startBackend,
   until,
 } from "./backend_process";
+import { readRecords } from "./stored_records";
 import { makeTestCertificate, type TestCertificate } from "./test_certificate";
 
 const SLOW_MS = 60000;

@@ -8,6 +8,7 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
 import { BackendProcess, connectClient, makeDataDir, request, startBackend } from "./backend_process";
+import { storedText } from "./stored_records";
 
 // Megabytes of images travel and are written per request: a minute each on a busy machine.
 const BIG_MS = 60000;
@@ -171,7 +172,7 @@ describe("a profile's draft images", () => {
     const saved = await request(client, "marketplace:save-draft-assets", { profileId: profile.id, ...draft }, BIG_MS);
     assert.deepEqual(saved, { success: true });
     assert.deepEqual(await request(client, "marketplace:get-draft-assets", { profileId: profile.id }, BIG_MS), { success: true, ...draft });
-    assert.equal(fs.readFileSync(path.join(dataDir, "vantel-records.json"), "utf8").includes("base64"), false);
+    assert.equal(storedText(dataDir).includes("base64"), false);
 
     await request(client, "marketplace:save-draft-assets", { profileId: profile.id, thumbnailDataUrl: null, previewDataUrls: [] });
     assert.deepEqual(fs.readdirSync(path.join(dataDir, "drafts")), []);

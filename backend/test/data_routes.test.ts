@@ -10,7 +10,8 @@ import type { Socket } from "socket.io-client";
 import yauzl from "yauzl";
 import yazl from "yazl";
 import { NAME_MAX_LENGTH } from "../../protocol";
-import { BackendProcess, brokenReferences, connectClient, makeDataDir, readRecords, request, startBackend, until } from "./backend_process";
+import { BackendProcess, brokenReferences, connectClient, makeDataDir, request, startBackend, until } from "./backend_process";
+import { readRecords, storedText } from "./stored_records";
 
 const PNG = Buffer.from("89504e470d0a1a0a0000000d4948445200000001000000010806000000", "hex");
 const TASK = "Vantel Automatic Backup";
@@ -264,7 +265,7 @@ describe("export and import", () => {
     test(`refuses a bundle with ${what} whole, before anything is written`, async () => {
       const r = await start();
       await request(r.client, "profile:create", { name: "Kept" });
-      const before = fs.readFileSync(path.join(r.dataDir, "vantel-records.json"), "utf8");
+      const before = storedText(r.dataDir);
       const bundle = await rawZip([
         { name: "manifest.json", body: manifest },
         { name: "profiles.json", body: JSON.stringify([{ id: "new-one", name: "New" }]) },
@@ -276,7 +277,7 @@ describe("export and import", () => {
         assert.equal(status, 400, JSON.stringify(body));
         assert.match(body.error, /refused|not a \.zip/);
       }
-      assert.equal(fs.readFileSync(path.join(r.dataDir, "vantel-records.json"), "utf8"), before);
+      assert.equal(storedText(r.dataDir), before);
       assert.equal(fs.existsSync(path.join(r.dataDir, "content")), false);
     });
   }

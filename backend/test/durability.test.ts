@@ -3,6 +3,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { connectClient, makeDataDir, request, startBackend } from "./backend_process";
+import { readRecords, storedText } from "./stored_records";
 
 const RECORDS = "vantel-records.json";
 
@@ -76,8 +77,7 @@ describe("records under DATA_DIR", () => {
       await Promise.all(lanes);
       assert.equal(exit.signal, "SIGKILL");
 
-      const text = fs.readFileSync(path.join(dataDir, RECORDS), "utf8");
-      const stored = new Set(JSON.parse(text).profiles.map((p: any) => p.id));
+      const stored = new Set(readRecords(dataDir).profiles.map((p: any) => p.id));
       const lost = acknowledged.filter((id) => !stored.has(id));
       assert.deepEqual(lost, [], `round ${round}: acknowledged profiles missing from the file`);
     }
@@ -94,18 +94,15 @@ describe("records under DATA_DIR", () => {
 
   test("a change that cannot be saved fails, is not pushed and is not kept", async () => {
     const dataDir = makeDataDir();
-    const backend = await startBackend({ dataDir });
+    // No file of the backend may grow past 256 KiB: the save of B stops partway.
+    const backend = await startBackend({ dataDir, wrap: ["prlimit", `--fsize=${256 * 1024}`] });
     const socket = await connectClient(backend.url);
     const pushed: string[] = [];
     socket.on("profile:created", (p: any) => pushed.push(p.profile.name));
     await request(socket, "profile:create", { name: "A" });
-    // A folder where the temporary file goes makes the next save fail.
-    const blocker = path.join(dataDir, `.${RECORDS}.${backend.child.pid}.tmp`);
-    fs.mkdirSync(blocker);
-    const failed = await request(socket, "profile:create", { name: "B" });
+    const failed = await request(socket, "profile:create", { name: "B", padding: "b".repeat(300_000) });
     assert.equal(failed.success, false);
     assert.match(failed.error!, /^Could not save the change: /);
-    fs.rmdirSync(blocker);
     await request(socket, "profile:create", { name: "C" });
     assert.deepEqual((await request(socket, "profile:list")).profiles.map((p: any) => p.name), ["A", "C"]);
     assert.deepEqual(pushed, ["A", "C"]);
@@ -156,14 +153,14 @@ describe("size and nesting limits", () => {
     const backend = await startBackend({ dataDir });
     const socket = await connectClient(backend.url);
     const profile = (await request(socket, "profile:create", { name: "P" })).profile;
-    const before = fs.readFileSync(path.join(dataDir, RECORDS), "utf8");
+    const before = storedText(dataDir);
     const refused: Array<[string, object, string]> = [
       ["button:create", { profileId: profile.id, actionConfig: { steps: nested(2000) } }, "The request is nested deeper than 64 levels"],
       ["button:create", { profileId: profile.id, label: "l".repeat(3 * MB) }, "The button would be larger than 2 MB; the change was not saved"],
       ["profile:update", { profileId: profile.id, notes: "d".repeat(3 * MB) }, "The profile would be larger than 2 MB; the change was not saved"],
     ];
     for (const [event, payload, error] of refused) assert.deepEqual(await request(socket, event, payload), { success: false, error });
-    assert.equal(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"), before);
+    assert.equal(storedText(dataDir), before);
 
     // Right at the limit is fine: the payload object and 63 levels below it; one more is not.
     // (actionConfig is an object, so its steps hold the lists.)
@@ -188,7 +185,7 @@ describe("size and nesting limits", () => {
     const socket = await connectClient(backend.url);
     assert.equal((await request(socket, "profile:create", { name: "Later" })).success, true);
     assert.equal((await request(socket, "button:delete", { buttonId: "deep" })).success, true);
-    const stored = JSON.parse(fs.readFileSync(path.join(dataDir, RECORDS), "utf8"));
+    const stored = readRecords(dataDir);
     assert.deepEqual(stored.buttons, []);
     assert.deepEqual(stored.profiles.map((p: any) => [p.name, p.pinnedButtons]), [["P", []], ["Later", []]]);
     socket.close();

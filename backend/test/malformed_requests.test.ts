@@ -9,7 +9,8 @@ import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
 import { RecordStore } from "../src/record_store";
 import { requestHandlers } from "../src/request_handlers";
-import { Ack, BackendProcess, brokenReferences, connectClient, makeDataDir, readRecords, request, startBackend } from "./backend_process";
+import { Ack, BackendProcess, brokenReferences, connectClient, makeDataDir, request, startBackend } from "./backend_process";
+import { readRecords, storedText } from "./stored_records";
 
 const SERVED = [...Object.keys(requestHandlers({} as RecordStore)), "obs:get-scenes"];
 const ESCAPE = "../../../etc/passwd";
@@ -176,10 +177,10 @@ describe("malformed requests", () => {
   });
 
   test("afterwards the records are whole, consistent and still writable", async () => {
-    const text = fs.readFileSync(path.join(dataDir, "vantel-records.json"), "utf8");
-    assert.ok(text.length < MB, `the records file grew to ${text.length} bytes`);
+    const text = storedText(dataDir);
+    assert.ok(text.length < MB, `the records grew to ${text.length} bytes`);
     assert.doesNotMatch(text, /polluted|__proto__|constructor|bottom/);
-    assert.deepEqual(brokenReferences(JSON.parse(text)), []);
+    assert.deepEqual(brokenReferences(readRecords(dataDir)), []);
     assert.deepEqual(fs.readdirSync(dataDir).filter((f) => f.endsWith(".tmp")), []);
 
     const socket = await connectClient(backend.url);

@@ -8,7 +8,8 @@ import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
 import { DESCRIPTION_MAX_LENGTH, NAME_MAX_LENGTH } from "../../protocol";
-import { BackendProcess, connectClient, makeDataDir, readRecords, recordPushes, request, startBackend } from "./backend_process";
+import { BackendProcess, connectClient, makeDataDir, recordPushes, request, startBackend } from "./backend_process";
+import { readRecords, storedText } from "./stored_records";
 
 let backend: BackendProcess;
 let dataDir: string;
@@ -32,7 +33,7 @@ async function created(event: string, payload: object, field: string) {
   return ack[field];
 }
 
-const recordsText = () => fs.readFileSync(path.join(dataDir, "vantel-records.json"), "utf8");
+const recordsText = () => storedText(dataDir);
 
 // Each case is refused with its text; none of them changes the file or pushes anything.
 async function assertAllRefused(cases: Array<[string, object, string | RegExp]>) {

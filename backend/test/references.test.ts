@@ -6,7 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
-import { BackendProcess, brokenReferences, connectClient, makeDataDir, readRecords, recordPushes, request, startBackend, until } from "./backend_process";
+import { BackendProcess, brokenReferences, connectClient, makeDataDir, recordPushes, request, startBackend, until } from "./backend_process";
+import { readRecords } from "./stored_records";
 
 describe("references between records", () => {
   let backend: BackendProcess;

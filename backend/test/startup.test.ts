@@ -6,7 +6,8 @@ import os from "node:os";
 import path from "node:path";
 import { test } from "node:test";
 import { DESCRIPTION_MAX_LENGTH } from "../../protocol";
-import { connectClient, freePort, makeDataDir, readRecords, request, runBackend, startBackend } from "./backend_process";
+import { connectClient, freePort, makeDataDir, request, runBackend, startBackend } from "./backend_process";
+import { readRecords } from "./stored_records";
 
 test("says where it listens and creates a missing DATA_DIR", async () => {
   const dataDir = path.join(makeDataDir(), "not", "yet", "there");

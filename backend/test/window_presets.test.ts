@@ -1,7 +1,8 @@
 import assert from "node:assert/strict";
 import { after, before, beforeEach, describe, test } from "node:test";
 import type { Socket } from "socket.io-client";
-import { BackendProcess, connectClient, makeDataDir, readRecords, recordPushes, request, startBackend, until } from "./backend_process";
+import { BackendProcess, connectClient, makeDataDir, recordPushes, request, startBackend, until } from "./backend_process";
+import { readRecords } from "./stored_records";
 
 const CHROME = { processName: "chrome.exe", title: "Docs", monitorIndex: 0, x: 0, y: 0, w: 1280, h: 720, chromeData: { tabs: ["https://example.com/"], tabId: 7 } };
 const EDITOR = { processName: "Code.exe", title: "main.ts", monitorIndex: 1, displayNumber: 2, x: 1920, y: 0, w: 1920, h: 1080, hwnd: 4242 };

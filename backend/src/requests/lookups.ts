@@ -1,22 +1,34 @@
 // Finding records by id, failing with the texts the UI shows.
 
+import { isDraft, isModified, original } from "immer";
 import { RequestError } from "../request_kit";
 import { Button, Page, Profile, Records } from "../records";
 
+// The record of a list with this id. Searching a draft list record by record would make a
+// draft of every record passed, which costs more than the change: an unchanged draft list
+// is searched as it was, and only the record found is taken from the draft.
+export function byId<T extends { id: string }>(list: T[], id: string): T | undefined {
+  if (isDraft(list) && !isModified(list)) {
+    const index = (original(list as never) as T[]).findIndex((item) => item.id === id);
+    return index < 0 ? undefined : list[index];
+  }
+  return list.find((item) => item.id === id);
+}
+
 export function findProfile(records: Records, profileId: string): Profile {
-  const profile = records.profiles.find((p) => p.id === profileId);
+  const profile = byId(records.profiles, profileId);
   if (!profile) throw new RequestError("Profile not found");
   return profile;
 }
 
 export function findPage(records: Records, pageId: string): Page {
-  const page = records.pages.find((p) => p.id === pageId);
+  const page = byId(records.pages, pageId);
   if (!page) throw new RequestError("Page not found");
   return page;
 }
 
 export function findButton(records: Records, buttonId: string): Button {
-  const button = records.buttons.find((b) => b.id === buttonId);
+  const button = byId(records.buttons, buttonId);
   if (!button) throw new RequestError("Button not found");
   return button;
 }

@@ -4,7 +4,7 @@ import { buttonSchema, pageSchema, pinnedOverrideSchema } from "../../../schemas
 import { RequestContext, RequestHandlers, RequestError, geometry, newId, requireChanges, requireList, requireShape, requireText, without } from "../request_kit";
 import { Button, Fields, Page, Placement, Records, isObject } from "../records";
 import { RecordStore } from "../record_store";
-import { findPage, findProfile, pagesInOrder, pinnedId, settlePageOrder } from "./lookups";
+import { byId, findPage, findProfile, pagesInOrder, pinnedId, settlePageOrder } from "./lookups";
 import { checkPageReferences, dropPageReferences, findOwnButton } from "./references";
 
 const POSITION = ["x", "y"] as const;
@@ -34,7 +34,7 @@ function checkedPageFields(fields: Fields): Fields {
 const partialButton = buttonSchema.partial();
 
 function findPlacement(page: Page, placementId: string): Placement {
-  const placement = page.buttons.find((p) => p.id === placementId);
+  const placement = byId(page.buttons, placementId);
   if (!placement) throw new RequestError("Button not found on page");
   return placement;
 }

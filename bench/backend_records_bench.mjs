@@ -1,0 +1,139 @@
+// Changes on a page of 1,000 placed buttons, beside a large set of other records: each
+// change's round trip is paired with a bare Socket.IO emit+ack to a trivial server (its
+// floor) sent right before it, so both see the same load. Prints figures only.
+//   node bench/backend_records_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
+
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { createRequire } from "node:module";
+import { fileURLToPath } from "node:url";
+import { connectClient, makeDataDir, startBackend } from "./backend_program.mjs";
+
+const PAIRS = Number(process.env.BENCH_PAIRS ?? 400);
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
+const backendRequire = createRequire(path.join(root, "backend", "package.json"));
+
+// The floor: a server in its own process that only acknowledges.
+async function startTrivialServer() {
+  const script = `
+    const { Server } = require(${JSON.stringify(backendRequire.resolve("socket.io"))});
+    const io = new Server({ transports: ["websocket"] });
+    io.on("connection", (s) => s.on("ping", (_p, ack) => ack({ success: true })));
+    io.listen(0);
+    const port = io.httpServer.address().port;
+    console.log("port " + port);`;
+  const child = spawn(process.execPath, ["-e", script], { stdio: ["ignore", "pipe", "inherit"] });
+  const port = await new Promise((resolve) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve(Number(m[1]));
+    });
+  });
+  return { url: `http://127.0.0.1:${port}`, stop: () => child.kill() };
+}
+
+const button = (id, profileId, i) => ({ id, profileId, name: `Button ${i}`, label: `B${i}`, color: "#3366CC", action: "key_binding", actionConfig: { keyCombo: "Ctrl+F1" } });
+const placement = (id, b, i) => ({ id, button: { ...b }, position: { x: i % 40, y: Math.floor(i / 40) }, size: { width: 10, height: 10 } });
+
+// A records file as the backend has always written it: many profiles, each with a button
+// library and pages, and one page with 1,000 placements.
+function recordsFile(others) {
+  const records = { profiles: [], pages: [], buttons: [], repos: [], devices: [], windowPresets: [] };
+  for (let p = 0; p < others.profiles; p++) {
+    const profileId = `profile-${p}`;
+    const profile = { id: profileId, name: `Profile ${p}`, pages: [], pinnedButtons: [] };
+    const ids = [];
+    for (let b = 0; b < others.buttonsPerProfile; b++) {
+      const id = `button-${p}-${b}`;
+      records.buttons.push(button(id, profileId, b));
+      ids.push(id);
+    }
+    for (let g = 0; g < others.pagesPerProfile; g++) {
+      const pageId = `page-${p}-${g}`;
+      profile.pages.push(pageId);
+      const count = p === 0 && g === 0 ? 1000 : others.placementsPerPage;
+      const buttons = Array.from({ length: count }, (_, i) => placement(`placement-${p}-${g}-${i}`, records.buttons[records.buttons.length - ids.length + (i % ids.length)], i));
+      records.pages.push({ id: pageId, profileId, name: `Page ${g}`, buttons, tags: [], unpinnedButtonIds: [], pinnedOverrides: {} });
+    }
+    records.profiles.push(profile);
+  }
+  return records;
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+async function pairs(label, floorSocket, send) {
+  const floor = [];
+  const change = [];
+  const ratios = [];
+  for (let i = 0; i < PAIRS; i++) {
+    let t0 = process.hrtime.bigint();
+    await floorSocket.emitWithAck("ping", {});
+    const f = Number(process.hrtime.bigint() - t0) / 1e3;
+    t0 = process.hrtime.bigint();
+    const ack = await send(i);
+    const c = Number(process.hrtime.bigint() - t0) / 1e3;
+    if (!ack.success) throw new Error(`${label}: ${ack.error}`);
+    floor.push(f);
+    change.push(c);
+    ratios.push(c / f);
+  }
+  [floor, change, ratios].forEach((list) => list.sort((a, b) => a - b));
+  const us = (v) => `${(v / 1000).toFixed(2).padStart(6)} ms`;
+  console.log(
+    `${label.padEnd(40)} p50 ${us(percentile(change, 50))}  p99 ${us(percentile(change, 99))}   ` +
+      `floor p50 ${us(percentile(floor, 50))}  p99 ${us(percentile(floor, 99))}   ` +
+      `ratio p50 ${percentile(ratios, 50).toFixed(1).padStart(5)}x  p99 ${percentile(ratios, 99).toFixed(1).padStart(5)}x   ` +
+      `(p50/floor p50 ${(percentile(change, 50) / percentile(floor, 50)).toFixed(1)}x)`,
+  );
+}
+
+const others = { profiles: 40, buttonsPerProfile: 250, pagesPerProfile: 5, placementsPerPage: 100 };
+const dataDir = makeDataDir();
+const records = recordsFile(others);
+fs.writeFileSync(path.join(dataDir, "vantel-records.json"), JSON.stringify(records));
+const stored = () => fs.readdirSync(dataDir).reduce((sum, f) => sum + fs.statSync(path.join(dataDir, f)).size, 0);
+console.log(
+  `page of 1,000 placements, beside ${records.profiles.length} profiles, ${records.pages.length} pages, ` +
+    `${records.buttons.length} library buttons (${(stored() / 1024 / 1024).toFixed(1)} MiB stored); ${PAIRS} interleaved pairs each`,
+);
+
+const trivial = await startTrivialServer();
+const floorSocket = await connectClient(trivial.url);
+const backend = await startBackend({ dataDir });
+const socket = await connectClient(backend.url);
+const ask = (event, payload) => socket.emitWithAck(event, payload);
+const page = records.pages[0];
+
+// Warm both up before measuring.
+for (let i = 0; i < 50; i++) {
+  await floorSocket.emitWithAck("ping", {});
+  await ask("button:update", { buttonId: records.buttons[i].id, label: `warm ${i}` });
+}
+await pairs("button:update (library of 10,000)", floorSocket, (i) => ask("button:update", { buttonId: records.buttons[(i * 37) % records.buttons.length].id, label: `L${i}` }));
+await pairs("page:updateButton (move, page of 1,000)", floorSocket, (i) =>
+  ask("page:updateButton", { pageId: page.id, placementId: page.buttons[(i * 13) % 1000].id, position: { x: i % 40, y: i % 25 } }),
+);
+// What the disk takes to keep one change, which every acknowledged change waits for.
+const probe = fs.openSync(path.join(makeDataDir(), "sync-probe"), fs.constants.O_WRONLY | fs.constants.O_APPEND | fs.constants.O_CREAT | fs.constants.O_DSYNC);
+await pairs("disk: one 200-byte line appended, synced", floorSocket, async () => {
+  await new Promise((resolve, reject) => fs.write(probe, "x".repeat(199) + "\n", (err) => (err ? reject(err) : resolve())));
+  return { success: true };
+});
+fs.closeSync(probe);
+// What answering with the page costs without changing anything: both changes answer with the changed record.
+await pairs("page:get (the same page, read only)", floorSocket, () => ask("page:get", { pageId: page.id }));
+await pairs("button:list (250 buttons, read only)", floorSocket, () => ask("button:list", { profileId: "profile-1" }));
+console.log(`stored after the changes: ${(stored() / 1024 / 1024).toFixed(1)} MiB`);
+
+socket.close();
+floorSocket.close();
+await backend.stop();
+trivial.stop();
+fs.rmSync(dataDir, { recursive: true, force: true });
+process.exit(0);
