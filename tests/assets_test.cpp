@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <map>
+#include <set>
 
 #include "config/app_configuration.h"
 #include "config/embedded_assets.h"
@@ -164,4 +165,34 @@ TEST(EmbeddedAssetTable, EveryFontIsAFileOfTheBuiltUi) {
   }
   EXPECT_GT(font_faces, 0u) << "the built UI declares no font";
   EXPECT_FALSE(fonts.empty()) << "the built UI holds no font file";
+}
+
+// WebKitGTK takes WOFF2, so a .woff fallback (or any other format) would be
+// bytes carried and never loaded, as would a file no @font-face names.
+TEST(EmbeddedAssetTable, EveryFontFileIsAWoff2ThatAFontFaceNames) {
+  AssetTable table = embedded_asset_table();
+  std::vector<std::string> digests(table.script_digests.begin(), table.script_digests.end());
+  EmbeddedAssets assets(table.entries, digests);
+  std::set<std::string> named;
+  for (const auto& key : assets.keys()) {
+    if (ws::content_type_for(key) != "text/css") continue;
+    auto plain = assets.get(key);
+    ASSERT_TRUE(plain) << key;
+    const std::string text(plain->begin(), plain->end());
+    for (auto face = text.find("@font-face"); face != std::string::npos; face = text.find("@font-face", face + 1)) {
+      const std::string block = text.substr(face, text.find('}', face) - face);
+      for (auto at = block.find("url("); at != std::string::npos; at = block.find("url(", at + 4)) {
+        std::string ref = block.substr(at + 4, block.find(')', at) - at - 4);
+        if (!ref.empty() && (ref.front() == '"' || ref.front() == '\'')) ref = ref.substr(1, ref.size() - 2);
+        named.insert(ref);
+      }
+    }
+  }
+  for (const auto& key : assets.keys()) {
+    const std::string type = ws::content_type_for(key);
+    if (type.rfind("font/", 0) != 0) continue;
+    EXPECT_EQ(type, "font/woff2") << key;
+    EXPECT_TRUE(named.contains(key)) << key << " is named by no @font-face";
+  }
+  for (const auto& ref : named) EXPECT_EQ(ws::content_type_for(ref), "font/woff2") << ref;
 }

@@ -114,14 +114,14 @@ Status verify_update_signature(std::span<const std::uint8_t> package, const std:
   return check.finish(package);
 }
 
-Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update) {
+Result<DownloadedPackage> Updater::download(const AvailableUpdate& update) {
   // The package comes over HTTPS only, like the manifest that names it: its
   // redirects included.
   WS_TRY(check_package_url(update.download_url));
   // The signature is read before anything is asked of the host. A prehashed
   // one is checked against the digest taken as the package streams in, so
-  // memory stays flat whatever its size; the legacy form is checked over the
-  // mapped file.
+  // memory stays flat whatever its size and no page is read back; the legacy
+  // form is checked over the mapped file.
   WS_TRY_ASSIGN(auto check, start_update_signature_check(update.signature, settings_.pubkey));
   WS_TRY_ASSIGN(auto file, platform::make_private_file());
   HttpRequest request{update.download_url, {"Accept: application/octet-stream", "User-Agent: " + settings_.user_agent}, false};
@@ -135,9 +135,18 @@ Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update
   if (resp.status < 200 || resp.status > 299)
     return error("`Download request failed with status: " + std::to_string(resp.status) + " " +
                  reason_phrase(resp.status) + "`");
-  WS_TRY_ASSIGN(const auto bytes, file->map());
-  WS_TRY(check.finish(bytes));
-  return VerifiedPackage{std::move(file), bytes};
+  return DownloadedPackage(std::move(file), std::move(check));
+}
+
+Result<VerifiedPackage> DownloadedPackage::verify() && {
+  WS_TRY_ASSIGN(const auto bytes, file_->map());
+  WS_TRY(check_.finish(bytes));
+  return VerifiedPackage{std::move(file_), bytes};
+}
+
+Result<VerifiedPackage> Updater::download_verified(const AvailableUpdate& update) {
+  WS_TRY_ASSIGN(auto package, download(update));
+  return std::move(package).verify();
 }
 
 Status Updater::download_and_install(const AvailableUpdate& update) {

@@ -53,6 +53,23 @@ struct VerifiedPackage {
   std::span<const std::uint8_t> bytes;  // mapped from `file`
 };
 
+// A package as it came from the host, with the signature check that ran as
+// it streamed in. Its bytes are reached only through `verify`.
+class DownloadedPackage {
+ public:
+  // What remains of the check after the download: the two signature checks
+  // of a prehashed signature (its digest was taken as the package arrived),
+  // or the whole file for the legacy form.
+  Result<VerifiedPackage> verify() &&;
+
+ private:
+  friend class Updater;
+  DownloadedPackage(std::unique_ptr<platform::PrivateFile> file, minisign::StreamVerifier check)
+      : file_(std::move(file)), check_(std::move(check)) {}
+  std::unique_ptr<platform::PrivateFile> file_;
+  minisign::StreamVerifier check_;
+};
+
 // From the "updater" settings of the configuration: {"endpoints": [...], "pubkey": "..."}.
 UpdaterSettings updater_settings_from(const nlohmann::json& plugin, const SemVer& current_version);
 
@@ -68,6 +85,10 @@ class Updater : public UpdateSource {
   // private temporary file as it arrives, at most kMaxPackageBytes, and
   // checked as it streams (prehashed signatures) or there (legacy ones).
   Result<VerifiedPackage> download_verified(const AvailableUpdate& update);
+  // The same in its two steps: the download, with the check of a malformed
+  // or foreign signature before it and the digest taken as it streams, then
+  // `DownloadedPackage::verify`.
+  Result<DownloadedPackage> download(const AvailableUpdate& update);
 
   // The endpoint with its placeholders filled in.
   std::string resolve_endpoint(const std::string& endpoint) const;
