@@ -391,6 +391,27 @@ describe.skipIf(missingPart() !== null)('the action forms in the button editor, 
     expect(buttonId).toBeTruthy();
   });
 
+  it('fits each form into the panel of the smallest window', async () => {
+    await page.setViewportSize({ width: 800, height: 600 });
+    try {
+      await openEditor();
+      for (const c of CASES) {
+        await pickAction(c.pick, c.search);
+        const form = panel();
+        await form.getByRole('button', { name: 'Action type' }).waitFor();
+        const overflow = await form.evaluate((el) => [...el.querySelectorAll('*')].some((child) => child.scrollWidth > child.clientWidth + 1 && getComputedStyle(child).overflowX !== 'visible'));
+        const wider = await form.evaluate((el) => {
+          const right = el.getBoundingClientRect().right;
+          return [...el.querySelectorAll('input, select, textarea, button')].filter((e) => e.getBoundingClientRect().right > right + 1).map((e) => e.outerHTML.slice(0, 80));
+        });
+        expect({ name: c.name, overflow, wider }).toEqual({ name: c.name, overflow: false, wider: [] });
+      }
+      await shot('form_800x600');
+    } finally {
+      await page.setViewportSize({ width: 1280, height: 800 });
+    }
+  });
+
   it('met no page errors', () => {
     expect(problems).toEqual([]);
   });

@@ -194,8 +194,10 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       await go(at);
       await check(screenName, size);
     }
-    await page.locator('[data-settings-tab="about"]').click();
-    await check('settings_about', size);
+    for (const tab of ['appearance', 'account', 'data', 'about'] as const) {
+      await page.locator(`[data-settings-tab="${tab}"]`).click();
+      await check(`settings_${tab}`, size);
+    }
     await page.locator('[data-settings-tab="integrations"]').click();
     await check('settings_integrations', size);
     await page.getByRole('region', { name: 'Developer' }).getByRole('button').first().click();
