@@ -1,8 +1,10 @@
 // Start-up of the program beside a bare GTK + WebKitGTK window, on a virtual
 // display of its own:
 //   - the bare window: this benchmark itself (run with --bare-window) opens a
-//     1280 x 800 window whose web view loads one page from a custom scheme;
-//     timed from its start until the page's title shows on screen;
+//     1280 x 800 window whose web view loads the same built UI from memory
+//     (the embedded asset table, the same scheme and policy), without the
+//     shell's bridge, icon, tray or backend; timed from its start until the
+//     splash's title shows on screen;
 //   - the shell: from its start until the splash's title shows on screen, and
 //     until the UI's link is connected to the backend (the backend says so).
 // Both are watched from outside the same way: through the X server's pixels
@@ -12,6 +14,12 @@
 // Prints the medians and their ratios; it asserts nothing.
 //
 //   startup_bench [runs]     (default 5, after one warm-up run of each)
+// Before X11, whose Status macro would clash with the shell's.
+#include "config/app_configuration.h"
+#include "config/embedded_assets.h"
+#include "windowshell/assets.h"
+#include "windowshell/origins.h"
+
 #include <fcntl.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
@@ -22,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
+#include <libsoup/soup.h>
 
 extern char** environ;
 
@@ -42,28 +51,53 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The bare window's page: the same title, colour and place as the splash's.
-constexpr const char* kBarePage = R"(<!doctype html><html><head><meta charset="utf-8"><style>
-body{margin:0;background:#000;height:100vh;display:flex;align-items:center;justify-content:center}
-h1{color:#D4A017;font:bold 48px sans-serif;margin:0 0 6rem}</style></head>
-<body><h1>Vantel</h1></body></html>)";
+// The bare window serves the same built UI from memory as the shell does:
+// the embedded asset table under the same scheme, with the same policy.
+struct BarePages {
+  vantel::config::EmbeddedAssets assets;
+  std::string csp;
+};
 
-void serve_bare_page(WebKitURISchemeRequest* request, gpointer) {
-  GInputStream* stream = g_memory_input_stream_new_from_data(kBarePage, static_cast<gssize>(strlen(kBarePage)), nullptr);
-  webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(strlen(kBarePage)), "text/html");
+void serve_bare_page(WebKitURISchemeRequest* request, gpointer data) {
+  const auto& pages = *static_cast<const BarePages*>(data);
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto response = ws::serve_asset(pages.assets, path ? path : "/", pages.csp);
+  if (!response) {
+    GError* err = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "asset not found");
+    webkit_uri_scheme_request_finish_error(request, err);
+    g_error_free(err);
+    return;
+  }
+  GBytes* bytes = g_bytes_new(response->body.data(), response->body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(response->body.size()));
+  webkit_uri_scheme_response_set_content_type(reply, response->content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", response->content_type.c_str());
+  if (response->csp) soup_message_headers_append(headers, "Content-Security-Policy", response->csp->c_str());
+  webkit_uri_scheme_response_set_http_headers(reply, headers);
+  webkit_uri_scheme_request_finish_with_response(request, reply);
+  g_object_unref(reply);
   g_object_unref(stream);
+  g_bytes_unref(bytes);
 }
 
 int bare_window() {
+  const vantel::config::AssetTable table = vantel::config::embedded_asset_table();
+  BarePages pages{{table.entries, {table.script_digests.begin(), table.script_digests.end()}},
+                  vantel::config::app_configuration().csp};
   gtk_init(nullptr, nullptr);
   WebKitWebContext* context = webkit_web_context_get_default();
-  webkit_web_context_register_uri_scheme(context, "bench", serve_bare_page, nullptr, nullptr);
+  webkit_web_context_register_uri_scheme(context, ws::kAssetScheme, serve_bare_page, &pages, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, ws::kAssetScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, ws::kAssetScheme);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "bare");
   gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
   GtkWidget* view = webkit_web_view_new_with_context(context);
   gtk_container_add(GTK_CONTAINER(window), view);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "bench://localhost/index.html");
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), (std::string(ws::kAssetOrigin) + "/index.html").c_str());
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
   gtk_main();
@@ -324,17 +358,17 @@ int main(int argc, char** argv) {
 
   std::printf("startup_bench: medians of %d runs each (after one warm-up), on Xvfb\n", runs);
   print_line("bare window: mapped", median(bare_mapped), std::nullopt, "");
-  print_line("bare window: custom-scheme page painted", median(bare_painted), std::nullopt, "");
+  print_line("bare window: splash painted", median(bare_painted), std::nullopt, "");
   print_line("bare window: main thread held after the page load started", median(bare_held), std::nullopt, "");
-  print_line("shell: window main mapped", median(mapped), median(bare_mapped), "1.2");
-  print_line("shell: splash painted", median(painted), median(bare_painted), "1.1");
+  print_line("shell: window main mapped", median(mapped), median(bare_mapped), "1.05");
+  print_line("shell: splash painted", median(painted), median(bare_painted), "1.05");
   print_line("shell: main thread held after the page load started", median(held), median(bare_held), "1.5");
   print_line("shell: link connected to the backend", median(linked), median(bare_painted), "1.5");
   auto print_ratio = [](const char* what, const std::vector<double>& r, const char* goal) {
     if (auto m = median(r)) std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s)\n", what, *m, goal);
   };
-  print_ratio("mapped:", mapped_ratio, "1.2");
-  print_ratio("painted:", painted_ratio, "1.1");
+  print_ratio("mapped:", mapped_ratio, "1.05");
+  print_ratio("painted:", painted_ratio, "1.05");
   print_ratio("main thread held:", held_ratio, "1.5");
 
   fs::remove_all(scratch);

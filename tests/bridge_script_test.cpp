@@ -39,6 +39,24 @@ TEST(BridgeScript, OnlyCallsOfItsOwnScriptAreRead) {
             nlohmann::json::object());
 }
 
+TEST(BridgeScript, OnlyItsOwnScriptTellsThePageHasPainted) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool notice;
+  };
+  const std::vector<Case> cases = {
+      {"the notice", R"({"token":"t0k","painted":true})", true},
+      {"another token", R"({"token":"t0K","painted":true})", false},
+      {"no token", R"({"painted":true})", false},
+      {"not painted", R"({"token":"t0k","painted":false})", false},
+      {"painted as text", R"({"token":"t0k","painted":"true"})", false},
+      {"a call", R"({"token":"t0k","id":3,"command":"plugin:app|version"})", false},
+      {"not JSON", "painted", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ws::is_first_paint_notice(c.text, "t0k"), c.notice) << c.name;
+}
+
 TEST(BridgeScript, ScriptsCarryTheirValuesAsPlainAsciiScript) {
   const std::string page = ws::bridge_page_script("window.webkit.messageHandlers.vantelBridge", "abc123");
   EXPECT_THAT(page, HasSubstr("const token = \"abc123\";"));

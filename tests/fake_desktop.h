@@ -1,5 +1,6 @@
 // An in-memory desktop: windows and tray icons that record what was asked of them.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,17 @@ class FakeWindow : public ws::Window {
     window_info.maximized = !window_info.maximized;
     return step("toggle_maximize");
   }
+  // Held until the test paints the window.
+  void after_first_paint(std::function<void()> then) override { waiting_for_paint.push_back(std::move(then)); }
+  void paint() {
+    auto waiting = std::move(waiting_for_paint);
+    for (auto& then : waiting) then();
+  }
 
   ws::Image icon;
   ws::WindowInfo window_info;
   bool fail_every_step = false;
+  std::vector<std::function<void()>> waiting_for_paint;
 
  private:
   ws::Status step(const std::string& what) {

@@ -167,12 +167,12 @@ TEST_F(SetupApp, RunsItsStepsInOrderAndStartsTheBackendWithItsEnvironment) {
   EXPECT_EQ(line->bytes, data_dir.string() + "|5000|5443\n");
 }
 
-// The hook gives the loop a turn after window main: the icon, the tray and
-// the backend follow, and a failure among them still ends the program.
-TEST_F(SetupApp, TheRestFollowsTheWindowOnTheLoopsNextTurn) {
+// The hook lets window main show its page first: the icon, the tray and the
+// backend follow, and a failure among them still ends the program.
+TEST_F(SetupApp, TheRestFollowsTheWindowLater) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::function<void()> rest;
-  env.after_window = [&](ws::App&, std::function<void()> r) { rest = std::move(r); };
+  env.after_window = [&](ws::App&, ws::Window&, std::function<void()> r) { rest = std::move(r); };
   testing::internal::CaptureStdout();
   auto st = setup_app_with(*app, env);
   testing::internal::GetCapturedStdout();
@@ -192,6 +192,22 @@ TEST_F(SetupApp, TheRestFollowsTheWindowOnTheLoopsNextTurn) {
   ASSERT_TRUE(setup_app_with(*app, env));
   testing::internal::GetCapturedStdout();
   EXPECT_EXIT(rest(), testing::ExitedWithCode(101), "Failed to setup app: no tray for you");
+}
+
+// Out of the box the rest waits for window main's own first paint, not for
+// the loop's next turn or anything else.
+TEST_F(SetupApp, OutOfTheBoxTheRestWaitsForMainToPaint) {
+  env.after_window = default_setup_environment().after_window;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(setup_app_with(*app, env));
+  testing::internal::GetCapturedStdout();
+  EXPECT_THAT(desktop.log, ElementsAre("create_window main"));
+  EXPECT_EQ(backend_child(), nullptr);
+  desktop.window->paint();
+  EXPECT_THAT(desktop.log, ElementsAre("create_window main", "main.set_icon", "create_menu",
+                                       "create_tray vantel-main", "locate backend"));
+  EXPECT_THAT(started, ElementsAre("supervisor", "update check"));
+  EXPECT_NE(backend_child(), nullptr);
 }
 
 TEST_F(SetupApp, WindowAndTrayFailuresAreReturnedBeforeTheBackendStarts) {

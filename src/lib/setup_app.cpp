@@ -46,10 +46,10 @@ SetupEnvironment default_setup_environment() {
     asio::co_spawn(app.runtime(), supervise_backend(app, std::move(data_dir), std::move(events)), asio::detached);
   };
   env.start_update_check = start_startup_update_check;
-  // On the loop's next turn: the window's first requests reach the display
-  // and the web view starts its page's process before the rest holds the thread.
-  env.after_window = [](ws::App& app, std::function<void()> rest) {
-    if (!app.loop().post(rest)) rest();
+  // Once the page has first shown content: until then the main thread and
+  // the processors serve the page as they would a bare window.
+  env.after_window = [](ws::App&, ws::Window& main, std::function<void()> rest) {
+    main.after_first_paint(std::move(rest));
   };
   return env;
 }
@@ -93,7 +93,7 @@ ws::Status setup_app_with(ws::App& app, const SetupEnvironment& env) {
 
   WS_TRY_ASSIGN(auto window, env.desktop->create_window(app, main_window_options()));
   if (!env.after_window) return finish_setup(app, env, *data_dir, *window);
-  env.after_window(app, [&app, env, dir = *data_dir, window] {
+  env.after_window(app, *window, [&app, env, dir = *data_dir, window] {
     // The same end as the hook's own error.
     if (auto st = finish_setup(app, env, dir, *window); !st) ws::fail("Failed to setup app: " + st.error());
   });

@@ -1,8 +1,9 @@
 // The setup hook: runs once on the main thread when the event loop is ready.
 // It opens window "main", builds the tray, starts vantel-backend and the
 // background tasks that watch it and look for updates. The window comes
-// first and the loop gets a turn before the rest, so that it maps and its
-// page loads while the tray and the backend are set up.
+// first and the rest waits until its page has first shown content, so that
+// until then nothing the bare window would not do takes the main thread or
+// the machine (the backend's start-up above all).
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -33,7 +34,7 @@ struct SetupEnvironment {
   std::function<void(ws::App&, std::string data_dir, ws::ChildEventStream events)> start_supervisor;
   std::function<void(ws::App&)> start_update_check;
   // Runs the steps after window "main" (icon, tray, backend, tasks); at once when empty.
-  std::function<void(ws::App&, std::function<void()> rest)> after_window;
+  std::function<void(ws::App&, ws::Window& main, std::function<void()> rest)> after_window;
 };
 
 // The GTK desktop, the real folder and backend, the supervisor on the app's runtime.

@@ -51,6 +51,14 @@ constexpr std::string_view kScript = R"JS((() => {
       try { entry.handler(payload); } catch (e) { console.error(e); }
     },
   });
+  // The shell holds its own start-up work until the page has shown content.
+  try {
+    new PerformanceObserver((list, observer) => {
+      if (!list.getEntriesByName("first-contentful-paint").length) return;
+      observer.disconnect();
+      post(JSON.stringify({ token, painted: true }));
+    }).observe({ type: "paint", buffered: true });
+  } catch (e) {}
   const hidden = (value) => ({ value, writable: false, configurable: false, enumerable: false });
   Object.defineProperty(window, "__VANTEL_BRIDGE_INBOX__", hidden(inbox));
   Object.defineProperty(window, "__VANTEL_BRIDGE__", hidden(Object.freeze({ invoke, listen })));
@@ -78,6 +86,12 @@ std::optional<PageCall> read_page_call(std::string_view text, std::string_view t
     return std::nullopt;
   return PageCall{msg["id"].get<std::uint64_t>(), msg["command"].get<std::string>(),
                   msg.contains("args") ? msg["args"] : nlohmann::json::object()};
+}
+
+bool is_first_paint_notice(std::string_view text, std::string_view token) {
+  nlohmann::json msg = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  return msg.is_object() && msg.contains("token") && msg["token"] == std::string(token) && msg.contains("painted") &&
+         msg["painted"] == true;
 }
 
 std::string answer_script(std::uint64_t id, bool ok, const nlohmann::json& payload) {

@@ -29,6 +29,10 @@ struct PageCall {
 // the bridge's own script (not JSON, without the token, id or command).
 std::optional<PageCall> read_page_call(std::string_view text, std::string_view token);
 
+// Whether `text` is the script's notice that the page has first shown
+// content (its first contentful paint).
+bool is_first_paint_notice(std::string_view text, std::string_view token);
+
 // Script that settles the page's call `id`.
 std::string answer_script(std::uint64_t id, bool ok, const nlohmann::json& payload);
 // Script that hands an event to the page's listener `listener`.

@@ -1,5 +1,6 @@
 // Windows of the shell, looked up by label.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,10 @@ class Window {
   virtual WindowInfo info() const = 0;
   // The title bar's maximize button: maximized windows are restored, others maximized.
   virtual Status toggle_maximize() = 0;
+  // Runs `then` once, on the main thread, after the window's page has first
+  // shown on screen; soon all the same when it will not (hidden, failed, or
+  // slower than a few seconds). At once where there is no page to wait for.
+  virtual void after_first_paint(std::function<void()> then) { then(); }
 };
 
 class WindowRegistry {

@@ -99,6 +99,17 @@ wait_for_text() {
   fail "no \"$text\" in $(basename "$file") after ${seconds}s"
 }
 
+# Whether `command...` succeeds within `seconds`, trying every tenth of a second.
+eventually() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The xwininfo lines and the ids of the 1280x800 windows titled Vantel.
 main_window_lines() { xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' || true; }
 main_windows() { main_window_lines | awk '{print $1}'; }

@@ -12,6 +12,9 @@ export VANTEL_BRIDGE_TRACE=1
 start_shell first
 wait_for_main_window
 wait_for_text "$WORK/first.out" "Vantel data directory: " 30
+# The backend follows the page's first paint: the copy is fully up once it runs.
+backend_started() { [ "$(backend_count)" -ge 1 ]; }
+eventually 10 backend_started || fail "the first copy started no backend"
 
 odd="$WORK/one|two three"
 mkdir -p "$odd"

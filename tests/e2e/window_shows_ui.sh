@@ -27,11 +27,14 @@ wait_for_text "$WORK/shell.err" "[backend] warming up" 10
 wait_for_main_window
 id=$(awk '{print $1}' <<<"$main" | head -1)
 xprop -id "$id" WM_NORMAL_HINTS | grep -q "minimum size: 800 by 600" || fail "minimum size is not 800 x 600"
+# The icon and the tray follow once the page has first painted.
 # Without a window manager GTK hands the icon over as a pixmap in WM_HINTS.
-xprop -id "$id" WM_HINTS | grep -q "bitmap id # to use for icon" || fail "the window has no icon"
+has_icon() { xprop -id "$id" WM_HINTS | grep -q "bitmap id # to use for icon"; }
+eventually 10 has_icon || fail "the window has no icon"
 # With no tray host on the display, the indicator falls back to a status icon
 # window of its own id.
-xwininfo -root -tree | grep -q '("vantel-main" "vantel-main")' || fail "no tray icon vantel-main"
+has_tray_icon() { xwininfo -root -tree | grep -q '("vantel-main" "vantel-main")'; }
+eventually 10 has_tray_icon || fail "no tray icon vantel-main"
 
 # The page has loaded and its script has drawn the UI: the window is no
 # longer one flat colour.

@@ -44,6 +44,7 @@ struct Bridge : EventSubscriptions {
   WebKitWebView* view = nullptr;  // cleared when the view goes away
   std::string label;
   std::string token;
+  std::function<void()> painted;
   std::uint64_t page = 0;  // counts committed loads: answers to an earlier page are dropped
   std::uint64_t next_event_id = 1;
   std::map<std::uint64_t, std::string> subscriptions;
@@ -75,9 +76,13 @@ void on_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpoin
   JSCValue* value = webkit_javascript_result_get_js_value(result);
   if (!jsc_value_is_string(value)) return;
   gchar* text = jsc_value_to_string(value);
-  std::optional<PageCall> page_call = read_page_call(text ? text : "", bridge->token);
+  const std::string message = text ? text : "";
   g_free(text);
-  if (!page_call) return;
+  std::optional<PageCall> page_call = read_page_call(message, bridge->token);
+  if (!page_call) {
+    if (bridge->painted && is_first_paint_notice(message, bridge->token)) bridge->painted();
+    return;
+  }
   const std::uint64_t id = page_call->id;
   const std::uint64_t page = bridge->page;
   App* app = bridge->app;
@@ -126,8 +131,9 @@ void release(gpointer data, GClosure*) { delete static_cast<BridgePtr*>(data); }
 
 }  // namespace
 
-void attach_bridge(App& app, WebKitWebView* view, const std::string& window_label) {
+void attach_bridge(App& app, WebKitWebView* view, const std::string& window_label, std::function<void()> painted) {
   auto bridge = std::make_shared<Bridge>();
+  bridge->painted = std::move(painted);
   bridge->app = &app;
   bridge->view = view;
   bridge->label = window_label;

@@ -1,5 +1,7 @@
 #include <atomic>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "../app.h"
 #include "../origins.h"
@@ -133,6 +135,53 @@ class GtkShellWindow : public Window {
     return {};
   }
 
+  void after_first_paint(std::function<void()> then) override {
+    if (painted_ || !window_) {
+      then();
+      return;
+    }
+    waiting_.push_back(std::move(then));
+    if (!paint_timeout_)
+      paint_timeout_ = g_timeout_add_seconds(kFirstPaintWaitSeconds, [](gpointer data) -> gboolean {
+        auto* self = static_cast<GtkShellWindow*>(data);
+        self->paint_timeout_ = 0;
+        self->first_paint_done();
+        return G_SOURCE_REMOVE;
+      }, this);
+  }
+
+  // The page tells when it has first shown content; its frame reaches the
+  // screen with the view's next draw (tens of milliseconds later, more under
+  // load), or did already when none follows within the grace.
+  void page_painted() {
+    if (painted_ || page_painted_) return;
+    page_painted_ = true;
+    paint_grace_ = g_timeout_add(kFrameGraceMs, [](gpointer data) -> gboolean {
+      auto* self = static_cast<GtkShellWindow*>(data);
+      self->paint_grace_ = 0;
+      self->first_paint_soon();
+      return G_SOURCE_REMOVE;
+    }, this);
+  }
+
+  // The signals that tell the first paint, or that none is coming.
+  void watch_first_paint() {
+    g_signal_connect_after(view_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer data) -> gboolean {
+                             auto* self = static_cast<GtkShellWindow*>(data);
+                             if (self->page_painted_) self->first_paint_soon();
+                             return FALSE;
+                           }),
+                           this);
+    g_signal_connect_swapped(view_, "load-failed", G_CALLBACK(+[](gpointer data) -> gboolean {
+                               static_cast<GtkShellWindow*>(data)->first_paint_soon();
+                               return FALSE;
+                             }),
+                             this);
+    auto none_coming = G_CALLBACK(+[](gpointer data) { static_cast<GtkShellWindow*>(data)->first_paint_soon(); });
+    g_signal_connect_swapped(view_, "web-process-terminated", none_coming, this);
+    g_signal_connect_swapped(window_, "unmap", none_coming, this);
+  }
+
   WebKitWebView* view() const { return view_; }
 
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -145,6 +194,9 @@ class GtkShellWindow : public Window {
     auto* self = static_cast<GtkShellWindow*>(data);
     self->window_ = nullptr;
     self->view_ = nullptr;
+    // The program is ending: what waited for the page runs no more.
+    self->waiting_.clear();
+    self->stop_paint_sources();
     App& app = self->app_;
     std::string label = self->label_;
     // The registry may hold the last reference to `self`.
@@ -154,6 +206,34 @@ class GtkShellWindow : public Window {
 
  private:
   static Status gone() { return error("the window has been closed"); }
+
+  static constexpr guint kFirstPaintWaitSeconds = 3;
+  static constexpr guint kFrameGraceMs = 150;
+
+  // On the loop's next idle turn: after a frame has gone out to the display,
+  // and never from inside a window's own tear-down.
+  void first_paint_soon() {
+    if (painted_ || paint_idle_) return;
+    paint_idle_ = g_idle_add([](gpointer data) -> gboolean {
+      auto* self = static_cast<GtkShellWindow*>(data);
+      self->paint_idle_ = 0;
+      self->first_paint_done();
+      return G_SOURCE_REMOVE;
+    }, this);
+  }
+  void first_paint_done() {
+    if (painted_) return;
+    painted_ = true;
+    stop_paint_sources();
+    auto waiting = std::move(waiting_);
+    for (auto& then : waiting) then();
+  }
+  void stop_paint_sources() {
+    if (paint_timeout_) g_source_remove(paint_timeout_);
+    if (paint_idle_) g_source_remove(paint_idle_);
+    if (paint_grace_) g_source_remove(paint_grace_);
+    paint_timeout_ = paint_idle_ = paint_grace_ = 0;
+  }
 
   static bool dark_theme() {
     GtkSettings* settings = gtk_settings_get_default();
@@ -170,6 +250,9 @@ class GtkShellWindow : public Window {
   std::string label_;
   GtkWidget* window_;
   WebKitWebView* view_;
+  bool page_painted_ = false, painted_ = false;
+  guint paint_timeout_ = 0, paint_idle_ = 0, paint_grace_ = 0;
+  std::vector<std::function<void()>> waiting_;
 };
 
 }  // namespace
@@ -248,10 +331,11 @@ Result<std::shared_ptr<Window>> create_gtk_window(App& app, const WindowOptions&
   auto shell_window = std::make_shared<GtkShellWindow>(app, options.label, window, view);
   g_signal_connect(window, "delete-event", G_CALLBACK(GtkShellWindow::on_delete), shell_window.get());
   g_signal_connect(window, "destroy", G_CALLBACK(GtkShellWindow::on_destroy), shell_window.get());
+  shell_window->watch_first_paint();
   app.windows().add(shell_window);
   ++open_windows;
 
-  attach_bridge(app, view, options.label);
+  attach_bridge(app, view, options.label, [w = shell_window.get()] { w->page_painted(); });
   webkit_web_view_load_uri(view, page_url(options.url).c_str());
   gtk_widget_show_all(window);
   return std::shared_ptr<Window>(shell_window);
