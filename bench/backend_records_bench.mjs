@@ -128,6 +128,9 @@ await pairs("disk: one 200-byte line appended, synced", floorSocket, async () =>
 fs.closeSync(probe);
 // What answering with the page costs without changing anything: both changes answer with the changed record.
 await pairs("page:get (the same page, read only)", floorSocket, () => ask("page:get", { pageId: page.id }));
+// What the client takes to read one packet carrying the page: a change has it read two (the push and the answer).
+const pagePacket = JSON.stringify([await ask("page:get", { pageId: page.id })]);
+await pairs("client: JSON.parse of one page packet", floorSocket, () => JSON.parse(pagePacket)[0]);
 await pairs("button:list (250 buttons, read only)", floorSocket, () => ask("button:list", { profileId: "profile-1" }));
 console.log(`stored after the changes: ${(stored() / 1024 / 1024).toFixed(1)} MiB`);
 

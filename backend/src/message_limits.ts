@@ -5,7 +5,7 @@
 // A message over its limit closes the connection, as one over the transport's
 // limit does.
 
-import { Decoder, Encoder } from "socket.io-parser";
+import { Decoder } from "socket.io-parser";
 import { MAX_MESSAGE_BYTES, requestLimit } from "./limits";
 
 // An event packet: type 2 (or 5 with binary attachments "<n>-"), an optional namespace
@@ -29,7 +29,7 @@ export function messageProblem(message: unknown): string | null {
   return size > MAX_MESSAGE_BYTES ? `A binary message of ${size} bytes is too large` : null;
 }
 
-class LimitedDecoder extends Decoder {
+export class LimitedDecoder extends Decoder {
   override add(message: unknown): void {
     const problem = messageProblem(message);
     // The reader's caller closes the connection on this.
@@ -37,5 +37,3 @@ class LimitedDecoder extends Decoder {
     super.add(message);
   }
 }
-
-export const limitedParser = { Encoder, Decoder: LimitedDecoder };

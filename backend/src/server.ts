@@ -14,8 +14,9 @@ import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
 import { LARGEST_MESSAGE_BYTES } from "./limits";
 import { MacroRecordings } from "./macro_recordings";
-import { limitedParser } from "./message_limits";
+import { LimitedDecoder } from "./message_limits";
 import { OriginPolicy } from "./origin_policy";
+import { RecordEncoder } from "./packet_encoder";
 import { RecordStore } from "./record_store";
 import { BackendFiles, prefixHandler, requestHandlers } from "./request_handlers";
 import { Broadcast, RequestRouter } from "./request_router";
@@ -65,7 +66,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
     maxHttpBufferSize: LARGEST_MESSAGE_BYTES,
     cors: { origin: (origin, cb) => cb(null, origin !== undefined && policy.isAllowedOrigin(origin)) },
   });
-  const io: BackendServer = new Server({ serveClient: false, parser: limitedParser });
+  const io: BackendServer = new Server({ serveClient: false, parser: { Encoder: RecordEncoder, Decoder: LimitedDecoder } });
   io.bind(engine);
 
   const httpServer = http.createServer((req, res) => {
