@@ -115,6 +115,30 @@ describe('the onboarding tour', () => {
     expect(within(tour()).getByRole('heading', { name: 'Complete Pairing' })).toBeTruthy();
   });
 
+  it('folds its card down to the step\'s title while the user works behind it, until the next step', () => {
+    const present = new Set([...DASHBOARD, 'devices-download', 'devices-pair-new']);
+    const attrs = new Map<string, Record<string, string>>();
+    renderWithStores(<OnboardingTour onDismiss={() => {}} page={fakePage(present, attrs)} />);
+    for (let i = 0; i < 10; i++) {
+      press(i === 0 ? /Take the Tour/ : /Next/);
+      advance(400);
+    }
+    press('Fold the tour card');
+    expect(within(tour()).getByRole('heading', { name: 'Pair New Device' })).toBeTruthy();
+    expect(within(tour()).queryByText(/click here to start the pairing process/)).toBeNull();
+    expect(within(tour()).getByText('Waiting for you...')).toBeTruthy();
+    expect(document.querySelector('[data-tour-arrow]')).toBeNull();
+    press('Unfold the tour card');
+    expect(within(tour()).getByText(/click here to start the pairing process/)).toBeTruthy();
+    press('Fold the tour card');
+    // The user opens the dialog: the next step shows unfolded.
+    for (const t of ['devices-pairing-modal', 'devices-server-address']) present.add(t);
+    attrs.set('devices-pairing-modal', { 'data-pairing-status': 'ready' });
+    advance(500 + 600);
+    expect(within(tour()).getByRole('heading', { name: 'Server Address' })).toBeTruthy();
+    expect(within(tour()).getByText(/Please ensure that your Server Address/)).toBeTruthy();
+  });
+
   it('lets pointer input through everywhere but its card', () => {
     renderWithStores(<OnboardingTour onDismiss={() => {}} page={fakePage(new Set(DASHBOARD))} />);
     expect(tour().className).toContain('pointer-events-none');

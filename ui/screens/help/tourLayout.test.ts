@@ -35,6 +35,12 @@ describe('the card', () => {
     ['centred for "center" even with a highlight', { placement: 'center', highlight: lit(at(100, 100, 50, 50)) }, [440, 300, 400], null],
     ['20 px above the bottom for "bottom-screen"', { placement: 'bottom-screen', highlight: lit(at(100, 100, 50, 50)) }, [440, 580, 400], null],
     ['"bottom-screen" without a highlight too', { placement: 'bottom-screen' }, [440, 580, 400], null],
+    // A field low in a tall dialog: the card would cover it at the bottom, so it goes to the top.
+    ['20 px below the top for "bottom-screen" over its target', { placement: 'bottom-screen', highlight: lit(at(380, 590, 520, 60)) }, [440, 20, 400], null],
+    ['at the bottom for "bottom-screen" when the top covers it too', { placement: 'bottom-screen', highlight: lit(at(380, 100, 520, 600)) }, [440, 580, 400], null],
+    // A centred card of a step that waits for a click keeps off the screen's middle.
+    ['at the bottom for "center" while the step waits', { placement: 'center', waiting: true }, [440, 580, 400], null],
+    ['at the bottom when the target is missing', { placement: 'right', targetMissing: true }, [440, 580, 400], null],
     // Below a target in the middle: 16 px under the grown rectangle, centred on it.
     ['below its target for "bottom"', { placement: 'bottom', highlight: lit(at(500, 100, 200, 50)) }, [400, 174, 400], 'bottom'],
     ['below a target near the left edge, 10 px in', { placement: 'bottom', highlight: lit(at(20, 100, 60, 40)) }, [10, 164, 400], 'bottom'],
@@ -51,8 +57,9 @@ describe('the card', () => {
     ['right of a target near the left edge for "left"', { placement: 'left', highlight: lit(at(30, 300, 100, 40)) }, [154, 220, 400], 'right'],
     // A tall column on the right with no room above or below: beside it.
     ['left of a full-height column for "bottom"', { placement: 'bottom', highlight: lit(at(900, 80, 380, 720)) }, [476, 336, 400], 'left'],
-    // A content area that fills the window: over its lower part, no arrow.
-    ['over a target that fills the window', { placement: 'bottom', highlight: lit(at(250, 70, 1030, 1400)) }, [561, 590, 400], null],
+    // No side has room: where it covers the least of the target, no arrow.
+    ['over the edge of a target that fills the window right of the sidebar', { placement: 'bottom', highlight: lit(at(250, 70, 1030, 1400)) }, [10, 331, 400], null],
+    ['over the strip of a tile with no room around it that it covers least', { placement: 'bottom', highlight: lit(at(280, 220, 237, 192)), window: SMALL, cardHeight: 205 }, [198.5, 10, 400], null],
     ['at the bottom while waiting for a placement it does not know', { placement: 'sideways', waiting: true, highlight: lit(at(100, 100, 50, 50)) }, [440, 580, 400], null],
     ['centred for a placement it does not know', { placement: 'sideways', waiting: false, highlight: lit(at(100, 100, 50, 50)) }, [440, 300, 400], null],
   ])('%s', (_, input, box, arrow) => {

@@ -2,9 +2,13 @@
 // card (with its arrow) beside it, as pure functions of the target's rectangle,
 // the window's inner size and the card's height. The card is at most 400 px
 // wide; it goes on the side its step asks for, on the opposite side when that
-// one has no room, and over the target only when neither side has room. It
-// always stays inside the window, 10 px from its edges; a window smaller than
-// the card gets a narrower card that scrolls.
+// one has no room, then on the two sides across, and where it covers the least
+// of the target when no side has room. It always stays inside the window,
+// 10 px from its edges; a window smaller than
+// the card gets a narrower card that scrolls. A card kept at the bottom of the
+// window goes to its top when it would cover the target there, and a centred
+// card of a step that waits for the user, or of one whose target is missing,
+// goes to the bottom, off what the user is asked to click.
 import type { TourPlacement } from './tourSteps';
 
 export interface Rect {
@@ -87,11 +91,13 @@ export interface CardLayout {
 export interface CardLayoutInput {
   placement: TourPlacement | string;
   highlight: Highlight | null;
-  /** The step waits for the user (decides only for a placement the list does not know). */
+  /** The step waits for the user (it has a wait, done or not). */
   waiting: boolean;
   window: WindowSize;
   /** The card's measured height; CARD_HEIGHT_GUESS until it is known. */
   cardHeight?: number;
+  /** The step's target did not turn up: the card keeps to the bottom, off the screen's middle. */
+  targetMissing?: boolean;
 }
 
 function clamp(value: number, low: number, high: number): number {
@@ -103,7 +109,7 @@ function clamp(value: number, low: number, high: number): number {
 const OPPOSITE: Record<CardSide, CardSide> = { right: 'left', left: 'right', bottom: 'top', top: 'bottom' };
 const ACROSS: Record<CardSide, CardSide[]> = { right: ['bottom', 'top'], left: ['bottom', 'top'], bottom: ['right', 'left'], top: ['right', 'left'] };
 
-export function cardLayout({ placement, highlight, waiting, window: win, cardHeight = CARD_HEIGHT_GUESS }: CardLayoutInput): CardLayout {
+export function cardLayout({ placement, highlight, waiting, window: win, cardHeight = CARD_HEIGHT_GUESS, targetMissing = false }: CardLayoutInput): CardLayout {
   const W = win.width;
   const H = win.height;
   const width = Math.max(0, Math.min(CARD_WIDTH, W - 2 * EDGE));
@@ -112,10 +118,19 @@ export function cardLayout({ placement, highlight, waiting, window: win, cardHei
   const centredLeft = clamp((W - width) / 2, EDGE, W - EDGE - width);
   const centred = (): CardLayout => ({ top: clamp((H - h) / 2, EDGE, H - EDGE - h), left: centredLeft, width, maxHeight, arrow: null });
   const atBottom = (): CardLayout => ({ top: clamp(H - BOTTOM_SCREEN - h, EDGE, H - EDGE - h), left: centredLeft, width, maxHeight, arrow: null });
-
-  if (placement === 'bottom-screen') return atBottom();
+  const atTop = (): CardLayout => ({ top: clamp(BOTTOM_SCREEN, EDGE, H - EDGE - h), left: centredLeft, width, maxHeight, arrow: null });
   const r = highlight ? visiblePart(highlight, win) : null;
-  if (!r || placement === 'center') return centred();
+  const covers = (l: CardLayout) => r !== null && l.left < r.left + r.width && r.left < l.left + width && l.top < r.top + r.height && r.top < l.top + h;
+
+  if (targetMissing && !r) return atBottom();
+  if (placement === 'bottom-screen') {
+    const bottomCard = atBottom();
+    if (!covers(bottomCard)) return bottomCard;
+    const topCard = atTop();
+    return covers(topCard) ? bottomCard : topCard;
+  }
+  if (placement === 'center') return waiting && !r ? atBottom() : centred();
+  if (!r) return centred();
   if (placement !== 'right' && placement !== 'left' && placement !== 'bottom' && placement !== 'top') return waiting ? atBottom() : centred();
 
   const right = r.left + r.width;
@@ -132,8 +147,17 @@ export function cardLayout({ placement, highlight, waiting, window: win, cardHei
   const side = [wanted, OPPOSITE[wanted], ...ACROSS[wanted]].find((s) => fits[s]);
 
   if (!side) {
-    // No room beside the target: over its lower part, inside the window.
-    return { top: clamp(bottom - EDGE - h, EDGE, H - EDGE - h), left: clamp(cx - width / 2, EDGE, W - EDGE - width), width, maxHeight, arrow: null };
+    // No side has room: each side's place pushed into the window, and of those the one
+    // that covers the least of the target (the first in the order above on a tie).
+    const order: CardSide[] = [wanted, OPPOSITE[wanted], ...ACROSS[wanted]];
+    const places = order.map((s) => {
+      const top = clamp(s === 'bottom' ? bottom + GAP : s === 'top' ? r.top - GAP - h : cy - h / 2, EDGE, H - EDGE - h);
+      const left = clamp(s === 'right' ? right + GAP : s === 'left' ? r.left - GAP - width : cx - width / 2, EDGE, W - EDGE - width);
+      const overlap = Math.max(0, Math.min(left + width, right) - Math.max(left, r.left)) * Math.max(0, Math.min(top + h, bottom) - Math.max(top, r.top));
+      return { top, left, overlap };
+    });
+    const best = places.reduce((a, b) => (b.overlap < a.overlap ? b : a));
+    return { top: best.top, left: best.left, width, maxHeight, arrow: null };
   }
   const beside = side === 'right' || side === 'left';
   const top = beside ? clamp(cy - h / 2, EDGE, H - EDGE - h) : side === 'bottom' ? bottom + GAP : r.top - GAP - h;
