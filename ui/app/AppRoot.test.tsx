@@ -60,6 +60,7 @@ beforeAll(async () => {
   await Promise.all([
     import('../screens/decks/DashboardPage'),
     import('../screens/help/WhatsNewPage'),
+    import('../screens/help/OnboardingTour'),
     import('../core/shell/event'),
     import('../core/shell/deepLink'),
   ]);
@@ -257,6 +258,31 @@ describe('the root', () => {
     await pastSplash();
     fireEvent.click(screen.getByRole('button', { name: 'End tour' }));
     expect(screen.queryByRole('button', { name: 'End tour' })).toBeNull();
+  });
+
+  it('shows the onboarding tour to a user who saw version 1, and again from its start after a restart', async () => {
+    const { built } = renderRoot({}, { onboarded: false });
+    built.stores.settingsStore.updateSetting('onboardingVersion', 1);
+    await pastSplash();
+    const tour = () => screen.queryByRole('dialog', { name: 'Onboarding Tour' });
+    expect(tour()?.textContent).toContain('Howdy!');
+    fireEvent.click(screen.getByRole('button', { name: /Take the Tour/ }));
+    expect(tour()?.textContent).toContain('Step 1 of 39');
+    fireEvent.click(screen.getByRole('button', { name: 'Skip tour' }));
+    expect(tour()).toBeNull();
+    expect(built.stores.settingsStore.getSetting('onboardingVersion')).toBe(2);
+    expect(built.stores.settingsStore.getSetting('onboardingCompleted')).toBe(true);
+    // "Restart Tour" sets the version back to 0.
+    act(() => built.stores.settingsStore.updateSetting('onboardingVersion', 0));
+    await advance(0);
+    expect(tour()?.textContent).toContain('Welcome');
+    expect(tour()?.textContent).toContain('Howdy!');
+  });
+
+  it('shows no tour to a user who saw this one', async () => {
+    renderRoot();
+    await pastSplash();
+    expect(screen.queryByRole('dialog', { name: 'Onboarding Tour' })).toBeNull();
   });
 
   it('tells about a start-up failure and goes on loading', async () => {

@@ -2,7 +2,6 @@
 // not listed shows the dashboard. Every screen gets the link's status.
 import { lazy, type ComponentType } from 'react';
 import type { ScreenProps } from '../wiring/screenProps';
-import { ONBOARDING_TOUR } from './tour';
 
 export interface AppRoute {
   path: string;
@@ -24,9 +23,7 @@ const MarketplacePage = lazy(() => import('../screens/marketplace/MarketplacePag
 const IconsPage = lazy(() => import('../screens/content/IconsPage').then((m) => ({ default: m.IconsPage })));
 const BackgroundsPage = lazy(() => import('../screens/content/BackgroundsPage').then((m) => ({ default: m.BackgroundsPage })));
 const ScreensaverPage = lazy(() => import('../screens/content/ScreensaverPage').then((m) => ({ default: m.ScreensaverPage })));
-const Settings = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
-// "Restart Tour" is offered once there is a tour to restart.
-const SettingsScreen = (props: ScreenProps) => <Settings {...props} tourAvailable={ONBOARDING_TOUR !== null} />;
+const SettingsScreen = lazy(() => import('../screens/settings/SettingsScreen').then((m) => ({ default: m.SettingsScreen })));
 
 export const ROUTES: readonly AppRoute[] = [
   { path: '/', screen: DashboardPage },

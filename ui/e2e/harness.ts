@@ -104,6 +104,20 @@ export interface StackOptions {
   backendEnv?: Record<string, string>;
   /** More command-line switches for Chromium. */
   chromiumArgs?: readonly string[];
+  /**
+   * The browser's user has seen the first-run tour (a user who never did has it
+   * open over every screen); true by default. A test of the tour starts without.
+   */
+  tourSeen?: boolean;
+}
+
+/** For page.addInitScript: the first-run tour counts as seen unless a setting says otherwise. */
+export function markTourSeen(): void {
+  try {
+    if (localStorage.getItem('setting_onboardingVersion') === null) localStorage.setItem('setting_onboardingVersion', '2');
+  } catch {
+    // A page without storage (about:blank).
+  }
 }
 
 export async function startStack({
@@ -113,6 +127,7 @@ export async function startStack({
   testControl = true,
   backendEnv = {},
   chromiumArgs = [],
+  tourSeen = true,
 }: StackOptions = {}): Promise<Stack> {
   const data = scratchDir(`e2e-${name}-data`);
   prepare?.(data.dir);
@@ -144,6 +159,7 @@ export async function startStack({
 
   await up();
   const context = await launchChromium(profile.dir, proxy.address, chromiumArgs);
+  if (tourSeen) await context.addInitScript(markTourSeen);
   const page = context.pages()[0] ?? (await context.newPage());
   return {
     uiUrl: UI_ORIGIN,

@@ -38,7 +38,7 @@ export function PairingDialog({ isOpen, onClose }: PairingDialogProps) {
 
   return (
     <Modal isOpen={isOpen} onClose={onClose} title="Pair New Device" width="550px">
-      <div data-tour="devices-pairing-modal" className="space-y-5">
+      <div data-tour="devices-pairing-modal" data-pairing-status={s.status} className="space-y-5">
         {s.status === 'generating' && (
           <div className="flex flex-col items-center gap-3 py-10 text-gray-300">
             <Loader2 size={32} className="animate-spin text-amber-400" aria-hidden />

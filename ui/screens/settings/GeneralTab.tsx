@@ -22,7 +22,7 @@ function capitalised(word: string): string {
   return word.charAt(0).toUpperCase() + word.slice(1);
 }
 
-export function GeneralTab({ connectionStatus, tourAvailable }: { connectionStatus: ConnectionStatus; tourAvailable: boolean }) {
+export function GeneralTab({ connectionStatus }: { connectionStatus: ConnectionStatus }) {
   const { settingsStore } = useStores();
   const computerName = useStore(settingsStore, (s) => s.getSetting('computerName'));
   const autoConnect = useStore(settingsStore, (s) => s.getSetting('autoConnect'));
@@ -76,16 +76,11 @@ export function GeneralTab({ connectionStatus, tourAvailable }: { connectionStat
         <div className="flex flex-wrap items-center justify-between gap-3">
           <div>
             <p className="text-sm text-white">Restart Onboarding Tour</p>
-            <p className="text-xs text-gray-400">
-              {tourAvailable ? 'Walk through the full app tour again from the beginning' : 'The app tour is not available in this version yet.'}
-            </p>
+            <p className="text-xs text-gray-400">Walk through the full app tour again from the beginning</p>
           </div>
-          {/* Without the tour the button would only lead to the dashboard. */}
-          {tourAvailable && (
-            <UiButton variant="secondary" onClick={restartTour} className="inline-flex items-center gap-2 text-sm">
-              <MapIcon size={15} aria-hidden="true" /> Restart Tour
-            </UiButton>
-          )}
+          <UiButton variant="secondary" onClick={restartTour} className="inline-flex items-center gap-2 text-sm">
+            <MapIcon size={15} aria-hidden="true" /> Restart Tour
+          </UiButton>
         </div>
       </Section>
     </div>

@@ -50,7 +50,7 @@ interface Opened extends TestStores {
   unmount: () => void;
 }
 
-function openSettings(route = '/settings', options: { status?: ConnectionStatus; with?: TestStores; strict?: boolean; tour?: boolean } = {}): Opened {
+function openSettings(route = '/settings', options: { status?: ConnectionStatus; with?: TestStores; strict?: boolean } = {}): Opened {
   const built = options.with ?? buildStores();
   built.channel.answer('repos:list', { success: true, repos: [], activeRepoId: null });
   const openLink = vi.fn();
@@ -63,7 +63,7 @@ function openSettings(route = '/settings', options: { status?: ConnectionStatus;
             element={
               <>
                 <Relink />
-                <SettingsScreen connectionStatus={status} channel={built.channel} openLink={openLink} tourAvailable={options.tour} />
+                <SettingsScreen connectionStatus={status} channel={built.channel} openLink={openLink} />
               </>
             }
           />
@@ -174,14 +174,8 @@ describe('the General tab', () => {
     expect(document.querySelector('[data-tour="settings-computer"] [data-status]')?.getAttribute('data-status')).toBe('disconnected');
   });
 
-  it('offers no "Restart Tour" while the tour is not built, and says so', () => {
-    openSettings();
-    expect(screen.queryByRole('button', { name: 'Restart Tour' })).toBeNull();
-    expect(screen.getByText('The app tour is not available in this version yet.')).toBeTruthy();
-  });
-
   it('"Restart Tour" sets the tour back and goes to the dashboard', () => {
-    const { stores } = openSettings('/settings', { tour: true });
+    const { stores } = openSettings('/settings');
     stores.settingsStore.updateSetting('onboardingVersion', 2);
     fireEvent.click(screen.getByRole('button', { name: 'Restart Tour' }));
     expect(stores.settingsStore.getSetting('onboardingVersion')).toBe(0);

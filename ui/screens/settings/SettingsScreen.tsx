@@ -25,8 +25,6 @@ export interface SettingsScreenProps extends ScreenProps {
   channel?: BackendChannel;
   /** Opens an address outside the UI: the system browser inside the shell, a new window elsewhere. */
   openLink?: (url: string) => Promise<void> | void;
-  /** Whether the first-run tour is built: until it is, "Restart Tour" is not offered. */
-  tourAvailable?: boolean;
 }
 
 /** Scrolls `pane` so that the row of `key` sits at its top, when that row is on screen. */
@@ -37,7 +35,7 @@ function scrollToRow(pane: HTMLElement, key: string): void {
   pane.scrollTo?.({ top, behavior: 'smooth' });
 }
 
-export function SettingsScreen({ connectionStatus, channel = defaultChannel, openLink = openExternal, tourAvailable = false }: SettingsScreenProps) {
+export function SettingsScreen({ connectionStatus, channel = defaultChannel, openLink = openExternal }: SettingsScreenProps) {
   const { settingsStore, integrationStatusStore } = useStores();
   const { accountService } = useServices();
   const [params] = useSearchParams();
@@ -95,7 +93,7 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
 
   // Tabs whose content this version has; the others stay out of the bar until it does.
   const content: Partial<Record<SettingsTabKey, () => ReactNode>> = {
-    general: () => <GeneralTab connectionStatus={connectionStatus} tourAvailable={tourAvailable} />,
+    general: () => <GeneralTab connectionStatus={connectionStatus} />,
     appearance: () => <AppearanceTab />,
     account: () => <AccountTab session={account} />,
     integrations: () => <IntegrationsTab model={model} focusIntegration={openedFor} openLink={openGuideLink} />,
