@@ -23,8 +23,10 @@ TEST(WindowsSingleInstance, LaterStartHandsItsCommandLineToTheRunningCopy) {
       << "the running copy shows no hand-over window";
 
   // The hand-over window: a popup that is never activated and, layered
-  // without content, never drawn.
-  EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & (WS_POPUP | WS_VISIBLE), WS_POPUP | WS_VISIBLE);
+  // without content, never drawn. It can be found before it is shown.
+  EXPECT_TRUE(eventually([&] {
+    return (GetWindowLongPtrW(window, GWL_STYLE) & (WS_POPUP | WS_VISIBLE)) == (WS_POPUP | WS_VISIBLE);
+  })) << "style " << std::hex << GetWindowLongPtrW(window, GWL_STYLE);
   const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
   for (LONG_PTR style : std::initializer_list<LONG_PTR>{WS_EX_NOACTIVATE, WS_EX_TRANSPARENT, WS_EX_LAYERED, WS_EX_TOOLWINDOW})
     EXPECT_EQ(ex & style, style);
