@@ -13,10 +13,15 @@ for _ in $(seq 60); do
   # The sidebar: its raised surface (#27272a) down the left, the highlighted
   # "Dashboard" item in the accent (#D4A017), and the green status dot at the
   # right end of the title bar.
-  sidebar=$(count 256x800+0+0 'abs(r-0.153)<0.02 && abs(g-0.153)<0.02 && abs(b-0.165)<0.02')
-  accent=$(count 256x120+0+0 'r>0.7 && g>0.5 && g<0.7 && b<0.2')
-  green=$(count 60x60+1220+0 'g>0.55 && g>r+0.3 && g>b+0.2')
-  if [ "$sidebar" -gt 100000 ] && [ "$accent" -gt 3000 ] && [ "$green" -gt 20 ]; then ok=1; break; fi
+  # A first start shows the first-run tour's welcome over the frame, which dims
+  # the whole window by 30 %: the frame's colours are then 0.7 of their own.
+  for f in 1 0.7; do
+    sidebar=$(count 256x800+0+0 "abs(r-0.153*$f)<0.02 && abs(g-0.153*$f)<0.02 && abs(b-0.165*$f)<0.02")
+    accent=$(count 256x120+0+0 "r>0.7*$f && g>0.5*$f && g<0.7*$f && b<0.2*$f")
+    green=$(count 60x60+1220+0 "g>0.55*$f && g>r+0.3*$f && g>b+0.2*$f")
+    if [ "$sidebar" -gt 100000 ] && [ "$accent" -gt 3000 ] && [ "$green" -gt 20 ]; then ok=1; break; fi
+  done
+  [ -n "$ok" ] && break
   sleep 0.5
 done
 [ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/root_in_shell.png"
