@@ -78,10 +78,12 @@ export async function startLocalhostProxy(distDir: string): Promise<LocalhostPro
         { host: '127.0.0.1', port: backendPort, method: req.method, path: target.pathname + target.search, headers: req.headers },
         (answer) => {
           res.writeHead(answer.statusCode ?? 502, answer.headers);
+          answer.on('error', () => res.destroy());
           answer.pipe(res);
         },
       );
       forward.on('error', () => res.destroy());
+      req.on('error', () => forward.destroy());
       req.pipe(forward);
       return;
     }
@@ -91,6 +93,8 @@ export async function startLocalhostProxy(distDir: string): Promise<LocalhostPro
 
   // WebSockets (and anything else) through a proxy arrive as CONNECT tunnels.
   server.on('connect', (req: IncomingMessage, client: Socket, head: Buffer) => {
+    // Chromium may reset a tunnel at any time (a refused one too): never an unhandled error.
+    client.on('error', () => client.destroy());
     const target = req.url === BACKEND_HOST ? backendPort : (tunnelled.get(req.url ?? '') ?? null);
     if (target === null) {
       client.end('HTTP/1.1 502 Bad Gateway\r\n\r\n');
