@@ -24,7 +24,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
-  for f in "$WORK"/*.out "$WORK"/*.err; do
+  for f in "$WORK"/*.out "$WORK"/*.err "$WORK"/*.log; do
     [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
   done
   exit 1

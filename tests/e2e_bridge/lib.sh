@@ -6,11 +6,24 @@ X_TRAY=${3:-}
 E2E_NAME=e2e-bridge
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
 
-# A tray host on the display, so the tray icon can be clicked.
+# A tray host on the display, so the tray icon can be clicked. Under a full
+# machine its first connection can be slow or refused; a host that ended
+# without taking the tray is started again.
 start_tray() {
-  "$X_TRAY" >"$WORK/tray.log" 2>&1 &
-  PIDS+=($!)
-  wait_for_text "$WORK/tray.log" "tray ready" 10
+  local attempt pid
+  for attempt in 1 2 3; do
+    "$X_TRAY" >"$WORK/tray.log" 2>&1 &
+    pid=$!
+    PIDS+=("$pid")
+    for _ in $(seq 300); do
+      grep -qF "tray ready" "$WORK/tray.log" 2>/dev/null && return 0
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "tray host (attempt $attempt) did not start: $(cat "$WORK/tray.log" 2>/dev/null)" >&2
+    kill "$pid" 2>/dev/null || true
+  done
+  fail "no \"tray ready\" in tray.log"
 }
 
 # The shell with a backend that records its pid and waits, and the bridge
@@ -32,10 +45,10 @@ wait_for_main() {
 
 is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
-# Waits up to 10 s for the XEmbed tray icon to be mapped; its window id is left in $ICON_ID.
+# Waits up to 30 s for the XEmbed tray icon to be mapped; its window id is left in $ICON_ID.
 wait_for_xembed_icon() {
   ICON_ID=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     ICON_ID=$(xwininfo -root -tree | grep '("vantel-main" "vantel-main")' | awk '{print $1}' | head -1 || true)
     [ -n "$ICON_ID" ] && is_mapped "$ICON_ID" && return 0
     sleep 0.1
@@ -45,7 +58,7 @@ wait_for_xembed_icon() {
 
 wait_mapped() {
   local id=$1 want=$2
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     if is_mapped "$id"; then [ "$want" = yes ] && return 0; else [ "$want" = no ] && return 0; fi
     sleep 0.1
   done

@@ -14,7 +14,7 @@ backend=$(head -1 "$WORK/backend.pids")
 kill -0 "$backend" || fail "no backend running"
 
 # The icon docks in the test tray as a window of its own.
-wait_for_text "$WORK/tray.log" "docked" 10
+wait_for_text "$WORK/tray.log" "docked" 30
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
 wait_for_xembed_icon

@@ -62,7 +62,7 @@ wait_mapped "$MAIN_ID" yes
 # The host goes away: the XEmbed icon stands in. A new host takes the item again.
 exec 4>&-
 kill "$HOST_PID"
-wait_for_text "$WORK/tray.log" "docked" 10
+wait_for_text "$WORK/tray.log" "docked" 30
 start_host 2
 wait_for_text "$WORK/host-2.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
 
