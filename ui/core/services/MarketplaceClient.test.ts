@@ -424,4 +424,20 @@ describe('the time-outs of the backend requests', () => {
     await running;
     expect(outcome).toBe(`Command '${event}' timed out`);
   });
+
+  it('marketplace:get-draft-assets gives up after the default 10000 ms with no images, never an error', async () => {
+    const c = client(link as never);
+    const arrived = new Promise<void>((resolve) =>
+      server.io.sockets.sockets.forEach((s) => s.once('marketplace:get-draft-assets', () => resolve())),
+    );
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    let outcome: unknown = 'pending';
+    const running = c.getDraftAssets('p1').then((v) => (outcome = v));
+    await arrived;
+    await vi.advanceTimersByTimeAsync(9999);
+    expect(outcome).toBe('pending');
+    await vi.advanceTimersByTimeAsync(1);
+    await running;
+    expect(outcome).toEqual({ thumbnailDataUrl: null, previewDataUrls: [] });
+  });
 });
