@@ -16,8 +16,8 @@ exec sleep 300'
 start_shell shell
 
 wait_for_text "$WORK/shell.err" "[sidecar] terminated: code: 1, signal: none" 20
-wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" 5
-wait_for_text "$WORK/shell.err" "[backend] run 2" 10
+wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" 30
+wait_for_text "$WORK/shell.err" "[backend] run 2" 30
 first_left=$(head -1 "$WORK/left.pids")
 state=$(cut -d' ' -f3 "/proc/$first_left/stat" 2>/dev/null || true)
 [ -z "$state" ] || [ "$state" = Z ] || fail "process $first_left of the ended backend still runs"

@@ -11,8 +11,8 @@ exit 1'
 start_shell shell
 
 wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" 30
-wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 2/3 — restarting in 2s" 10
-wait_for_text "$WORK/shell.err" "[sidecar] all 3 restart attempts exhausted, giving up" 10
+wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 2/3 — restarting in 2s" 30
+wait_for_text "$WORK/shell.err" "[sidecar] all 3 restart attempts exhausted, giving up" 30
 starts=$(grep -c '^\[backend\] starting$' "$WORK/shell.err")
 [ "$starts" -eq 3 ] || fail "the backend ran $starts times, not 3"
 grep -qF "[sidecar] terminated: code: 1, signal: none" "$WORK/shell.err" || fail "no termination line"

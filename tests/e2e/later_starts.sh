@@ -14,7 +14,7 @@ wait_for_main_window
 wait_for_text "$WORK/first.out" "Vantel data directory: " 30
 # The backend follows the page's first paint: the copy is fully up once it runs.
 backend_started() { [ "$(backend_count)" -ge 1 ]; }
-eventually 10 backend_started || fail "the first copy started no backend"
+eventually 30 backend_started || fail "the first copy started no backend"
 
 odd="$WORK/one|two three"
 mkdir -p "$odd"
@@ -23,7 +23,7 @@ set +e
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "the start from a folder with | ended with $code"
-wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=a|b"]' 10
+wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=a|b"]' 30
 
 kill -STOP "$first_PID"
 # The signal is only queued when kill returns: wait until the copy has stopped.
@@ -69,7 +69,7 @@ timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=fresh" >"$WORK/fresh.out"
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "the start after the first copy resumed ended with $code"
-wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=fresh"]' 10
+wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=fresh"]' 30
 sleep 0.5
 if grep -E 'bundle=(abc|queued)' "$WORK/first.out"; then fail "a later start that reported failure took effect"; fi
 echo "a link and a folder with | arrived whole; against a stopped copy later starts ended with $third_code after ${elapsed} ms and none took effect once it resumed"

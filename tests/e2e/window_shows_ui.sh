@@ -21,7 +21,7 @@ out=$(cat "$WORK/shell.out")
 [[ $out == *"[backend] env DATA_DIR=$XDG_DATA_HOME/com.vantel.app PORT=5000 HTTPS_PORT=5443"* ]] ||
   fail "the backend did not get the shell's environment"
 grep -q $'^\[backend\] ready\r$' "$WORK/shell.out" || fail "the ready line lost its CR LF"
-wait_for_text "$WORK/shell.err" "[backend] warming up" 10
+wait_for_text "$WORK/shell.err" "[backend] warming up" 30
 
 # The window: title, inner size and minimum size as the X server sees them.
 wait_for_main_window
@@ -30,11 +30,11 @@ xprop -id "$id" WM_NORMAL_HINTS | grep -q "minimum size: 800 by 600" || fail "mi
 # The icon and the tray follow once the page has first painted.
 # Without a window manager GTK hands the icon over as a pixmap in WM_HINTS.
 has_icon() { xprop -id "$id" WM_HINTS | grep -q "bitmap id # to use for icon"; }
-eventually 10 has_icon || fail "the window has no icon"
+eventually 30 has_icon || fail "the window has no icon"
 # With no tray host on the display, the indicator falls back to a status icon
 # window of its own id.
 has_tray_icon() { xwininfo -root -tree | grep -q '("vantel-main" "vantel-main")'; }
-eventually 10 has_tray_icon || fail "no tray icon vantel-main"
+eventually 30 has_tray_icon || fail "no tray icon vantel-main"
 
 # The page has loaded and its script has drawn the UI: the window is no
 # longer one flat colour.

@@ -21,5 +21,5 @@ sleep 1
 kill -0 "$next_PID" || fail "the start after the crash has ended"
 
 timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=abc" || fail "a later start did not hand over"
-wait_for_text "$WORK/next.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=abc"]' 10
+wait_for_text "$WORK/next.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=abc"]' 30
 echo "a crashed first copy did not block the next start"

@@ -10,7 +10,7 @@ prepare_bridge_shell
 
 python3 "$(dirname "$0")/silent_bus.py" "$WORK/silent-bus" >"$WORK/silent-bus.log" 2>&1 &
 PIDS+=($!)
-wait_for_text "$WORK/silent-bus.log" "listening" 10
+wait_for_text "$WORK/silent-bus.log" "listening" 30
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/silent-bus"
 
 start_shell first

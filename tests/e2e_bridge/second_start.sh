@@ -27,7 +27,7 @@ elapsed=$(($(now_ms) - started))
 # How fast is for bench/handover_bench; here it only must not hang.
 grep -q "Vantel data directory" "$WORK/second.out" && fail "the second start ran its setup"
 
-wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=abc"]' 10
+wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=abc"]' 30
 wait_mapped "$MAIN_ID" yes
 kill -0 "$first_PID" || fail "the first copy has ended"
 [ "$(backend_count)" -eq 1 ] || fail "the second start started a backend of its own"

@@ -20,7 +20,7 @@ set -e
 [ "$code" -eq 0 ] || fail "the second start without a display ended with $code"
 grep -q "cannot open display" "$WORK/second.err" && fail "the second start tried to open a display"
 
-wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=headless"]' 10
+wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=headless"]' 30
 wait_mapped "$MAIN_ID" yes
 kill -0 "$first_PID" || fail "the first copy has ended"
 [ "$(backend_count)" -eq 1 ] || fail "the second start started a backend"

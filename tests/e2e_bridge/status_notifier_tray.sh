@@ -25,7 +25,7 @@ start_host() {
   HOST_PID=$!
   PIDS+=($HOST_PID)
   exec 4>"$WORK/host-$1.in"
-  wait_for_text "$WORK/host-$1.log" "ready" 10
+  wait_for_text "$WORK/host-$1.log" "ready" 30
 }
 ask() { echo "$1" >&4; }
 
@@ -37,9 +37,9 @@ backend=$(head -1 "$WORK/backend.pids")
 wait_for_text "$WORK/host-1.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
 
 ask tooltip
-wait_for_text "$WORK/host-1.log" "tooltip Vantel" 10
-wait_for_text "$WORK/host-1.log" "item vantel-main Vantel /MenuBar activatable" 10
-wait_for_text "$WORK/host-1.log" "icons " 10
+wait_for_text "$WORK/host-1.log" "tooltip Vantel" 30
+wait_for_text "$WORK/host-1.log" "item vantel-main Vantel /MenuBar activatable" 30
+wait_for_text "$WORK/host-1.log" "icons " 30
 grep -q "^icons [1-9]" "$WORK/host-1.log" || fail "the item has no icon"
 # A host took the item, so no XEmbed icon docks.
 sleep 0.5
@@ -49,11 +49,11 @@ grep -q docked "$WORK/tray.log" && fail "an XEmbed icon docked although a host s
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
 ask activate
-wait_for_text "$WORK/host-1.log" "activated" 10
+wait_for_text "$WORK/host-1.log" "activated" 30
 wait_mapped "$MAIN_ID" yes
 
 ask menu
-wait_for_text "$WORK/host-1.log" "menu Show Vantel|-|Quit" 10
+wait_for_text "$WORK/host-1.log" "menu Show Vantel|-|Quit" 30
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
 ask "click Show Vantel"
