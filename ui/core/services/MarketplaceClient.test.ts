@@ -55,8 +55,12 @@ describe('the marketplace token', () => {
     ['299 s before its expiry it is renewed', 299, 1],
     ['after its expiry it is renewed', -5, 1],
   ])('%s', async (_name, secondsLeft, renewals) => {
-    const c = client(undefined, { now: () => Date.now() + (3600 - secondsLeft) * 1000 });
-    await c.authenticate();
+    // The clock is set from the token's own expiry: a slow machine cannot eat the margin.
+    let now = Date.now();
+    const c = client(undefined, { now: () => now });
+    const { token: first } = (await c.authenticate()) as { token: string };
+    const { exp } = JSON.parse(Buffer.from(first.split('.')[1], 'base64url').toString()) as { exp: number };
+    now = (exp - secondsLeft) * 1000;
     const from = services.requests.length;
     const token = await c.getToken();
     expect(signIns(from)).toBe(renewals);
