@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ImportAnalysis } from '../../../../protocol';
+import { installBridge, type FakeBridge } from '../../../test/fakeBridge';
 import { DataTab } from './DataTab';
 
 const BASE = 'http://backend.test';
@@ -234,6 +235,49 @@ describe('the backup schedule card', () => {
     expect(screen.getByText('May 14, 2026, 4:30 AM')).toBeTruthy();
     expect(screen.getByText('Success')).toBeTruthy();
     expect(sent.filter((s) => s.path.startsWith('/api/schedule/status?taskName=Vantel%20Automatic%20Backup'))).toHaveLength(2);
+  });
+
+  describe('inside the shell, Browse', () => {
+    let bridge: FakeBridge;
+    beforeEach(() => {
+      routes['GET /api/schedule/status'] = () => json(200, { success: true });
+      bridge = installBridge();
+    });
+    afterEach(() => bridge.remove());
+
+    const folderField = async () => {
+      openCard();
+      const form = await screen.findByRole('form', { name: 'Backup schedule configuration' });
+      return within(form).getByLabelText('Absolute path to backup folder') as HTMLInputElement;
+    };
+    const browse = () => act(async () => void fireEvent.click(screen.getByRole('button', { name: 'Browse for backup folder' })));
+    const pickerCalls = () => bridge.calls.filter(([command]) => command === 'plugin:dialog|open').map(([, args]) => args);
+
+    it.each([
+      ['a picked folder replaces the field', '/home/ava/Picked', '/home/ava/Picked'],
+      ['the first of a list is taken', ['/home/ava/First', '/home/ava/Second'], '/home/ava/First'],
+      ['a cancelled picker changes nothing', null, '/home/ava/Backups'],
+    ])('%s', async (_name, answer, shown) => {
+      bridge.answer('plugin:dialog|open', answer);
+      const folder = await folderField();
+      fireEvent.change(folder, { target: { value: ' /home/ava/Backups ' } });
+      await browse();
+      // It starts at the folder typed, since that is an absolute path.
+      expect(pickerCalls()).toEqual([{ directory: true, multiple: false, title: 'Select backup folder', defaultPath: '/home/ava/Backups' }]);
+      expect(folder.value.trim()).toBe(shown);
+    });
+
+    it('starts nowhere in particular from a relative folder, and a failing picker changes nothing', async () => {
+      bridge.answer('plugin:dialog|open', () => {
+        throw 'dialog unavailable';
+      });
+      const folder = await folderField();
+      fireEvent.change(folder, { target: { value: 'Backups' } });
+      await browse();
+      expect(pickerCalls()).toEqual([{ directory: true, multiple: false, title: 'Select backup folder' }]);
+      expect(folder.value).toBe('Backups');
+      expect(screen.queryByRole('alert')).toBeNull();
+    });
   });
 
   it('fetches the status again after an update, so old run times go', async () => {
