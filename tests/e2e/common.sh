@@ -6,10 +6,24 @@ set -euo pipefail
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantel-${E2E_NAME:-e2e}-XXXXXX")
 PIDS=()
 
+# Process ids come round again quickly on a busy machine (pid_max may be 32768), so
+# a process is only signalled while it is still the one started here: a child of
+# this script, or one whose start time is the one written down when it started.
+field_of_stat() {
+  local n=$2 s
+  s=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  s=${s##*) }
+  set -- $s
+  echo "${!n}"
+}
+started_at() { field_of_stat "$1" 20; }
+kill_child() { [ "$(field_of_stat "$1" 2)" = "$$" ] && kill "${2:--TERM}" "$1" 2>/dev/null || true; }
+kill_if_same() { [ -n "$2" ] && [ "$(started_at "$1")" = "$2" ] && kill "$1" 2>/dev/null || true; }
+
 cleanup() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  if [ -f "$WORK/backend.pids" ]; then
-    while read -r pid; do kill "$pid" 2>/dev/null || true; done <"$WORK/backend.pids"
+  for pid in "${PIDS[@]}"; do kill_child "$pid"; done
+  if [ -f "$WORK/backend.starts" ]; then
+    while read -r pid started; do kill_if_same "$pid" "$started"; done <"$WORK/backend.starts"
   fi
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   # The web view's own processes outlive the shell for a moment and may
@@ -72,7 +86,12 @@ prepare_shell() {
 
 # A stand-in backend script: records its pid, then runs `body`.
 fake_backend() {
-  { echo '#!/bin/sh'; echo "echo \$\$ >> '$WORK/backend.pids'"; echo "$1"; } >"$WORK/bin/vantel-backend"
+  {
+    echo '#!/bin/sh'
+    echo "echo \$\$ >> '$WORK/backend.pids'"
+    echo "echo \"\$\$ \$(sed 's/.*) //' /proc/\$\$/stat | cut -d' ' -f20)\" >> '$WORK/backend.starts'"
+    echo "$1"
+  } >"$WORK/bin/vantel-backend"
   chmod +x "$WORK/bin/vantel-backend"
 }
 

@@ -17,6 +17,7 @@ wait_for_text "$WORK/run.out" "Vantel data directory: " 120
 # The program is the backend's parent; its bus is in its environment.
 for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
 backend=$(head -1 "$WORK/backend.pids")
+backend_started=$(started_at "$backend")
 shell=$(awk '/^PPid:/ {print $2}' "/proc/$backend/status")
 address=$(tr '\0' '\n' <"/proc/$shell/environ" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
 [ -n "$address" ] || fail "the program has no session bus"
@@ -44,7 +45,7 @@ daemon=$(pgrep -P "$run_pid" -x dbus-daemon || true)
 kill "$shell"
 for _ in $(seq 300); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$run_pid" 2>/dev/null && fail "make run's session did not end with the program"
-kill "$backend" 2>/dev/null || true
+kill_if_same "$backend" "$backend_started"
 for _ in $(seq 50); do kill -0 "$daemon" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$daemon" 2>/dev/null && fail "the session bus $daemon outlived the program"
 left=""

@@ -21,7 +21,7 @@ start_tray() {
       sleep 0.1
     done
     echo "tray host (attempt $attempt) did not start: $(cat "$WORK/tray.log" 2>/dev/null)" >&2
-    kill "$pid" 2>/dev/null || true
+    kill_child "$pid"
   done
   fail "no \"tray ready\" in tray.log"
 }
