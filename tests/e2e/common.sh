@@ -17,7 +17,7 @@ field_of_stat() {
   echo "${!n}"
 }
 started_at() { field_of_stat "$1" 20; }
-kill_child() { [ "$(field_of_stat "$1" 2)" = "$$" ] && kill "${2:--TERM}" "$1" 2>/dev/null || true; }
+kill_child() { [ "$(field_of_stat "$1" 2)" = "$$" ] && kill "$1" 2>/dev/null || true; }
 kill_if_same() { [ -n "$2" ] && [ "$(started_at "$1")" = "$2" ] && kill "$1" 2>/dev/null || true; }
 
 cleanup() {
