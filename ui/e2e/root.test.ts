@@ -90,8 +90,10 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
     expect(await page.locator('pre').textContent()).toContain(`App version: ${APP_VERSION}`);
     await shot(page, 'backend_failed');
 
+    // Retry reloads the page. The backend comes back after the click: were it back first,
+    // the link would reconnect by itself and take the screen, and its Retry, away.
+    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Retry' }).click()]);
     await stack.restartBackend();
-    await page.getByRole('button', { name: 'Retry' }).click();
     await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: 15000 });
     await page.locator('[data-status="connected"]').waitFor({ timeout: 15000 });
     expect(await failure.count()).toBe(0);
