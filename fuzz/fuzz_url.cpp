@@ -1,7 +1,9 @@
 // The shell's URL parser: any text either fails or gives an ASCII href that
 // parses again to itself; a refusal as an international domain name only
-// comes for a host that is not plain ASCII.
+// comes for a host that is not plain ASCII. Tabs and newlines anywhere are
+// dropped before parsing, so "x\rn--" is an "xn--" label too.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto url = ws::parse_url(text);
   if (!url) {
     if (url.error().rfind("international domain names are not supported", 0) == 0) {
-      std::string lower(text);
-      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::string lower;
+      for (char c : text)
+        if (c != '\t' && c != '\n' && c != '\r') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       bool wide = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
       if (!wide && lower.find('%') == std::string::npos && lower.find("xn--") == std::string::npos) __builtin_trap();
     }
