@@ -61,6 +61,7 @@ beforeAll(async () => {
     import('../screens/decks/DashboardPage'),
     import('../screens/help/WhatsNewPage'),
     import('../screens/help/OnboardingTour'),
+    import('../screens/settings/SettingsScreen'),
     import('../core/shell/event'),
     import('../core/shell/deepLink'),
   ]);
@@ -277,6 +278,21 @@ describe('the root', () => {
     await advance(0);
     expect(tour()?.textContent).toContain('Welcome');
     expect(tour()?.textContent).toContain('Howdy!');
+  });
+
+  it('"Restart Tour" pressed while the tour is showing starts it over from its first step', async () => {
+    function Tour() {
+      const [step, setStep] = useState(0);
+      return <button onClick={() => setStep(step + 1)}>Tour step {step}</button>;
+    }
+    renderRoot({ tour: Tour }, { route: '/settings', onboarded: false });
+    await pastSplash();
+    fireEvent.click(screen.getByRole('button', { name: 'Tour step 0' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Tour step 1' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Restart Tour' }));
+    await advance(0);
+    expect(screen.getByText('Tour step 0')).toBeTruthy();
+    expect(screen.getByRole('heading', { name: 'Dashboard' })).toBeTruthy();
   });
 
   it('shows no tour to a user who saw this one', async () => {

@@ -1,7 +1,7 @@
 // The top of the UI: starts the link and the stores, and decides what covers
 // the screen (splash, banners, the backend-failure screen, install dialogs, the
 // journal-folder prompt, the tour) above the routed screens.
-import { Suspense, useEffect, useState, type ComponentType } from 'react';
+import { Suspense, useEffect, useMemo, useState, type ComponentType } from 'react';
 import { BrowserRouter, Route, Routes } from 'react-router-dom';
 import { SUPPORT_EMAIL } from '../core/buildSettings';
 import { backendLink, DEFAULT_SERVER_URL, type ConnectionStatus } from '../core/link/BackendLink';
@@ -20,6 +20,7 @@ import { UpdateBanner } from './root/UpdateBanner';
 import { ROUTES } from './routes';
 import { useStores } from '../wiring/stores';
 import { ONBOARDING_TOUR, type TourProps } from './tour';
+import { TourControlProvider, type TourControl } from '../wiring/tour';
 import { useStore } from '../wiring/useStore';
 
 /** The routes table as routed screens; needs a router around it. */
@@ -72,17 +73,20 @@ export function RootView({
   const failed = useStore(session, (s) => s.backendFailed());
   const missingJournalPath = useStore(stores.gameStateStore, (s) => s.getMissingJournalPath());
   const ready = v.initialized && !v.splashShowing;
+  const tourControl = useMemo<TourControl>(() => ({ restart: () => session.restartTour() }), [session]);
 
   return (
     <div className="theme-scanlines theme-grid relative h-full w-full">
       {ready && (
-        <RouteFade>
-          <AppRoutes connectionStatus={v.connectionStatus} />
-        </RouteFade>
+        <TourControlProvider control={tourControl}>
+          <RouteFade>
+            <AppRoutes connectionStatus={v.connectionStatus} />
+          </RouteFade>
+        </TourControlProvider>
       )}
       {ready && v.tourShown && Tour && (
         <Suspense fallback={null}>
-          <Tour onDismiss={() => session.dismissTour()} />
+          <Tour key={v.tourRun} onDismiss={() => session.dismissTour()} />
         </Suspense>
       )}
       {(v.splashShowing || !v.initialized) && <SplashScreen onLoadComplete={() => session.splashDone()} />}

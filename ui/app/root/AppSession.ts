@@ -110,6 +110,8 @@ export interface RootView {
   pendingUpdate: UpdateInfo | null;
   installingUpdate: boolean;
   tourShown: boolean;
+  /** Goes up each time a showing tour is started over, so the root mounts it afresh. */
+  tourRun: number;
   deepLinkListing: string | null;
   consentRequest: ConsentRequest | null;
   backendStatus: SidecarStatus | null;
@@ -150,6 +152,7 @@ export class AppSession extends StoreBase {
     pendingUpdate: null,
     installingUpdate: false,
     tourShown: false,
+    tourRun: 0,
     deepLinkListing: null,
     consentRequest: null,
     backendStatus: null,
@@ -497,6 +500,13 @@ export class AppSession extends StoreBase {
 
   dismissTour(): void {
     this.set({ tourShown: false });
+  }
+
+  // A tour that is showing goes back to its first step; a closed one comes back
+  // through the setting alone.
+  restartTour(): void {
+    this.updateTour();
+    if (this.view.tourShown) this.set({ tourRun: this.view.tourRun + 1 });
   }
 
   // ---- plumbing ----

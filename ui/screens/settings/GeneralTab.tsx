@@ -4,6 +4,7 @@ import { Map as MapIcon } from 'lucide-react';
 import { useId, type ReactNode } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useStores } from '../../wiring/stores';
+import { useTourControl } from '../../wiring/tour';
 import { useStore } from '../../wiring/useStore';
 import type { ConnectionStatus } from '../../core/link/BackendLink';
 import { UiButton } from '../../kit/UiButton';
@@ -26,12 +27,14 @@ export function GeneralTab({ connectionStatus }: { connectionStatus: ConnectionS
   const { settingsStore } = useStores();
   const computerName = useStore(settingsStore, (s) => s.getSetting('computerName'));
   const autoConnect = useStore(settingsStore, (s) => s.getSetting('autoConnect'));
+  const tour = useTourControl();
   const navigate = useNavigate();
   const nameId = useId();
   const autoId = useId();
 
   const restartTour = () => {
     settingsStore.updateSetting('onboardingVersion', 0);
+    tour.restart();
     navigate('/');
   };
 
