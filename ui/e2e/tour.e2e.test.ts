@@ -286,4 +286,25 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
     await tour().waitFor({ state: 'detached' });
     expect(problems).toEqual([]);
   });
+
+  it('"Restart Tour" pressed while the tour is showing takes it back to its first step', async () => {
+    await page.evaluate(() => localStorage.setItem('setting_onboardingVersion', '1'));
+    await page.reload();
+    await atStep('welcome');
+    await inCard(/Take the Tour/).click();
+    for (const id of ['dashboard-intro', 'dashboard-paired-devices']) {
+      await atStep(id);
+      await next();
+    }
+    await atStep('dashboard-network-status');
+    await page.getByRole('link', { name: 'Settings' }).click();
+    await page.getByRole('button', { name: 'Restart Tour' }).click();
+    await atStep('welcome');
+    expect(new URL(page.url()).pathname).toBe('/');
+    await inCard(/Take the Tour/).click();
+    await atStep('dashboard-intro');
+    await inCard('Skip tour').click();
+    await tour().waitFor({ state: 'detached' });
+    expect(problems).toEqual([]);
+  });
 });
