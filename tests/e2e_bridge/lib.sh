@@ -46,24 +46,14 @@ wait_for_main() {
 is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
 # Waits up to 30 s for the XEmbed tray icon to be mapped; its window id is left in $ICON_ID.
-wait_for_xembed_icon() {
-  ICON_ID=""
-  for _ in $(seq 300); do
-    ICON_ID=$(xwininfo -root -tree | grep '("vantel-main" "vantel-main")' | awk '{print $1}' | head -1 || true)
-    [ -n "$ICON_ID" ] && is_mapped "$ICON_ID" && return 0
-    sleep 0.1
-  done
-  fail "no tray icon to click"
+xembed_icon_mapped() {
+  ICON_ID=$(xwininfo -root -tree | grep '("vantel-main" "vantel-main")' | awk '{print $1}' | head -1 || true)
+  [ -n "$ICON_ID" ] && is_mapped "$ICON_ID"
 }
+wait_for_xembed_icon() { eventually 30 xembed_icon_mapped || fail "no tray icon to click"; }
 
-wait_mapped() {
-  local id=$1 want=$2
-  for _ in $(seq 300); do
-    if is_mapped "$id"; then [ "$want" = yes ] && return 0; else [ "$want" = no ] && return 0; fi
-    sleep 0.1
-  done
-  fail "window $id: mapped should be $want"
-}
+mapped_as() { if is_mapped "$1"; then [ "$2" = yes ]; else [ "$2" = no ]; fi; }
+wait_mapped() { eventually 30 mapped_as "$1" "$2" || fail "window $1: mapped should be $2"; }
 
 # Milliseconds since the epoch.
 now_ms() { date +%s%3N; }

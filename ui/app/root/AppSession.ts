@@ -505,7 +505,6 @@ export class AppSession extends StoreBase {
   // A tour that is showing goes back to its first step; a closed one comes back
   // through the setting alone.
   restartTour(): void {
-    this.updateTour();
     if (this.view.tourShown) this.set({ tourRun: this.view.tourRun + 1 });
   }
 

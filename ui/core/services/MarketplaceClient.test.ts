@@ -5,6 +5,7 @@ import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest
 import { FakeChannel } from '../../test/fakeChannel';
 import { startMakerServices, type MakerServices } from '../../test/makerServices';
 import { startTestServer, type TestServer } from '../../test/testServer';
+import { decodeTokenPayload } from '../records/Account';
 import { BackendLink } from '../link/BackendLink';
 import {
   DOWNLOAD_URL_UNAVAILABLE,
@@ -59,7 +60,7 @@ describe('the marketplace token', () => {
     let now = Date.now();
     const c = client(undefined, { now: () => now });
     const { token: first } = (await c.authenticate()) as { token: string };
-    const { exp } = JSON.parse(Buffer.from(first.split('.')[1], 'base64url').toString()) as { exp: number };
+    const { exp } = decodeTokenPayload(first) as { exp: number };
     now = (exp - secondsLeft) * 1000;
     const from = services.requests.length;
     const token = await c.getToken();
