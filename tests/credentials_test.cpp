@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#include <thread>
 
 #include "config/main_window_permissions.h"
 #include "fake_event_loop.h"
@@ -72,7 +73,17 @@ struct TempHome {
     char tmpl[] = "/tmp/vantel-keyring-XXXXXX";
     path = mkdtemp(tmpl);
   }
-  ~TempHome() { fs::remove_all(path); }
+  // The keyring daemon leaves when its bus ends, a moment after the session
+  // has returned, and removes its own files on the way out: clearing the
+  // folder can race it, so a vanished entry is no failure and we try again.
+  ~TempHome() {
+    for (int i = 0; i < 100; ++i) {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+      if (!fs::exists(path, ec)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
   std::string env() const {
     const std::string p = path.string();
     return "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + p + " XDG_DATA_HOME=" + p + "/data XDG_CONFIG_HOME=" + p +
