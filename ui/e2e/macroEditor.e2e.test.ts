@@ -163,6 +163,8 @@ describe.skipIf(missingPart() !== null)('the macro editor in the button editor, 
     await panel().getByRole('button', { name: 'Record Macro' }).click();
     await panel().getByText('Recording — 4 keys captured').waitFor();
     expect(await stack.control('macro-key', { key: 'E', timestamp: 9000 })).toEqual({ success: true });
+    // The key is pushed; only once the page has it can it be saved.
+    await panel().getByText('Recording — 5 keys captured').waitFor(SETTLED);
     await page.reload();
     await expect
       .poll(() => stack.control('macro-key', { key: 'F', timestamp: 9100 }), SETTLED)
