@@ -47,13 +47,16 @@ fail() {
 # Starts Xvfb on a free display number and exports DISPLAY.
 # The display counts as started once a client can open it: with many servers
 # starting at once a number can be reported that a client then cannot reach, so
-# a server that does not answer is replaced by a fresh one.
+# a server that does not answer is replaced by a fresh one. -noreset: by default
+# the server starts over when its last client leaves (here, the probe), and a
+# client connecting then waits on that restart, which on a loaded machine can
+# hang or fail to build the keyboard and end the server.
 start_display() {
   local fifo="$WORK/display" n attempt pid
   for attempt in 1 2 3; do
     rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" 2>>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$fifo" 2>>"$WORK/xvfb.log" &
     pid=$!
     PIDS+=("$pid")
     n=""
