@@ -25,10 +25,12 @@ import type {
 import { NAME_MAX_LENGTH } from "../../protocol";
 import { buttonSchema, pageSchema, profileSchema, type Check } from "../../schemas";
 import { BUNDLE_FORMAT, BundleReader, BundleRefused, MANIFEST_ENTRY, PACK_FILE, PackEntry, RECORD_ENTRIES } from "./config_bundle";
-import { ContentLibrary, isContentFileName } from "./content_library";
+import { ContentLibrary, isContentFileName, isContentType, isPlainName } from "./content_library";
 import { MAX_RECORD_BYTES } from "./limits";
+import { payloadProblem } from "./payload_check";
+import { RecordFile, syncFolderSync } from "./record_file";
 import { Button, Fields, Page, PinnedButtonRef, Profile, Records, isObject } from "./records";
-import { newId } from "./request_kit";
+import { RequestError, newId } from "./request_kit";
 import { pinnedId, settlePageOrder } from "./requests/lookups";
 
 type RecordKind = "profiles" | "pages" | "buttons";
@@ -88,6 +90,9 @@ function candidates(kind: RecordKind, raw: unknown): Candidate[] {
     if (id === null) return { id: fallbackId, name, record: null, error: `The ${SINGULAR[kind]} has no id` };
     if (seen.has(id)) return { id, name, record: null, error: `The ${SINGULAR[kind]} appears twice in the bundle` };
     seen.add(id);
+    // First, as every later step walks the record: one nested too deeply would overflow them.
+    const unsafe = payloadProblem(record, Number.POSITIVE_INFINITY);
+    if (unsafe) return { id, name, record: null, error: `The ${SINGULAR[kind]} cannot be imported: ${unsafe.replace(/^The request/, "it")}` };
     const problem = SCHEMAS[kind].problem(record, "");
     if (problem) return { id, name, record: null, error: problem };
     if (kind !== "profiles" && (typeof record.profileId !== "string" || record.profileId === "")) {
@@ -470,59 +475,223 @@ export interface PackTally {
   errors: ImportError[];
 }
 
-// A folder name beside the others that nothing lists (hidden) until it is renamed into place.
-function hiddenSibling(dir: string, what: string): string {
-  return path.join(dir, `.${what}-${process.pid}-${randomBytes(6).toString("hex")}`);
+// Uploads wait here while they are read: inside the data folder, so its holder can clear
+// what a killed run left (the system's temporary folder is every program's).
+export const IMPORT_UPLOADS_DIR = ".vantel-import-uploads";
+
+// In the content folder while an import puts its packs in place: which hidden folders go
+// where, and the number of the records change they belong to.
+const PLAN_FILE = ".import-plan.json";
+const STAGING_PREFIX = ".import-";
+const ASIDE_PREFIX = ".replaced-";
+
+// One pack of an import: written whole into `staging` (a hidden folder beside the
+// others), then renamed to `id`; a pack that was there goes to `aside` first.
+interface PackMove {
+  type: string;
+  id: string;
+  staging: string;
+  aside: string;
 }
 
-function freePackId(library: ContentLibrary, type: string, packId: string): string {
+interface ImportPlan {
+  change: number;
+  committed: boolean;
+  moves: readonly PackMove[];
+}
+
+function hiddenName(prefix: string): string {
+  return `${prefix}${process.pid}-${randomBytes(6).toString("hex")}`;
+}
+
+function freePackId(library: ContentLibrary, type: string, packId: string, taken: Set<string>): string {
   for (let n = 1; ; n++) {
     const id = n === 1 ? `${packId}-copy` : `${packId}-copy-${n}`;
-    if (!fs.existsSync(path.join(library.root, type, id))) return id;
+    if (!taken.has(`${type}/${id}`) && !fs.existsSync(path.join(library.root, type, id))) return id;
   }
 }
 
-/** Writes the chosen content packs: each one whole into a hidden folder first, then renamed into place. */
-export async function applyPacks(
+function planFile(library: ContentLibrary): RecordFile {
+  return new RecordFile(library.root, PLAN_FILE);
+}
+
+function exists(file: string): boolean {
+  return fs.existsSync(file);
+}
+
+/**
+ * The packs of one import, written but not yet in place. They go into place together
+ * with the records change of the import (`note` within it, `commit` once it is saved),
+ * or not at all (`discard`); a start finishes or undoes what a kill interrupted.
+ */
+export class StagedPacks {
+  constructor(
+    private readonly library: ContentLibrary,
+    private readonly moves: readonly PackMove[],
+    readonly tally: PackTally,
+  ) {}
+
+  // Within the records change, before it is saved: should the backend be killed from
+  // here on, its next start moves the packs into place exactly when change number
+  // `change` was saved.
+  note(change: number): void {
+    if (this.moves.length === 0) return;
+    try {
+      planFile(this.library).writeSync(JSON.stringify({ change, committed: false, moves: this.moves } satisfies ImportPlan));
+    } catch (err) {
+      throw new RequestError(`The import could not be saved (${(err as Error).message}); nothing was imported`);
+    }
+  }
+
+  async discard(): Promise<void> {
+    for (const move of this.moves) await fs.promises.rm(path.join(this.library.root, move.type, move.staging), { recursive: true, force: true });
+    await removePlan(this.library);
+  }
+
+  // The records change is saved: every pack goes into place, the ones it replaces away.
+  async commit(): Promise<void> {
+    if (this.moves.length === 0) return;
+    try {
+      planFile(this.library).writeSync(JSON.stringify({ change: 0, committed: true, moves: this.moves } satisfies ImportPlan));
+      for (const move of this.moves) await putInPlace(this.library, move);
+      await removePlan(this.library);
+    } catch (err) {
+      // The plan stays: the next start puts the rest in place.
+      throw new RequestError(`The import was saved, but its content packs could not all be put in place (${(err as Error).message}); the next start finishes it`);
+    }
+  }
+}
+
+async function removePlan(library: ContentLibrary): Promise<void> {
+  const file = path.join(library.root, PLAN_FILE);
+  if (!exists(file)) return;
+  await fs.promises.rm(file, { force: true });
+  syncFolderSync(library.root);
+}
+
+// Each step can be run again after a kill: the pack there goes aside, the new one takes
+// its place, the old one goes.
+async function putInPlace(library: ContentLibrary, move: PackMove): Promise<void> {
+  const typeDir = path.join(library.root, move.type);
+  const target = path.join(typeDir, move.id);
+  const staging = path.join(typeDir, move.staging);
+  const aside = path.join(typeDir, move.aside);
+  if (exists(staging)) {
+    if (exists(target)) await fs.promises.rename(target, aside);
+    await fs.promises.rename(staging, target);
+    syncFolderSync(typeDir);
+  }
+  await fs.promises.rm(aside, { recursive: true, force: true });
+}
+
+/**
+ * Writes each chosen content pack whole into a hidden folder. A pack that cannot be
+ * written fails the whole import, and nothing of it stays.
+ */
+export async function stagePacks(
   reader: BundleReader,
   bundle: ParsedBundle,
   analysis: ImportAnalysis,
   library: ContentLibrary,
   mode: ImportMode,
   selections: ImportSelections,
-): Promise<PackTally> {
+): Promise<StagedPacks> {
   const tally: PackTally = { applied: 0, skipped: 0, duplicated: 0, errors: [] };
-  for (const [i, item] of analysis.conflicts.contentPacks.entries()) {
-    const pack = bundle.packs[i];
-    const decided = outcome(item, mode, selections);
-    if (decided === "skip") {
-      tally.skipped++;
-      continue;
-    }
-    const typeDir = path.join(library.root, pack.type);
-    const targetId = decided === "duplicate" ? freePackId(library, pack.type, pack.packId) : pack.packId;
-    const target = path.join(typeDir, targetId);
-    const staging = hiddenSibling(typeDir, "import");
-    try {
-      await fs.promises.mkdir(staging, { recursive: true });
-      for (const file of pack.files) await reader.extract(file.entry, path.join(staging, file.name));
-      if (decided === "duplicate") await renameCopy(staging);
-      if (fs.existsSync(target)) {
-        const old = hiddenSibling(typeDir, "replaced");
-        await fs.promises.rename(target, old);
-        await fs.promises.rename(staging, target);
-        await fs.promises.rm(old, { recursive: true, force: true });
-      } else {
-        await fs.promises.rename(staging, target);
+  const moves: PackMove[] = [];
+  const taken = new Set<string>();
+  const staged = new StagedPacks(library, moves, tally);
+  try {
+    for (const [i, item] of analysis.conflicts.contentPacks.entries()) {
+      const pack = bundle.packs[i];
+      const decided = outcome(item, mode, selections);
+      if (decided === "skip") {
+        tally.skipped++;
+        continue;
+      }
+      const typeDir = path.join(library.root, pack.type);
+      const id = decided === "duplicate" ? freePackId(library, pack.type, pack.packId, taken) : pack.packId;
+      taken.add(`${pack.type}/${id}`);
+      const move: PackMove = { type: pack.type, id, staging: hiddenName(STAGING_PREFIX), aside: hiddenName(ASIDE_PREFIX) };
+      moves.push(move);
+      const staging = path.join(typeDir, move.staging);
+      try {
+        await fs.promises.mkdir(staging, { recursive: true });
+        for (const file of pack.files) await reader.extract(file.entry, path.join(staging, file.name));
+        if (decided === "duplicate") await renameCopy(staging);
+      } catch (err) {
+        if (err instanceof BundleRefused) throw err;
+        throw new RequestError(`The content pack "${pack.name}" could not be written (${(err as Error).message}); nothing was imported`);
       }
       tally.applied++;
       if (decided === "duplicate") tally.duplicated++;
-    } catch (err) {
-      await fs.promises.rm(staging, { recursive: true, force: true });
-      tally.errors.push({ id: item.id, message: `The content pack could not be written: ${(err as Error).message}` });
     }
+  } catch (err) {
+    await staged.discard();
+    throw err;
   }
-  return tally;
+  return staged;
+}
+
+/**
+ * At a start, before the library is opened: the packs of an import a kill interrupted
+ * go into place when its records change was saved (`savedThrough` is the number of the
+ * last change saved), else the ones it wrote go; uploads being read go too. Returns a
+ * notice for standard error, or null. Only the holder of the data folder's lock may call it.
+ */
+export function recoverImport(dataDir: string, library: ContentLibrary, savedThrough: number): string | null {
+  fs.rmSync(path.join(dataDir, IMPORT_UPLOADS_DIR), { recursive: true, force: true });
+  const file = planFile(library);
+  if (!exists(library.root)) return null;
+  file.clearLeftovers();
+  if (!exists(file.filePath)) return null;
+  const outcome = file.read<unknown>();
+  const plan = outcome.kind === "read" ? planOf(outcome.value) : null;
+  if (!plan) {
+    fs.rmSync(file.filePath, { force: true });
+    return `the record of an interrupted import could not be read; the packs it was writing were dropped`;
+  }
+  const finish = plan.committed || savedThrough >= plan.change;
+  for (const move of plan.moves) {
+    const typeDir = path.join(library.root, move.type);
+    const target = path.join(typeDir, move.id);
+    const staging = path.join(typeDir, move.staging);
+    const aside = path.join(typeDir, move.aside);
+    if (finish) {
+      if (exists(staging)) {
+        if (exists(target)) fs.renameSync(target, aside);
+        fs.renameSync(staging, target);
+      }
+    } else if (exists(aside) && !exists(target)) {
+      fs.renameSync(aside, target);
+    }
+    fs.rmSync(staging, { recursive: true, force: true });
+    fs.rmSync(aside, { recursive: true, force: true });
+    if (exists(typeDir)) syncFolderSync(typeDir);
+  }
+  fs.rmSync(file.filePath, { force: true });
+  syncFolderSync(library.root);
+  return finish ? `an interrupted import was finished: its content packs were put in place` : null;
+}
+
+// A plan names only hidden folders of its own beside packs of the library.
+function planOf(value: unknown): ImportPlan | null {
+  if (!isObject(value) || !Number.isSafeInteger(value.change) || typeof value.committed !== "boolean" || !Array.isArray(value.moves)) return null;
+  const moves = value.moves.filter(
+    (m): m is PackMove =>
+      isObject(m) &&
+      isContentType(m.type) &&
+      typeof m.id === "string" &&
+      isPlainName(m.id) &&
+      typeof m.staging === "string" &&
+      isHiddenOwn(m.staging, STAGING_PREFIX) &&
+      typeof m.aside === "string" &&
+      isHiddenOwn(m.aside, ASIDE_PREFIX),
+  );
+  return moves.length === value.moves.length ? { change: value.change as number, committed: value.committed, moves } : null;
+}
+
+function isHiddenOwn(name: string, prefix: string): boolean {
+  return name.startsWith(prefix) && isPlainName(name.slice(1));
 }
 
 // A duplicated pack's name says it is a copy.

@@ -199,6 +199,8 @@ export class BundleReader {
     try {
       await pipeline(await this.stream(entry), fs.createWriteStream(to, { flags: "wx", mode: 0o644 }));
     } catch (err) {
+      // The disk's failures (a full one, say) are not the bundle's.
+      if ((err as NodeJS.ErrnoException).syscall !== undefined) throw err;
       throw new BundleRefused(`${entry.fileName} in the bundle cannot be read (${(err as Error).message})`);
     }
   }

@@ -6,6 +6,7 @@ import { randomBytes } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import type { ContentItem, ContentType } from "../../protocol";
+import { syncFolderSync } from "./record_file";
 import { isObject } from "./records";
 
 export const CONTENT_TYPES: readonly ContentType[] = ["iconpacks", "backgrounds", "screensavers"];
@@ -56,15 +57,55 @@ export interface PackMeta {
 // Packs being installed are written under a hidden name first, then renamed into place;
 // packs being removed go under such a name before their files go.
 const INSTALLING = ".installing-";
+// What an import writes before it is in place, and the packs it replaces (bundle_import.ts).
+const LEFTOVER_PREFIXES = [INSTALLING, ".import-", ".replaced-"];
+// Beside the files being added to a pack: which names they take.
+const ADD_NOTE = ".json";
 
-export function isServedFileName(name: string): boolean {
-  return isPlainName(name) && name !== PACK_FILE && path.extname(name).toLowerCase() in MEDIA_TYPES;
+// An add of files to a pack a kill interrupted is undone: the files its note names (new
+// to the pack, as an add never replaces one) go, and so does every file it had not yet
+// put in place.
+function undoAdds(packDir: string): void {
+  let names: string[];
+  try {
+    names = fs.readdirSync(packDir);
+  } catch {
+    return;
+  }
+  for (const name of names) {
+    if (!name.startsWith(INSTALLING)) continue;
+    const file = path.join(packDir, name);
+    if (name.endsWith(ADD_NOTE)) {
+      let added: unknown;
+      try {
+        added = JSON.parse(fs.readFileSync(file, "utf8"));
+      } catch {
+        added = [];
+      }
+      if (Array.isArray(added)) for (const n of added) if (typeof n === "string" && isServedFileName(n)) fs.rmSync(path.join(packDir, n), { force: true });
+    }
+    fs.rmSync(file, { recursive: true, force: true });
+  }
 }
 
 /** A file added to a pack under a name the pack holds already. */
 export class PackFileExists extends Error {
   constructor(readonly fileName: string) {
     super(`The pack holds "${fileName}" already`);
+  }
+}
+
+export function isServedFileName(name: string): boolean {
+  return isPlainName(name) && name !== PACK_FILE && path.extname(name).toLowerCase() in MEDIA_TYPES;
+}
+
+async function writeSynced(file: string, text: string): Promise<void> {
+  const handle = await fs.promises.open(file, "wx");
+  try {
+    await handle.writeFile(text);
+    await handle.sync();
+  } finally {
+    await handle.close();
   }
 }
 
@@ -75,17 +116,24 @@ export class ContentLibrary {
     this.root = path.join(dataDir, "content");
   }
 
-  // Half-written installs a kill left behind go. Only the holder of the data folder's lock may call it.
+  // Half-written installs and imports a kill left behind go, and the packs they were
+  // replacing or removing. Only the holder of the data folder's lock may call it, after
+  // an interrupted import was finished or undone.
   open(): void {
     for (const type of CONTENT_TYPES) {
-      let entries: string[];
+      const typeDir = path.join(this.root, type);
+      let entries: fs.Dirent[];
       try {
-        entries = fs.readdirSync(path.join(this.root, type));
+        entries = fs.readdirSync(typeDir, { withFileTypes: true });
       } catch {
         continue;
       }
       for (const entry of entries) {
-        if (entry.startsWith(INSTALLING)) fs.rmSync(path.join(this.root, type, entry), { recursive: true, force: true });
+        if (LEFTOVER_PREFIXES.some((prefix) => entry.name.startsWith(prefix))) {
+          fs.rmSync(path.join(typeDir, entry.name), { recursive: true, force: true });
+        } else if (entry.isDirectory()) {
+          undoAdds(path.join(typeDir, entry.name));
+        }
       }
     }
   }
@@ -134,8 +182,10 @@ export class ContentLibrary {
     return this.find(type, id);
   }
 
-  // Adds files to an installed pack, each written under a hidden name and then renamed, so a
-  // kill never leaves half a file listed. Null when there is no such pack.
+  // Adds files to an installed pack, whole or not at all: each is written under a hidden
+  // name, a note names them all, then each is renamed into place and the note goes. A
+  // kill before the note leaves hidden files only; after it, open() undoes the add. Null
+  // when there is no such pack.
   async addFiles(type: ContentType, id: string, files: readonly PackFile[]): Promise<ContentItem | null> {
     const pack = this.find(type, id);
     if (!pack) return null;
@@ -145,14 +195,24 @@ export class ContentLibrary {
       if (!isServedFileName(file.name)) throw new Error(`"${file.name}" cannot name a pack's file`);
       if (present.has(file.name.toLowerCase())) throw new PackFileExists(file.name);
     }
-    for (const file of files) {
-      const staging = path.join(dir, INSTALLING + randomBytes(8).toString("hex"));
-      try {
-        await fs.promises.writeFile(staging, file.data, { flag: "wx" });
-        await fs.promises.rename(staging, path.join(dir, file.name));
-      } finally {
-        await fs.promises.rm(staging, { force: true });
+    const token = INSTALLING + randomBytes(8).toString("hex");
+    const hidden = files.map((_, i) => path.join(dir, `${token}-${i}`));
+    const note = path.join(dir, token + ADD_NOTE);
+    const placed: string[] = [];
+    try {
+      for (const [i, file] of files.entries()) await fs.promises.writeFile(hidden[i], file.data, { flag: "wx" });
+      await writeSynced(note, JSON.stringify(files.map((f) => f.name)));
+      syncFolderSync(dir);
+      for (const [i, file] of files.entries()) {
+        const target = path.join(dir, file.name);
+        await fs.promises.rename(hidden[i], target);
+        placed.push(target);
       }
+      syncFolderSync(dir);
+      await fs.promises.rm(note);
+    } catch (err) {
+      for (const file of [...hidden, ...placed, note]) await fs.promises.rm(file, { force: true });
+      throw err;
     }
     return this.find(type, id);
   }

@@ -5,7 +5,6 @@
 
 import type { IncomingMessage, ServerResponse } from "node:http";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { pipeline } from "node:stream/promises";
 import busboy from "busboy";
@@ -28,7 +27,7 @@ import {
 } from "../../protocol";
 import { BackupScheduler, ScheduleRefused } from "./backup_schedule";
 import { BundleReader, BundleRefused, writeBundle } from "./config_bundle";
-import { analyse, applyPacks, applyRecords, readBundle } from "./bundle_import";
+import { IMPORT_UPLOADS_DIR, analyse, applyRecords, readBundle, stagePacks, type ApplyTally } from "./bundle_import";
 import { ContentLibrary } from "./content_library";
 import { HttpError, readJson, send } from "./http_api";
 import { RecordStore } from "./record_store";
@@ -49,9 +48,13 @@ function exportName(now = new Date()): string {
   return `vantel-export-${now.toISOString().slice(0, 10)}.zip`;
 }
 
-// The upload's file goes to a private temporary folder; the fields are kept as text.
-function readUpload(req: IncomingMessage, res: ServerResponse): Promise<Upload> {
+// The upload's file goes to a private folder of its own; the fields are kept as text.
+function readUpload(req: IncomingMessage, res: ServerResponse, uploadsDir: string): Promise<Upload> {
   return new Promise((resolve, reject) => {
+    if (req.destroyed || res.destroyed) {
+      reject(new HttpError(400, "The upload was cut short"));
+      return;
+    }
     let parser: busboy.Busboy;
     try {
       parser = busboy({ headers: req.headers, limits: { files: 1, fields: 8, fieldSize: 1024 * 1024, fileSize: IMPORT_LIMIT_BYTES } });
@@ -59,7 +62,14 @@ function readUpload(req: IncomingMessage, res: ServerResponse): Promise<Upload> 
       reject(new HttpError(400, "The request must be multipart form data with the bundle as \"file\""));
       return;
     }
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), "vantel-import-"));
+    let dir: string;
+    try {
+      fs.mkdirSync(uploadsDir, { recursive: true, mode: 0o700 });
+      dir = fs.mkdtempSync(path.join(uploadsDir, "import-"));
+    } catch (err) {
+      reject(new HttpError(500, `The upload cannot be kept while it is read: ${(err as Error).message}`));
+      return;
+    }
     const remove = () => fs.promises.rm(dir, { recursive: true, force: true });
     const fields: Record<string, string> = {};
     let file: string | null = null;
@@ -151,6 +161,7 @@ export class DataApi {
   readonly scheduler: BackupScheduler;
   // One import at a time: the second waits for the first to finish.
   private importing: Promise<unknown> = Promise.resolve();
+  private readonly uploadsDir: string;
 
   constructor(
     private readonly store: RecordStore,
@@ -159,6 +170,7 @@ export class DataApi {
     dataDir: string,
   ) {
     this.scheduler = new BackupScheduler({ dataDir, bundle: () => writeBundle(this.store.data, this.library) });
+    this.uploadsDir = path.join(dataDir, IMPORT_UPLOADS_DIR);
   }
 
   async route(req: IncomingMessage, res: ServerResponse, urlPath: string, method: string): Promise<boolean> {
@@ -191,13 +203,19 @@ export class DataApi {
   }
 
   private importBundle(req: IncomingMessage, res: ServerResponse, apply: boolean): Promise<void> {
-    const run = this.importing.then(() => this.importOnce(req, res, apply));
+    // Watched from its arrival: a client that goes away while its import waits its turn
+    // has nothing more to say, and its turn passes at once.
+    let gone = false;
+    res.once("close", () => {
+      gone = true;
+    });
+    const run = this.importing.then(() => (gone ? undefined : this.importOnce(req, res, apply)));
     this.importing = run.catch(() => undefined);
     return run;
   }
 
   private async importOnce(req: IncomingMessage, res: ServerResponse, apply: boolean): Promise<void> {
-    const upload = await readUpload(req, res);
+    const upload = await readUpload(req, res, this.uploadsDir);
     let reader: BundleReader | null = null;
     try {
       const choices = apply ? importChoices(upload.fields) : null;
@@ -205,8 +223,21 @@ export class DataApi {
       const bundle = await readBundle(reader).catch(refusal);
       const analysis = analyse(bundle, this.store.data, this.library);
       if (!choices) return send(res, 200, analysis);
-      const packs = await applyPacks(reader, bundle, analysis, this.library, choices.mode, choices.selections);
-      const tally = await this.store.transact((records) => applyRecords(bundle, analysis, records, choices.mode, choices.selections, choices.allowScripts));
+      // One change: the packs are written aside first, go into place with the records
+      // change once it is saved, and go again when it is not.
+      const packs = await stagePacks(reader, bundle, analysis, this.library, choices.mode, choices.selections);
+      let tally: ApplyTally;
+      try {
+        tally = await this.store.transact((records) => {
+          const written = applyRecords(bundle, analysis, records, choices.mode, choices.selections, choices.allowScripts);
+          packs.note(this.store.lastChange + 1);
+          return written;
+        });
+      } catch (err) {
+        await packs.discard();
+        throw err;
+      }
+      await packs.commit();
       const created = new Set(tally.created);
       for (const profile of tally.changed.profiles) {
         this.broadcast(created.has(profile.id) ? "profile:created" : "profile:updated", { profile });
@@ -219,10 +250,10 @@ export class DataApi {
       }
       const result: ImportResult = {
         success: true,
-        applied: tally.applied + packs.applied,
-        skipped: tally.skipped + packs.skipped,
-        duplicated: tally.duplicated + packs.duplicated,
-        errors: [...tally.errors, ...packs.errors],
+        applied: tally.applied + packs.tally.applied,
+        skipped: tally.skipped + packs.tally.skipped,
+        duplicated: tally.duplicated + packs.tally.duplicated,
+        errors: [...tally.errors, ...packs.tally.errors],
       };
       send(res, 200, result);
     } finally {

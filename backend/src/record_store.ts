@@ -144,6 +144,12 @@ export class RecordStore {
     return this.records;
   }
 
+  // The number of the last change given a place in the journal: read within a change, the
+  // change being made gets the next one; at a start, the last change saved.
+  get lastChange(): number {
+    return this.seq;
+  }
+
   // Changes run one at a time, each on what the one before left. A change works on a
   // draft that shares every record it does not touch; what it changed is saved, then the
   // draft becomes current. A change that throws, or a save that fails, leaves the records

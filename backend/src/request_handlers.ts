@@ -1,6 +1,7 @@
 // Every request the backend serves, by event name. Building the map does nothing to the
 // store: handlers reach it only when they run.
 
+import { recoverImport } from "./bundle_import";
 import { ButtonAssetStore } from "./button_assets";
 import { ContentLibrary } from "./content_library";
 import { DraftAssetStore } from "./draft_assets";
@@ -37,6 +38,8 @@ export function backendFiles(dataDir: string): BackendFiles {
 export function openBackendFiles(dataDir: string, store: RecordStore): BackendFiles {
   const files = backendFiles(dataDir);
   files.drafts.open(store.data.profiles.map((p) => p.id));
+  const notice = recoverImport(dataDir, files.library, store.lastChange);
+  if (notice) process.stderr.write(`vantel-backend: ${notice}\n`);
   files.library.open();
   return files;
 }

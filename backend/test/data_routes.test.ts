@@ -24,10 +24,10 @@ interface Running {
 
 const running: Running[] = [];
 
-async function start(prepare?: (dataDir: string) => void): Promise<Running> {
+async function start(prepare?: (dataDir: string) => void, wrap?: string[]): Promise<Running> {
   const dataDir = makeDataDir();
   prepare?.(dataDir);
-  const backend = await startBackend({ dataDir, env: { VANTEL_BACKEND_TEST_CONTROL: "1" } });
+  const backend = await startBackend({ dataDir, env: { VANTEL_BACKEND_TEST_CONTROL: "1" }, wrap });
   const client = await connectClient(backend.url);
   const r = { backend, client, dataDir };
   running.push(r);
@@ -313,6 +313,46 @@ describe("export and import", () => {
     assert.deepEqual(body.manifest.counts, { profiles: 0, pages: 0, buttons: 0, contentPacks: 0 });
   });
 
+  test("an import abandoned while it waits its turn lets the later ones run, and leaves no upload behind", { timeout: 60000 }, async () => {
+    const r = await start();
+    const bundle = await zipOf([{ name: "manifest.json", body: manifest }]);
+    const body = Buffer.concat([
+      Buffer.from('--b\r\nContent-Disposition: form-data; name="file"; filename="a.zip"\r\nContent-Type: application/zip\r\n\r\n'),
+      bundle,
+      Buffer.from("\r\n--b--\r\n"),
+    ]);
+    // "100 Continue" comes once the backend has the request: it has taken its place in the line.
+    const post = () => {
+      const req = http.request(`${r.backend.url}/api/import/analyze`, {
+        method: "POST",
+        headers: { "Content-Type": "multipart/form-data; boundary=b", "Content-Length": body.length, Expect: "100-continue" },
+      });
+      const answered = new Promise<number>((resolve, reject) => {
+        req.on("response", (res) => {
+          res.resume();
+          res.on("end", () => resolve(res.statusCode ?? 0));
+        });
+        req.on("error", reject);
+      });
+      answered.catch(() => undefined);
+      const arrived = new Promise<void>((resolve) => req.once("continue", resolve));
+      return { req, answered, arrived };
+    };
+    // A holds the line while its upload is still coming; B waits behind it and goes away.
+    const a = post();
+    await a.arrived;
+    a.req.write(body.subarray(0, 100));
+    const b = post();
+    await b.arrived;
+    b.req.destroy();
+    assert.equal((await fetch(`${r.backend.url}/api/devices`)).status, 200);
+    a.req.end(body.subarray(100));
+    assert.equal(await a.answered, 200);
+    const c = await upload(r, "analyze", bundle);
+    assert.equal(c.status, 200, JSON.stringify(c.body));
+    const uploads = path.join(r.dataDir, ".vantel-import-uploads");
+    await until(() => !fs.existsSync(uploads) || fs.readdirSync(uploads).length === 0, "the uploads to go");
+  });
   test("answers 413 to a bundle over 200 MB and keeps the connection for the next request", async () => {
     const r = await start();
     const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
@@ -351,6 +391,147 @@ describe("export and import", () => {
     });
     assert.equal(next, 200);
     agent.destroy();
+  });
+});
+
+// Every file under the folder with its bytes, hidden ones too.
+function tree(dir: string): Record<string, string> {
+  const out: Record<string, string> = {};
+  if (!fs.existsSync(dir)) return out;
+  for (const entry of fs.readdirSync(dir, { recursive: true, withFileTypes: true })) {
+    const file = path.join(entry.parentPath, entry.name);
+    out[path.relative(dir, file)] = entry.isFile() ? fs.readFileSync(file).toString("base64") : "folder";
+  }
+  return out;
+}
+
+describe("an import is one change", () => {
+  const pack = (name: string, image: Buffer) => [
+    { name: "content/backgrounds/pk/pack.json", body: JSON.stringify({ name }) },
+    { name: "content/backgrounds/pk/sky.png", body: image },
+  ];
+  const NEW_PNG = Buffer.concat([PNG, Buffer.from("new")]);
+  const big = (id: string) => ({ id, profileId: "p1", label: id, filler: "x".repeat(1_500_000) });
+
+  const failures: Array<[string, RegExp, (dataDir: string) => void, string[]]> = [
+    [
+      "the records would pass 64 MB",
+      /grow past 64 MB/,
+      // Records read from the file are taken as they are, however large.
+      (dataDir) => {
+        const buttons = Array.from({ length: 42 }, (_, i) => big(`kept-${i}`));
+        fs.writeFileSync(path.join(dataDir, "vantel-records.json"), JSON.stringify({ profiles: [{ id: "p1", name: "Mine", pages: [] }], buttons }));
+      },
+      [],
+    ],
+    ["the disk is full at the journal write", /Could not save the change/, () => undefined, ["prlimit", `--fsize=${1024 * 1024}`]],
+  ];
+  for (const [what, error, prepare, wrap] of failures) {
+    test(`that fails as ${what} leaves the packs and the records byte for byte as they were`, { timeout: 120000 }, async () => {
+      const r = await start((dir) => {
+        prepare(dir);
+        addPack(dir, "backgrounds", "pk", { "sky.png": PNG, "pack.json": JSON.stringify({ name: "Old" }) });
+      }, wrap);
+      const profileId = (await request(r.client, "profile:list")).profiles[0]?.id ?? (await request(r.client, "profile:create", { name: "Mine" })).profile.id;
+      const stored = storedText(r.dataDir);
+      const content = tree(path.join(r.dataDir, "content"));
+      const bundle = await zipOf([
+        { name: "manifest.json", body: manifest },
+        { name: "buttons.json", body: JSON.stringify([1, 2, 3].map((n) => ({ ...big(`new-${n}`), profileId }))) },
+        ...pack("New", NEW_PNG),
+      ]);
+      const { status, body } = await upload(r, "apply", bundle, { mode: "overwrite", selections: "{}" });
+      assert.equal(status, 500, JSON.stringify(body));
+      assert.match(body.error, error);
+      assert.equal(storedText(r.dataDir), stored);
+      assert.deepEqual(tree(path.join(r.dataDir, "content")), content);
+      const list = await request(r.client, "content:list", { type: "backgrounds" });
+      assert.deepEqual(list.data.backgrounds.map((p: any) => p.name), ["Old"]);
+    });
+  }
+
+  test("that succeeds puts the packs in place with the records and leaves nothing hidden", async () => {
+    const r = await start((dir) => addPack(dir, "backgrounds", "pk", { "sky.png": PNG, "pack.json": JSON.stringify({ name: "Old" }) }));
+    const bundle = await zipOf([{ name: "manifest.json", body: manifest }, { name: "profiles.json", body: JSON.stringify([{ id: "p9", name: "Brought" }]) }, ...pack("New", NEW_PNG)]);
+    const { status, body } = await upload(r, "apply", bundle, { mode: "overwrite", selections: "{}" });
+    assert.equal(status, 200, JSON.stringify(body));
+    assert.deepEqual([body.applied, body.errors], [2, []]);
+    assert.deepEqual(Object.keys(tree(path.join(r.dataDir, "content"))).sort(), ["backgrounds", "backgrounds/pk", "backgrounds/pk/pack.json", "backgrounds/pk/sky.png"]);
+    assert.deepEqual(fs.readFileSync(path.join(r.dataDir, "content", "backgrounds", "pk", "sky.png")), NEW_PNG);
+    assert.deepEqual(readRecords(r.dataDir).profiles.map((p: any) => p.name), ["Brought"]);
+  });
+
+  test("refuses a record nested too deeply to be read with a text that says so, and imports the rest", async () => {
+    const r = await start();
+    const deep = `{"id":"deep","profileId":"p1","label":"Deep","extra":${"[".repeat(200_000)}${"]".repeat(200_000)}}`;
+    const bundle = await zipOf([
+      { name: "manifest.json", body: manifest },
+      { name: "profiles.json", body: JSON.stringify([{ id: "p1", name: "Mine" }]) },
+      { name: "buttons.json", body: `[${deep}]` },
+    ]);
+    const analysis = await upload(r, "analyze", bundle);
+    assert.equal(analysis.status, 200, JSON.stringify(analysis.body));
+    assert.deepEqual(analysis.body.conflicts.buttons, [{ id: "deep", name: "Deep", action: "invalid", error: "The button cannot be imported: it is nested deeper than 64 levels" }]);
+    const applied = await upload(r, "apply", bundle, { mode: "overwrite", selections: "{}" });
+    assert.equal(applied.status, 200, JSON.stringify(applied.body));
+    assert.deepEqual([applied.body.applied, applied.body.errors.map((e: any) => e.id)], [1, ["deep"]]);
+  });
+});
+
+describe("a start after a kill during an import", () => {
+  const OLD = { "sky.png": PNG, "pack.json": JSON.stringify({ name: "Old" }) };
+  const NEW = { "sky.png": Buffer.concat([PNG, Buffer.from("new")]), "pack.json": JSON.stringify({ name: "New" }) };
+  const STAGING = ".import-1-aaaaaaaaaaaa";
+  const ASIDE = ".replaced-1-bbbbbbbbbbbb";
+  // The records file says its last change saved was number 7.
+  const SAVED = 7;
+  type Where = "place" | "staging" | "aside" | "gone";
+  // Where the old and the new pack are when the kill comes, and what the import noted.
+  const steps: Array<[string, { old: Where; fresh: Where | "half"; plan?: { change: number; committed: boolean } }, "Old" | "New"]> = [
+    ["while the new pack is written", { old: "place", fresh: "half" }, "Old"],
+    ["before the records change is saved", { old: "place", fresh: "staging", plan: { change: SAVED + 1, committed: false } }, "Old"],
+    ["just after the records change is saved", { old: "place", fresh: "staging", plan: { change: SAVED, committed: false } }, "New"],
+    ["once the change is noted as saved", { old: "place", fresh: "staging", plan: { change: 0, committed: true } }, "New"],
+    ["between the two renames", { old: "aside", fresh: "staging", plan: { change: 0, committed: true } }, "New"],
+    ["after the second rename", { old: "aside", fresh: "place", plan: { change: 0, committed: true } }, "New"],
+    ["once the old pack is gone", { old: "gone", fresh: "place", plan: { change: 0, committed: true } }, "New"],
+  ];
+  for (const [when, state, expected] of steps) {
+    test(`${when} gives the ${expected.toLowerCase()} pack and no leftovers`, async () => {
+      const r = await start((dir) => {
+        fs.writeFileSync(path.join(dir, "vantel-records.json"), JSON.stringify({ journalThrough: SAVED, profiles: [] }));
+        const folder = { place: "pk", staging: STAGING, aside: ASIDE, half: STAGING, gone: null };
+        if (folder[state.old]) addPack(dir, "backgrounds", folder[state.old]!, OLD);
+        if (folder[state.fresh]) addPack(dir, "backgrounds", folder[state.fresh]!, state.fresh === "half" ? { "sky.png": PNG.subarray(0, 4) } : NEW);
+        if (state.plan) {
+          const moves = [{ type: "backgrounds", id: "pk", staging: STAGING, aside: ASIDE }];
+          fs.writeFileSync(path.join(dir, "content", ".import-plan.json"), JSON.stringify({ ...state.plan, moves }));
+        }
+        // An upload that was being read.
+        fs.mkdirSync(path.join(dir, ".vantel-import-uploads", "import-x"), { recursive: true });
+        fs.writeFileSync(path.join(dir, ".vantel-import-uploads", "import-x", "bundle.zip"), "PK");
+      });
+      const list = await request(r.client, "content:list", { type: "backgrounds" });
+      assert.deepEqual(list.data.backgrounds.map((p: any) => p.name), [expected]);
+      const files = expected === "Old" ? OLD : NEW;
+      assert.deepEqual(tree(path.join(r.dataDir, "content")), {
+        backgrounds: "folder",
+        "backgrounds/pk": "folder",
+        ...Object.fromEntries(Object.entries(files).map(([name, bytes]) => [`backgrounds/pk/${name}`, Buffer.from(bytes).toString("base64")])),
+      });
+      assert.equal(fs.existsSync(path.join(r.dataDir, ".vantel-import-uploads")), false);
+    });
+  }
+
+  test("clears what earlier kills left in the library", async () => {
+    const r = await start((dir) => {
+      addPack(dir, "iconpacks", "mine", { "a.png": PNG, ".installing-0123abcd": "half a file" });
+      addPack(dir, "iconpacks", ".installing-4567", { "a.png": PNG });
+      addPack(dir, "backgrounds", ".import-9-cccccccccccc", { "a.png": PNG });
+      addPack(dir, "backgrounds", ".replaced-9-dddddddddddd", { "a.png": PNG });
+    });
+    assert.deepEqual((await request(r.client, "content:list", { type: "iconpacks" })).data.iconpacks.map((p: any) => p.id), ["mine"]);
+    assert.deepEqual(Object.keys(tree(path.join(r.dataDir, "content"))).sort(), ["backgrounds", "iconpacks", "iconpacks/mine", "iconpacks/mine/a.png"]);
   });
 });
 
