@@ -4,8 +4,8 @@
 
 import { createHash } from "node:crypto";
 import path from "node:path";
-import { CONTENT_UPLOAD_EXTENSIONS, MAX_CONTENT_UPLOAD_BYTES, type ContentType, type Incoming, type InstallLocalPayload } from "../../protocol";
-import { CONTENT_TYPES, PackFile, PackMeta, isContentType, isPlainName } from "./content_library";
+import { CONTENT_UPLOAD_EXTENSIONS, MAX_CONTENT_UPLOAD_BYTES, type ContentItem, type ContentType, type Incoming, type InstallLocalPayload } from "../../protocol";
+import { CONTENT_TYPES, ContentLibrary, PackFile, PackFileExists, PackMeta, isContentType, isPlainName } from "./content_library";
 import { looksLike, type KnownMediaType } from "./file_kinds";
 import { megabytes } from "./limits";
 import { isObject } from "./records";
@@ -33,6 +33,7 @@ const KIND_WORDS: Readonly<Record<ContentType, string>> = { iconpacks: "an icon"
 
 export interface ContentUpload {
   type: ContentType;
+  /** Made from the files (the same files give the same id), or the pack they go into. */
   id: string;
   meta: PackMeta;
   files: PackFile[];
@@ -143,4 +144,40 @@ export async function contentUpload(payload: Incoming<InstallLocalPayload>): Pro
   // Files for an installed pack go into it; its id is the one given.
   if (typeof payload.packId === "string") return { type, id: payload.packId, meta, files, target: true };
   return { type, id: packId(files), meta, files, target: false };
+}
+
+// A pack keeps the id it was made with when files are added to it or removed (pages name
+// its files by it), so the id alone does not say the files are the same: they are compared.
+const MAX_ID_TRIES = 100;
+
+export type UploadInstall = { installed: ContentItem } | { existingName: string };
+
+/** Installs the upload as a new pack, or names the installed pack that holds the very same files. */
+export async function installUpload(library: ContentLibrary, upload: ContentUpload): Promise<UploadInstall> {
+  if (upload.target) return { installed: await addToPack(library, upload) };
+  for (let n = 1; n <= MAX_ID_TRIES; n++) {
+    const id = n === 1 ? upload.id : `${upload.id}-${n}`;
+    let installed: ContentItem | null;
+    try {
+      installed = await library.installPack(upload.type, id, upload.meta, upload.files);
+    } catch (err) {
+      throw new RequestError(`The pack could not be written (${(err as Error).message}); nothing was installed`);
+    }
+    if (installed) return { installed };
+    const present = library.packContent(upload.type, id);
+    if (present && packId(present.files) === upload.id) return { existingName: present.meta.name };
+  }
+  throw new RequestError("Too many packs were made from these files; remove one first");
+}
+
+async function addToPack(library: ContentLibrary, upload: ContentUpload): Promise<ContentItem> {
+  let changed: ContentItem | null;
+  try {
+    changed = await library.addFiles(upload.type, upload.id, upload.files);
+  } catch (err) {
+    if (err instanceof PackFileExists) throw new RequestError(err.message);
+    throw new RequestError(`The files could not be added (${(err as Error).message}); the pack is as it was`);
+  }
+  if (!changed) throw new RequestError("Content pack not found");
+  return changed;
 }

@@ -223,6 +223,53 @@ describe("the files of an installed pack", () => {
     }
     assert.ok(fs.existsSync(path.join(dataDir, "content", "iconpacks", pack.id, "pack.json")));
   });
+
+  test("of an edited pack are its files as they are now: its original files make a pack again, once", async () => {
+    const original = { type: "iconpacks", files: [{ filename: "a.png", fileBase64: b64(PNG) }, { filename: "b.gif", fileBase64: b64(GIF) }], displayName: "First" };
+    const pack = (await install(original)).item;
+    assert.equal((await request(client, "content:delete-asset", { type: "iconpacks", packId: pack.id, assetFilename: "b.gif" })).success, true);
+    const again = await install({ ...original, displayName: "Again" });
+    assert.equal(again.success, true, again.error);
+    assert.notEqual(again.item.id, pack.id);
+    assert.deepEqual(again.item.assetPaths, ["a.png", "b.gif"].map((f) => `iconpacks/${again.item.id}/${f}`));
+    assert.deepEqual(await install(original), { alreadyInstalled: true, existingName: "Again", error: 'Already installed as "Again"' });
+    for (const id of [pack.id, again.item.id]) assert.equal((await request(client, "content:delete", { type: "iconpacks", id })).success, true);
+  });
+
+  test("a kill left half added are taken out again at the next start, with the hidden files", async () => {
+    const dir = makeDataDir();
+    const packDir = path.join(dir, "content", "iconpacks", "mine");
+    fs.mkdirSync(packDir, { recursive: true });
+    fs.writeFileSync(path.join(packDir, "a.png"), PNG);
+    // Killed after "b.png" went into place, before "c.png" did; and an add killed before its note.
+    fs.writeFileSync(path.join(packDir, "b.png"), PNG);
+    fs.writeFileSync(path.join(packDir, ".installing-00aa-1"), PNG);
+    fs.writeFileSync(path.join(packDir, ".installing-00aa.json"), JSON.stringify(["b.png", "c.png"]));
+    fs.writeFileSync(path.join(packDir, ".installing-11bb-0"), PNG);
+    const restarted = await startBackend({ dataDir: dir });
+    try {
+      assert.deepEqual(fs.readdirSync(packDir), ["a.png"]);
+    } finally {
+      await restarted.stop();
+    }
+  });
+});
+
+describe("an upload onto a full disk", () => {
+  test("is refused with a text that says the pack could not be written, and leaves nothing", async () => {
+    const full = makeDataDir();
+    const small = await startBackend({ dataDir: full, wrap: ["prlimit", `--fsize=${256 * 1024}`] });
+    const socket = await connectClient(small.url, { origin: "app://localhost" });
+    try {
+      const ack = await request(socket, "content:install-local", { type: "backgrounds", filename: "big.png", fileBase64: b64(pngOf(512 * 1024)) }, 20_000);
+      assert.equal(ack.success, false);
+      assert.match(ack.error ?? "", /^The pack could not be written \(EFBIG.*\); nothing was installed$/);
+      assert.deepEqual(fs.readdirSync(path.join(full, "content", "backgrounds")), []);
+    } finally {
+      socket.close();
+      await small.stop();
+    }
+  });
 });
 
 describe("the screensaver settings", () => {

@@ -3,8 +3,8 @@
 // and the global screensaver settings.
 
 import type { IdleTimeoutMinutes, ScreensaverConfig } from "../../../protocol";
-import { ContentLibrary, CONTENT_TYPES, PackFileExists, isContentType, isPlainName } from "../content_library";
-import { contentUpload } from "../content_uploads";
+import { ContentLibrary, CONTENT_TYPES, isContentType, isPlainName } from "../content_library";
+import { contentUpload, installUpload } from "../content_uploads";
 import { RecordStore } from "../record_store";
 import { isObject } from "../records";
 import { RequestError, RequestHandlers, requireText } from "../request_kit";
@@ -41,20 +41,9 @@ export function contentHandlers(library: ContentLibrary, store: RecordStore): Re
 
     // A pack that holds the very same files already is named instead of installed twice.
     "content:install-local": async (payload) => {
-      const upload = await contentUpload(payload);
-      if (upload.target) {
-        try {
-          const changed = await library.addFiles(upload.type, upload.id, upload.files);
-          if (!changed) throw new RequestError("Content pack not found");
-          return { success: true, item: changed };
-        } catch (err) {
-          if (err instanceof PackFileExists) throw new RequestError(err.message);
-          throw err;
-        }
-      }
-      const item = await library.installPack(upload.type, upload.id, upload.meta, upload.files);
-      if (item) return { success: true, item };
-      const existingName = library.find(upload.type, upload.id)?.name ?? upload.meta.name;
+      const outcome = await installUpload(library, await contentUpload(payload));
+      if ("installed" in outcome) return { success: true, item: outcome.installed };
+      const { existingName } = outcome;
       return { alreadyInstalled: true, existingName, error: `Already installed as "${existingName}"` };
     },
 
