@@ -71,11 +71,19 @@ function itemName(kind: RecordKind, record: Fields): string {
   return text(record.name).trim() || text(record.id);
 }
 
-// Keys in one order, so that equal records compare equal whatever order a writer used.
-function canonical(value: unknown): string {
-  return JSON.stringify(value, (_key, v: unknown) =>
-    isObject(v) ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, v[k]])) : v,
-  );
+// Equal as JSON: keys in any order, a key whose value is undefined as absent. Walks no
+// deeper than the shallower side, and an imported record is at most 64 levels deep.
+function sameJson(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (typeof a !== "object" || typeof b !== "object" || a === null || b === null) return false;
+  if (Array.isArray(a) || Array.isArray(b)) {
+    if (!Array.isArray(a) || !Array.isArray(b) || a.length !== b.length) return false;
+    return a.every((item, i) => sameJson(item, b[i]));
+  }
+  const aKeys = Object.keys(a).filter((k) => (a as Fields)[k] !== undefined);
+  const bKeys = Object.keys(b).filter((k) => (b as Fields)[k] !== undefined);
+  if (aKeys.length !== bKeys.length) return false;
+  return aKeys.every((k) => Object.prototype.hasOwnProperty.call(b, k) && sameJson((a as Fields)[k], (b as Fields)[k]));
 }
 
 function candidates(kind: RecordKind, raw: unknown): Candidate[] {
@@ -204,28 +212,34 @@ function sameDigests(a: Map<string, string>, b: Map<string, string>): boolean {
   return true;
 }
 
-function recordAction(records: Readonly<Records>, kind: RecordKind, candidate: Candidate): { action: ImportItemAction; error?: string } {
+function recordAction(local: ReadonlyMap<string, Fields>, candidate: Candidate): { action: ImportItemAction; error?: string } {
   if (!candidate.record) return { action: "invalid", error: candidate.error };
-  const record = candidate.record;
-  const local = (records[kind] as readonly Fields[]).find((r) => r.id === candidate.id);
-  if (!local) return { action: "new" };
-  return { action: canonical(local) === canonical(record) ? "identical" : "overwrite" };
+  const here = local.get(candidate.id);
+  if (!here) return { action: "new" };
+  return { action: sameJson(candidate.record, here) ? "identical" : "overwrite" };
+}
+
+function byId(list: readonly Fields[]): Map<string, Fields> {
+  return new Map(list.map((r) => [r.id as string, r]));
 }
 
 export function analyse(bundle: ParsedBundle, records: Readonly<Records>, library: ContentLibrary): ImportAnalysis {
   const importable = new Set(bundle.profiles.filter((c) => c.record).map((c) => c.id));
-  const items = (kind: RecordKind): ImportItem[] =>
-    bundle[kind].map((c) => {
-      let { action, error } = recordAction(records, kind, c);
+  const here = new Set(records.profiles.map((p) => p.id));
+  const items = (kind: RecordKind): ImportItem[] => {
+    const local = byId(records[kind] as readonly Fields[]);
+    return bundle[kind].map((c) => {
+      let { action, error } = recordAction(local, c);
       if (kind !== "profiles" && c.record) {
         const profileId = c.record.profileId as string;
-        if (!importable.has(profileId) && !records.profiles.some((p) => p.id === profileId)) {
+        if (!importable.has(profileId) && !here.has(profileId)) {
           action = "invalid";
           error = "Its profile is neither in the bundle nor on this PC";
         }
       }
       return { id: c.id, name: c.name, action, ...(error ? { error } : {}) };
     });
+  };
   const contentPacks: ImportItem[] = bundle.packs.map((p) => {
     const local = localPackDigests(library, p.type, p.packId);
     const action: ImportItemAction = local === null ? "new" : sameDigests(local, p.digests) ? "identical" : "overwrite";
@@ -292,8 +306,15 @@ export function applyRecords(
   const movedPages = new Set<string>();
   const movedButtons = new Set<string>();
 
+  // Where each record that was here stands in its list: lists only grow below, so the
+  // places hold. Read once, as every lookup through the draft would walk the list.
+  const places: Record<RecordKind, Map<string, number>> = {
+    profiles: new Map(records.profiles.map((r, i) => [r.id, i])),
+    pages: new Map(records.pages.map((r, i) => [r.id, i])),
+    buttons: new Map(records.buttons.map((r, i) => [r.id, i])),
+  };
   const profileFor = (bundleProfileId: string): string | undefined =>
-    landed.profiles.get(bundleProfileId) ?? (records.profiles.some((p) => p.id === bundleProfileId) ? bundleProfileId : undefined);
+    landed.profiles.get(bundleProfileId) ?? (places.profiles.has(bundleProfileId) ? bundleProfileId : undefined);
 
   const place = (kind: RecordKind) => {
     analysis.conflicts[kind].forEach((item, i) => {
@@ -301,7 +322,7 @@ export function applyRecords(
       const decided = outcome(item, mode, selections);
       if (decided === "invalid" || !candidate.record) {
         errors.push({ id: item.id, message: item.error ?? `The ${SINGULAR[kind]} cannot be imported` });
-        if ((records[kind] as readonly Fields[]).some((r) => r.id === item.id)) landed[kind].set(item.id, item.id);
+        if (places[kind].has(item.id)) landed[kind].set(item.id, item.id);
         return;
       }
       if (decided === "skip") {
@@ -309,7 +330,8 @@ export function applyRecords(
         landed[kind].set(item.id, item.id);
         return;
       }
-      const record: Fields = structuredClone(candidate.record);
+      // The bundle's own parse, read by nothing after this: it becomes the record.
+      const record: Fields = candidate.record;
       if (kind === "buttons" && !allowScripts && scriptsOf(record).length > 0) {
         errors.push({ id: item.id, message: "Not imported: it runs a script, and importing scripts was not allowed" });
         return;
@@ -332,7 +354,7 @@ export function applyRecords(
         tally.duplicated++;
         tally.created.push(record.id as string);
       } else {
-        const at = list.findIndex((r) => r.id === item.id);
+        const at = places[kind].get(item.id) ?? -1;
         if (at >= 0) {
           const before = list[at];
           if (kind === "pages" && before.profileId !== record.profileId) movedPages.add(item.id);
@@ -370,13 +392,20 @@ export function applyRecords(
 
   const buttonOwner = new Map(records.buttons.map((b) => [b.id, b.profileId]));
   const pageOwner = new Map(records.pages.map((p) => [p.id, p.profileId]));
+  const pagesOf = new Map<string, Set<string>>();
+  for (const [pageId, owner] of pageOwner) {
+    const own = pagesOf.get(owner) ?? new Set<string>();
+    own.add(pageId);
+    pagesOf.set(owner, own);
+  }
   const mapButton = (id: string) => landed.buttons.get(id) ?? id;
   const mapPage = (id: string) => landed.pages.get(id) ?? id;
 
   // A page's references follow the buttons to where they landed and name only its own profile's library.
+  // Says whether anything changed, which a page that is written anyway need not know.
   const settlePage = (page: Page, remap: boolean): boolean => {
     const own = (id: string) => buttonOwner.get(id) === page.profileId;
-    const before = canonical([page.buttons, page.unpinnedButtonIds, page.pinnedOverrides]);
+    const before = [page.buttons, page.unpinnedButtonIds, page.pinnedOverrides];
     page.buttons = page.buttons
       .map((placement) => {
         const id = placedButtonId(placement);
@@ -390,16 +419,16 @@ export function applyRecords(
         .map(([id, override]) => [remap ? mapButton(id) : id, override] as const)
         .filter(([id]) => own(id)),
     );
-    return canonical([page.buttons, page.unpinnedButtonIds, page.pinnedOverrides]) !== before;
+    return remap || !sameJson([page.buttons, page.unpinnedButtonIds, page.pinnedOverrides], before);
   };
 
   // A profile's pins and page groups follow the same way; a pin's source page outside the profile is forgotten.
   const settleProfile = (profile: Profile, remap: boolean, references: boolean): boolean => {
-    const before = canonical([profile.pinnedButtons, profile.pageGroups, profile.pages]);
+    const before = [profile.pinnedButtons, profile.pageGroups, profile.pages];
     const wanted = remap ? profile.pages.map(mapPage) : profile.pages;
-    settlePageOrder(records, profile, wanted);
+    settlePageOrder(records, profile, wanted, pagesOf.get(profile.id) ?? new Set());
     if (references) settleProfileReferences(profile, remap);
-    return canonical([profile.pinnedButtons, profile.pageGroups, profile.pages]) !== before;
+    return remap || !sameJson([profile.pinnedButtons, profile.pageGroups, profile.pages], before);
   };
 
   const settleProfileReferences = (profile: Profile, remap: boolean): void => {
@@ -441,15 +470,16 @@ export function applyRecords(
   const changedProfiles = new Set<string>();
   for (const page of records.pages) {
     const remap = written.pages.has(page.id);
-    const refersToMoved = page.buttons.some((p) => movedButtons.has(placedButtonId(p) ?? "")) || page.unpinnedButtonIds.some((id) => movedButtons.has(id));
-    if ((remap || refersToMoved) && (settlePage(page, remap) || remap)) changedPages.add(page.id);
+    const refersToMoved =
+      movedButtons.size > 0 && (page.buttons.some((p) => movedButtons.has(placedButtonId(p) ?? "")) || page.unpinnedButtonIds.some((id) => movedButtons.has(id)));
+    if ((remap || refersToMoved) && settlePage(page, remap)) changedPages.add(page.id);
   }
   // Every profile's page list follows where the pages are now; the references of the
   // others change only when a record they may name moved to another profile.
   const moved = movedPages.size > 0 || movedButtons.size > 0;
   for (const profile of records.profiles) {
     const remap = written.profiles.has(profile.id);
-    if (settleProfile(profile, remap, remap || moved) || remap) changedProfiles.add(profile.id);
+    if (settleProfile(profile, remap, remap || moved)) changedProfiles.add(profile.id);
   }
 
   tally.changed.profiles = records.profiles.filter((p) => changedProfiles.has(p.id));

@@ -41,15 +41,14 @@ export function pagesInOrder(records: Readonly<Records>, profile: Profile): Page
 
 // Keeps the profile's page list in step with its pages: the order given, ids of other
 // profiles' or deleted pages dropped, pages the list forgot appended in their old order.
-export function settlePageOrder(records: Records, profile: Profile, wanted: readonly unknown[]): void {
-  const ownSet = new Set(records.pages.filter((p) => p.profileId === profile.id).map((p) => p.id));
+// `owned`, when the caller knows them, are the ids of the profile's pages in their records order.
+export function settlePageOrder(records: Records, profile: Profile, wanted: readonly unknown[], owned?: ReadonlySet<string>): void {
+  const ownSet = owned ?? new Set(records.pages.filter((p) => p.profileId === profile.id).map((p) => p.id));
   const own = [...profile.pages.filter((id) => ownSet.has(id)), ...ownSet];
-  const order: string[] = [];
-  for (const id of wanted) {
-    if (typeof id === "string" && ownSet.has(id) && !order.includes(id)) order.push(id);
-  }
-  for (const id of own) if (!order.includes(id)) order.push(id);
-  profile.pages = order;
+  const order = new Set<string>();
+  for (const id of wanted) if (typeof id === "string" && ownSet.has(id)) order.add(id);
+  for (const id of own) order.add(id);
+  profile.pages = [...order];
 }
 
 export function pinnedId(ref: unknown): string | undefined {
