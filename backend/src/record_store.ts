@@ -9,7 +9,8 @@ import { RecordFile } from "./record_file";
 import { RecordJournal } from "./record_journal";
 import { JOURNAL_THROUGH_FIELD, RecordsWriter } from "./records_text";
 import { RequestError } from "./request_kit";
-import { Records, isObject, normaliseRecords, emptyRecords } from "./records";
+import { fileProblem, isOutOfSpace } from "./file_problems";
+import { Records, isObject, readRecordsFile, emptyRecords } from "./records";
 
 export const RECORDS_FILE_NAME = "vantel-records.json";
 
@@ -88,12 +89,15 @@ export class RecordStore {
   private seq: number;
   private fileBytes: number;
 
+  // keepJournal: the file as it is with its journal holds exactly these records, so a
+  // start that cannot write the file again (the disk is full) goes on appending to both.
   private constructor(
     private readonly file: RecordFile,
     private readonly journal: RecordJournal,
     records: Records,
     seq: number,
     fileText: string | null,
+    keepJournal = false,
   ) {
     // Before freezing: frozen lists take more stack to turn into JSON.
     this.writer.adopt(records);
@@ -102,8 +106,17 @@ export class RecordStore {
     // The file is written again unless it already says exactly this (a file of an earlier
     // version, one edited by hand or one with a journal beside it never does).
     const text = this.writer.compose(this.records, seq);
-    if (text !== fileText) file.writeSync(text);
     this.fileBytes = Buffer.byteLength(text);
+    if (text !== fileText) {
+      try {
+        file.writeSync(text);
+      } catch (err) {
+        if (!keepJournal || !isOutOfSpace(err)) throw err;
+        // Folded later, once there is room; the journal holds every change meanwhile.
+        journal.openKeeping();
+        return;
+      }
+    }
     journal.openEmpty();
   }
 
@@ -127,8 +140,15 @@ export class RecordStore {
 
     const replayed = through === null ? { raw: outcome.value, seq: 0, notice: null } : replay(outcome.value, through, journal);
     if (replayed.notice) notices.push(replayed.notice);
+    const read = readRecordsFile(replayed.raw);
+    if (read.dropped.length > 0) {
+      // Nothing of the file is dropped before the file as it was is kept.
+      const kept = [file.keepCopy("other-shape"), ...(journal.readLines().length > 0 ? [journal.keepCopy("other-shape")] : [])];
+      notices.push(`records file held what this version cannot keep (${read.dropped.join("; ")}); the rest was read, and the file as it was is kept as ${kept.join(" and ")}`);
+    }
     try {
-      const store = new RecordStore(file, journal, normaliseRecords(replayed.raw), replayed.seq, outcome.text);
+      const keepJournal = read.exact && through !== null && notices.length === 0;
+      const store = new RecordStore(file, journal, read.records, replayed.seq, outcome.text, keepJournal);
       return { store, notice: notices.join("; ") || null };
     } catch (err) {
       // A hand-edited file can nest deeper than JSON text can be made again.
@@ -167,7 +187,7 @@ export class RecordStore {
       if (!this.journal.usable) await this.foldJournal();
       await this.journal.append(this.journalLine(++this.seq, patches));
     } catch (err) {
-      throw new RequestError(`Could not save the change: ${(err as Error).message}`);
+      throw new RequestError(fileProblem("Could not save the change", err));
     }
     this.records = next;
     this.writer.accept(bytes);

@@ -38,6 +38,7 @@ export function openBackendFiles(dataDir: string, store: RecordStore): BackendFi
   const files = backendFiles(dataDir);
   files.drafts.open(store.data.profiles.map((p) => p.id));
   files.library.open();
+  files.assets.open();
   return files;
 }
 
