@@ -97,11 +97,16 @@ describe("a backup run", () => {
     const dir = folder();
     const blocker = path.join(dir, "a-file");
     fs.writeFileSync(blocker, "not a folder");
-    const s = await scheduler(path.join(blocker, "inside"), 5);
-    await s.run();
-    const result = lastResult(s)!;
-    assert.equal(result, `The backup folder ${path.join(blocker, "inside")} could not be made: a file stands in its way (${blocker})`);
-    assert.doesNotMatch(result, /ENOTDIR|mkdir/);
+    const long = path.join(dir, "n".repeat(300));
+    const cases: Array<[string, string]> = [
+      [path.join(blocker, "inside"), `The backup folder ${path.join(blocker, "inside")} could not be made: a file stands in its way (${blocker})`],
+      [long, `The backup folder ${long} could not be made: a name in the path is too long for the file system`],
+    ];
+    for (const [backupDir, text] of cases) {
+      const s = await scheduler(backupDir, 5);
+      await s.run();
+      assert.equal(lastResult(s), text);
+    }
   });
 });
 
