@@ -238,7 +238,7 @@ export class RecordStore {
       await this.foldJournal();
     } catch (err) {
       // The journal still holds every change: the next change tries again.
-      process.stderr.write(`vantel-backend: could not write the records file: ${(err as Error).message}\n`);
+      process.stderr.write(`vantel-backend: ${fileProblem("could not write the records file", err)}\n`);
     }
   }
 
