@@ -46,3 +46,34 @@ for (const buttons of [10, 1000]) {
   socket.close();
   await backend.stop();
 }
+
+// Many button images uploaded at once: the backend's peak memory against the goal, with the
+// peak of the same backend before any upload as the floor.
+{
+  const UPLOADS = Number(process.env.BENCH_UPLOADS ?? 50);
+  const GOAL_MIB = 512;
+  const dataDir = makeDataDir();
+  const backend = await startBackend({ dataDir });
+  const peak = () => Number(/VmHWM:\s+(\d+)/.exec(fs.readFileSync(`/proc/${backend.child.pid}/status`, "utf8"))?.[1] ?? 0) / 1024;
+  // A valid PNG head, then padding to 10 MiB: an image of the largest size an upload takes.
+  const head = Buffer.from("89504e470d0a1a0a0000000d4948445200000001000000010806000000", "hex");
+  const image = Buffer.concat([head, Buffer.alloc(10 * 1024 * 1024 - head.length, 7)]);
+  const body = JSON.stringify({ data: `data:image/png;base64,${image.toString("base64")}`, mimeType: "image/png", category: "buttons" });
+  const idle = peak();
+  const begin = process.hrtime.bigint();
+  const answers = await Promise.all(
+    Array.from({ length: UPLOADS }, () =>
+      fetch(`${backend.url}/assets/upload`, { method: "POST", headers: { "Content-Type": "application/json" }, body }).then(async (res) => ({ status: res.status, body: await res.json() })),
+    ),
+  );
+  const seconds = Number(process.hrtime.bigint() - begin) / 1e9;
+  const stored = answers.filter((a) => a.status === 200).length;
+  const refused = [...new Set(answers.filter((a) => a.status !== 200).map((a) => `${a.status} ${a.body.error}`))];
+  console.log(
+    `== ${UPLOADS} button images of 10 MiB uploaded at once: ${seconds.toFixed(1)} s, ${stored} stored${refused.length ? `, refused: ${refused.join("; ")}` : ""}\n` +
+      `peak memory ${peak().toFixed(0).padStart(5)} MiB   goal at most ${GOAL_MIB} MiB   floor (the idle backend) ${idle.toFixed(0)} MiB`,
+  );
+  await backend.stop("SIGKILL");
+  fs.rmSync(dataDir, { recursive: true, force: true });
+}
+process.exit(0);

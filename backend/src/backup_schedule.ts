@@ -17,8 +17,10 @@ import {
   type BackupSchedule,
   type ScheduleStatus,
 } from "../../protocol";
+import { fileProblem } from "./file_problems";
 import { RecordFile } from "./record_file";
 import { isObject } from "./records";
+import { RequestError } from "./request_kit";
 
 export const SCHEDULE_FILE_NAME = "backup-schedule.json";
 const FREQUENCIES: readonly BackupFrequency[] = ["DAILY", "WEEKLY", "MONTHLY"];
@@ -26,7 +28,9 @@ const FREQUENCIES: readonly BackupFrequency[] = ["DAILY", "WEEKLY", "MONTHLY"];
 const MAX_TIMER_MS = 2 ** 31 - 1;
 const MAX_FOLDER_LENGTH = 1024;
 // vantel-backup-2026-05-14_03-00-00.zip, with "-<n>" when two runs share a second.
-const BACKUP_FILE = /^vantel-backup-\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(?:-\d+)?\.zip$/;
+const BACKUP_FILE = /^vantel-backup-(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2})(?:-(\d+))?\.zip$/;
+// The hidden file a run writes first; one a kill left behind is removed by the next run.
+const PARTIAL_FILE = /^\.vantel-backup-.*\.zip\.[0-9a-f]{8}\.partial$/;
 
 export class ScheduleRefused extends Error {}
 
@@ -68,7 +72,7 @@ export function resolveBackupFolder(folder: string, env: NodeJS.ProcessEnv, plat
   // eslint-disable-next-line no-control-regex
   if (/[\u0000-\u001f\u007f]/.test(folder)) throw new ScheduleRefused("The backup folder must not hold control characters");
   const filled = folder.replace(/%([^%]+)%/g, (_whole, name: string) => {
-    const value = env[name] ?? (name.toUpperCase() === "USERPROFILE" ? env.HOME : undefined);
+    const value = variable(env, name, platform) ?? (name.toUpperCase() === "USERPROFILE" ? variable(env, "HOME", platform) : undefined);
     if (value === undefined || value === "") throw new ScheduleRefused(`The backup folder names %${name}%, which is not set on this PC`);
     return value;
   });
@@ -78,6 +82,14 @@ export function resolveBackupFolder(folder: string, env: NodeJS.ProcessEnv, plat
     throw new ScheduleRefused("The backup folder must be an absolute path on this PC");
   }
   return paths.normalize(local);
+}
+
+// Only what the environment really holds: "constructor" or "__proto__" name no variable.
+// Names are matched regardless of case on Windows, as the system does.
+function variable(env: NodeJS.ProcessEnv, name: string, platform: NodeJS.Platform): string | undefined {
+  const key = platform === "win32" ? Object.keys(env).find((k) => k.toUpperCase() === name.toUpperCase()) : Object.hasOwn(env, name) ? name : undefined;
+  const value = key === undefined ? undefined : env[key];
+  return typeof value === "string" ? value : undefined;
 }
 
 function at(day: Date, time: string): Date {
@@ -213,7 +225,9 @@ export class BackupScheduler {
   async create(body: Record<string, unknown>): Promise<void> {
     const checked = checkedSchedule(body);
     const next: StoredSchedule = { ...checked, createdAt: this.now() };
-    await this.file.write(JSON.stringify(next, null, 2));
+    await this.file.write(JSON.stringify(next, null, 2)).catch((err: unknown) => {
+      throw new RequestError(fileProblem("The backup schedule could not be saved", err));
+    });
     this.schedule = next;
     this.arm();
   }
@@ -221,7 +235,9 @@ export class BackupScheduler {
   /** False when no task of that name exists. */
   async remove(taskName: string): Promise<boolean> {
     if (!this.schedule || this.schedule.taskName !== taskName) return false;
-    await fs.promises.rm(this.file.filePath, { force: true });
+    await fs.promises.rm(this.file.filePath, { force: true }).catch((err: unknown) => {
+      throw new RequestError(fileProblem("The backup schedule could not be removed", err));
+    });
     this.schedule = null;
     this.arm();
     return true;
@@ -264,9 +280,13 @@ export class BackupScheduler {
   }
 
   // The bundle goes to a hidden file first, so a backup that is cut short never counts.
+  // Each failing step is told in words: the text is what the card shows as the last result.
   private async write(schedule: StoredSchedule, started: number): Promise<void> {
     const folder = resolveBackupFolder(schedule.backupDir, this.env);
-    await fs.promises.mkdir(folder, { recursive: true });
+    await fs.promises.mkdir(folder, { recursive: true }).catch((err: unknown) => {
+      throw new Error(fileProblem(`The backup folder ${folder} could not be made`, err));
+    });
+    await this.clearPartials(folder);
     const base = `vantel-backup-${fileStamp(started)}`;
     let name = `${base}.zip`;
     for (let n = 2; fs.existsSync(path.join(folder, name)); n++) name = `${base}-${n}.zip`;
@@ -276,17 +296,32 @@ export class BackupScheduler {
       await fs.promises.rename(partial, path.join(folder, name));
     } catch (err) {
       await fs.promises.rm(partial, { force: true });
-      throw err;
+      throw new Error(fileProblem(`The backup could not be written to ${folder}`, err));
     }
-    await this.prune(folder, schedule.keepLast);
+    await this.prune(folder, name, schedule.keepLast).catch((err: unknown) => {
+      throw new Error(fileProblem(`The backup ${name} was written, but older backups could not be deleted`, err));
+    });
   }
 
-  // Only the task's own backups are counted and deleted, oldest first; other files stay.
-  private async prune(folder: string, keepLast: number): Promise<void> {
-    const ours = (await fs.promises.readdir(folder, { withFileTypes: true }))
-      .filter((e) => e.isFile() && BACKUP_FILE.test(e.name))
-      .map((e) => e.name)
-      .sort((a, b) => (a < b ? 1 : a > b ? -1 : 0));
-    for (const old of ours.slice(keepLast)) await fs.promises.rm(path.join(folder, old), { force: true });
+  // What a run cut short by a kill left; one run at a time, so none is still being written.
+  private async clearPartials(folder: string): Promise<void> {
+    for (const entry of await fs.promises.readdir(folder, { withFileTypes: true })) {
+      if (entry.isFile() && PARTIAL_FILE.test(entry.name)) await fs.promises.rm(path.join(folder, entry.name), { force: true });
+    }
+  }
+
+  // Only the task's own backups are counted and deleted, oldest first by the time they were
+  // written; the one just written always stays. Other files stay too.
+  private async prune(folder: string, written: string, keepLast: number): Promise<void> {
+    const ours: Array<{ name: string; time: number; stamp: string; n: number }> = [];
+    for (const entry of await fs.promises.readdir(folder, { withFileTypes: true })) {
+      const match = entry.isFile() && entry.name !== written ? BACKUP_FILE.exec(entry.name) : null;
+      if (!match) continue;
+      const stat = await fs.promises.stat(path.join(folder, entry.name)).catch(() => null);
+      if (stat) ours.push({ name: entry.name, time: stat.mtimeMs, stamp: match[1], n: Number(match[2] ?? 1) });
+    }
+    // Newest first; files of the same moment by the time in their names, then their number.
+    ours.sort((a, b) => b.time - a.time || (a.stamp < b.stamp ? 1 : a.stamp > b.stamp ? -1 : 0) || b.n - a.n);
+    for (const old of ours.slice(keepLast - 1)) await fs.promises.rm(path.join(folder, old.name), { force: true });
   }
 }

@@ -18,8 +18,9 @@ import {
   type Incoming,
 } from "../../protocol";
 import { looksLike } from "./file_kinds";
-import { HttpError, readJson, send, type HttpRoute } from "./http_api";
-import { MAX_ASSET_UPLOAD_BODY_BYTES, megabytes } from "./limits";
+import { fileProblem, isOutOfSpace } from "./file_problems";
+import { BodyAdmission, HttpError, readJson, send, type HttpRoute } from "./http_api";
+import { ASSET_UPLOADS_AT_ONCE_BYTES, ASSET_UPLOADS_WAITING, MAX_ASSET_UPLOAD_BODY_BYTES, megabytes } from "./limits";
 import { RecordFile } from "./record_file";
 import { isObject } from "./records";
 
@@ -35,6 +36,8 @@ const EXTENSIONS: Readonly<Record<AssetUploadType, string>> = {
 };
 const TYPES_BY_EXTENSION = new Map(Object.entries(EXTENSIONS).map(([type, ext]) => [ext, type as AssetUploadType]));
 const STORED_NAME = /^[0-9a-f]{64}(\.[a-z]+)$/;
+// A save's temporary file (RecordFile's), left when the program was killed during the save.
+const LEFT_BY_A_KILL = /^\.[0-9a-f]{64}\.[a-z]+\.\d+\.tmp$/;
 
 const DATA_URL = /^data:([^;,]*)((?:;[^;,]*)*);base64,([\s\S]*)$/;
 const BASE64 = /^[A-Za-z0-9+/]*={0,2}$/;
@@ -52,7 +55,8 @@ export function uploadedImage(body: Incoming<AssetUploadBody>): { bytes: Buffer;
   if (!match) throw new HttpError(400, "data must be the image as a base64 data URL");
   const type = ((body.mimeType as string | undefined) || match[1]).trim().toLowerCase();
   if (!isUploadType(type)) {
-    throw new HttpError(415, `${type ? `"${type}"` : "A file without a type"} is not an image type a button can show (PNG, JPEG, GIF, WebP, BMP or SVG)`);
+    const shown = type.length > 80 ? `${type.slice(0, 80)}...` : type;
+    throw new HttpError(415, `${type ? `"${shown}"` : "A file without a type"} is not an image type a button can show (PNG, JPEG, GIF, WebP, BMP or SVG)`);
   }
   const base64 = match[3].replace(/\s+/g, "");
   if (base64.length % 4 !== 0 || !BASE64.test(base64)) throw new HttpError(400, "data is not valid base64");
@@ -72,13 +76,29 @@ export class ButtonAssetStore {
     this.dir = path.join(dataDir, "assets", "buttons");
   }
 
-  // Written like the records: a kill never leaves a torn image under its name.
+  // Clears what saves a kill interrupted. The caller holds the data folder's lock.
+  open(): void {
+    let names: string[];
+    try {
+      names = fs.readdirSync(this.dir);
+    } catch {
+      return; // no image stored yet
+    }
+    for (const name of names) if (LEFT_BY_A_KILL.test(name)) fs.rmSync(path.join(this.dir, name), { force: true });
+  }
+
+  // Written like the records: a kill never leaves a torn image under its name, and a save
+  // that fails (a full disk) leaves nothing.
   save(image: { bytes: Buffer; type: AssetUploadType }): Promise<string> {
     const name = createHash("sha256").update(image.bytes).digest("hex") + EXTENSIONS[image.type];
     const run = this.queue.then(async () => {
-      await fs.promises.mkdir(this.dir, { recursive: true });
-      const file = new RecordFile(this.dir, name);
-      if (!fs.existsSync(file.filePath)) await file.write(image.bytes);
+      try {
+        await fs.promises.mkdir(this.dir, { recursive: true });
+        const file = new RecordFile(this.dir, name);
+        if (!fs.existsSync(file.filePath)) await file.write(image.bytes);
+      } catch (err) {
+        throw new HttpError(isOutOfSpace(err) ? 507 : 500, fileProblem("The image could not be saved", err));
+      }
       return BUTTON_ASSET_PREFIX + name;
     });
     this.queue = run.catch(() => undefined);
@@ -102,12 +122,18 @@ export class ButtonAssetStore {
 
 // The upload and the stored images; false for any other path.
 export function buttonAssetRoutes(assets: ButtonAssetStore): HttpRoute {
+  // Many uploads at once take turns, so memory stays bounded however many come.
+  const admission = new BodyAdmission(ASSET_UPLOADS_AT_ONCE_BYTES, ASSET_UPLOADS_WAITING, "The backend is taking too many image uploads at once; try again in a moment");
   return async (req, res, urlPath, method) => {
     if (urlPath === ASSET_UPLOAD_PATH) {
       if (method !== "POST") throw new HttpError(405, `${method} is not allowed on ${urlPath}`);
       // An image of the largest size, as base64 in a data URL, needs more than other requests.
-      const body = await readJson(req, res, MAX_ASSET_UPLOAD_BODY_BYTES);
-      const answer: AssetUploadAnswer = { success: true, path: await assets.save(uploadedImage(isObject(body) ? body : {})) };
+      // The image is held until it is saved: the save takes its turn within the admission.
+      const stored = await admission.run(req, MAX_ASSET_UPLOAD_BODY_BYTES, async () => {
+        const body = await readJson(req, res, MAX_ASSET_UPLOAD_BODY_BYTES);
+        return assets.save(uploadedImage(isObject(body) ? body : {}));
+      });
+      const answer: AssetUploadAnswer = { success: true, path: stored };
       send(res, 200, answer);
       return true;
     }

@@ -54,8 +54,11 @@ const MAX_DRAINED_BYTES = 64 * 1024 * 1024;
 
 // Reads the body whole. One too large is still read to its end (and dropped), so the 413
 // answer leaves the connection usable for the next request; one far too large closes it.
+// A body of a stated length is read into one buffer of that length, never copied again.
 export function readJson(req: IncomingMessage, res: ServerResponse, limit = MAX_HTTP_BODY_BYTES): Promise<Record<string, unknown>> {
   return new Promise((resolve, reject) => {
+    const stated = statedLength(req);
+    const whole = stated !== null && stated <= limit ? Buffer.allocUnsafe(stated) : null;
     const chunks: Buffer[] = [];
     let size = 0;
     let settled = false;
@@ -65,9 +68,10 @@ export function readJson(req: IncomingMessage, res: ServerResponse, limit = MAX_
       outcome();
     };
     req.on("data", (chunk: Buffer) => {
-      size += chunk.length;
-      if (size <= limit) chunks.push(chunk);
+      if (whole && size + chunk.length <= whole.length) chunk.copy(whole, size);
+      else if (size + chunk.length <= limit) chunks.push(chunk);
       else chunks.length = 0;
+      size += chunk.length;
       if (size > limit + MAX_DRAINED_BYTES) {
         res.setHeader("Connection", "close");
         req.pause();
@@ -80,7 +84,8 @@ export function readJson(req: IncomingMessage, res: ServerResponse, limit = MAX_
       if (size === 0) return finish(() => resolve({}));
       let body: unknown;
       try {
-        body = JSON.parse(Buffer.concat(chunks).toString("utf8"));
+        const bytes = whole && size === whole.length ? whole : Buffer.concat(chunks);
+        body = JSON.parse(bytes.toString("utf8"));
       } catch {
         return finish(() => reject(new HttpError(400, "Request body is not valid JSON")));
       }
@@ -88,6 +93,70 @@ export function readJson(req: IncomingMessage, res: ServerResponse, limit = MAX_
       finish(() => resolve(body as Record<string, unknown>));
     });
   });
+}
+
+// The body's length as the request states it, or null (a chunked body).
+function statedLength(req: IncomingMessage): number | null {
+  const header = req.headers["content-length"];
+  return header !== undefined && /^\d{1,15}$/.test(header) ? Number(header) : null;
+}
+
+// Bounds the memory that large bodies take while they are read and worked on: bodies are
+// admitted while those admitted stay within `budget` bytes (one is always admitted when
+// none is), the next ones wait their turn unread, which holds them back on their
+// connections, and past `queue` waiting ones a request is answered at once that the backend is busy.
+export class BodyAdmission {
+  private used = 0;
+  private readonly waiting: Array<{ bytes: number; go: () => void }> = [];
+
+  constructor(
+    private readonly budget: number,
+    private readonly queue: number,
+    private readonly busy: string,
+  ) {}
+
+  // Runs `work` once the body of `req` is admitted; `largest` is what a body may be.
+  async run<T>(req: IncomingMessage, largest: number, work: () => Promise<T>): Promise<T> {
+    const stated = statedLength(req);
+    // A body over the limit is read only to be dropped: it takes no memory.
+    const bytes = stated === null ? largest : stated > largest ? 0 : stated;
+    if (bytes > 0 && this.used > 0 && this.used + bytes > this.budget) {
+      if (this.waiting.length >= this.queue) {
+        // Read to its end and dropped, as a body over its limit is, so the answer arrives.
+        await new Promise<void>((resolve) => {
+          req.on("end", resolve).on("close", resolve).on("error", resolve).resume();
+        });
+        throw new HttpError(503, this.busy);
+      }
+      await new Promise<void>((resolve, reject) => {
+        const entry = { bytes, go: resolve };
+        this.waiting.push(entry);
+        // A client that leaves while it waits gives up its turn.
+        req.once("close", () => {
+          const at = this.waiting.indexOf(entry);
+          if (at < 0) return;
+          this.waiting.splice(at, 1);
+          reject(new HttpError(400, "The request was cut short"));
+        });
+      });
+    } else {
+      this.used += bytes;
+    }
+    try {
+      return await work();
+    } finally {
+      this.used -= bytes;
+      this.next();
+    }
+  }
+
+  private next(): void {
+    while (this.waiting.length > 0 && (this.used === 0 || this.used + this.waiting[0].bytes <= this.budget)) {
+      const entry = this.waiting.shift()!;
+      this.used += entry.bytes;
+      entry.go();
+    }
+  }
 }
 
 function pathOf(url: string | undefined): string {

@@ -56,6 +56,10 @@ export const MAX_DRAFT_FILES_BYTES = 256 * MB;
 export const MAX_HTTP_BODY_BYTES = 1 * MB;
 // A button image upload: the largest image as base64 in a data URL, and room for the rest.
 export const MAX_ASSET_UPLOAD_BODY_BYTES = base64Length(MAX_ASSET_UPLOAD_BYTES) + 1 * MB;
+// Button image uploads read and worked on at once take about four times their body each:
+// at most this much of bodies at a time, and so many more waiting before one is turned away.
+export const ASSET_UPLOADS_AT_ONCE_BYTES = 2 * MAX_ASSET_UPLOAD_BODY_BYTES;
+export const ASSET_UPLOADS_WAITING = 256;
 export const MAX_PAIRING_CODES = 16;
 export const MAX_COMPUTER_NAME_LENGTH = 256;
 

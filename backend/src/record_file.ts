@@ -53,16 +53,24 @@ export class RecordFile {
     return movedTo;
   }
 
-  // At a start, before anything is served.
+  // A copy of the file as it is, beside it, before its content is changed; returns its
+  // name. A second name for the same file where the file system allows (it takes no room:
+  // the file is only ever replaced by a rename, never written in place), else a copy.
+  keepCopy(label: string): string {
+    return keepCopyOf(this.filePath, label, this.dir);
+  }
+
+  // At a start, before anything is served. A write that fails takes its temporary file
+  // with it, and the room it held.
   writeSync(content: string): void {
-    const fd = fs.openSync(this.tempPath, "w", 0o600);
     try {
-      fs.writeFileSync(fd, content);
-      fs.fsyncSync(fd);
-    } finally {
-      fs.closeSync(fd);
-    }
-    try {
+      const fd = fs.openSync(this.tempPath, "w", 0o600);
+      try {
+        fs.writeFileSync(fd, content);
+        fs.fsyncSync(fd);
+      } finally {
+        fs.closeSync(fd);
+      }
       fs.renameSync(this.tempPath, this.filePath);
     } catch (err) {
       fs.rmSync(this.tempPath, { force: true });
@@ -72,14 +80,14 @@ export class RecordFile {
   }
 
   async write(content: string | Uint8Array): Promise<void> {
-    const file = await fs.promises.open(this.tempPath, "w", 0o600);
     try {
-      await file.writeFile(content);
-      await file.sync();
-    } finally {
-      await file.close();
-    }
-    try {
+      const file = await fs.promises.open(this.tempPath, "w", 0o600);
+      try {
+        await file.writeFile(content);
+        await file.sync();
+      } finally {
+        await file.close();
+      }
       await fs.promises.rename(this.tempPath, this.filePath);
     } catch (err) {
       await fs.promises.rm(this.tempPath, { force: true });
@@ -92,6 +100,23 @@ export class RecordFile {
       await dir.close();
     }
   }
+}
+
+// `link`: a second name for the file, for one that is only ever replaced by a rename.
+export function keepCopyOf(file: string, label: string, dir: string, link = true): string {
+  const copy = `${file}.${label}-${Date.now()}`;
+  let linked = false;
+  if (link) {
+    try {
+      fs.linkSync(file, copy);
+      linked = true;
+    } catch {
+      // a file system without hard links: copy it
+    }
+  }
+  if (!linked) fs.copyFileSync(file, copy, fs.constants.COPYFILE_EXCL);
+  syncFolderSync(dir);
+  return copy;
 }
 
 // Makes a file's creation or renaming in the folder durable.

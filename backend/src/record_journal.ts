@@ -6,7 +6,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { promisify } from "node:util";
-import { syncFolderSync } from "./record_file";
+import { keepCopyOf, syncFolderSync } from "./record_file";
 
 export const JOURNAL_FILE_NAME = "vantel-records.journal";
 
@@ -57,6 +57,11 @@ export class RecordJournal {
     return movedTo;
   }
 
+  // A copy beside it: the journal is emptied in place, so never a second name of the same file.
+  keepCopy(label: string): string {
+    return keepCopyOf(this.filePath, label, this.dir, false);
+  }
+
   // Opens the journal for appending, emptied: the caller has just written every change in it
   // to the records file. Runs at a start, before anything is served.
   openEmpty(): void {
@@ -66,6 +71,21 @@ export class RecordJournal {
     fs.fdatasyncSync(this.fd);
     if (created) syncFolderSync(this.dir);
     this.length = 0;
+    this.spoilt = false;
+  }
+
+  // Opens the journal for appending as it is, without a last line a kill cut short (so the
+  // next line starts on a line of its own): the records file could not be written again to
+  // take its changes. Shortening a file needs no room on the disk.
+  openKeeping(): void {
+    const text = fs.existsSync(this.filePath) ? fs.readFileSync(this.filePath) : Buffer.alloc(0);
+    const whole = text.lastIndexOf(0x0a) + 1;
+    this.fd = fs.openSync(this.filePath, O_WRONLY | O_APPEND | O_CREAT | (O_DSYNC ?? 0), 0o600);
+    if (whole < text.length) {
+      fs.ftruncateSync(this.fd, whole);
+      fs.fdatasyncSync(this.fd);
+    }
+    this.length = whole;
     this.spoilt = false;
   }
 

@@ -7,9 +7,10 @@
 import { Immer, Patch, current, enablePatches, isDraft, produceWithPatches } from "immer";
 import { RecordFile } from "./record_file";
 import { RecordJournal } from "./record_journal";
-import { JOURNAL_THROUGH_FIELD, RecordsWriter } from "./records_text";
+import { JOURNAL_THROUGH_FIELD, RecordsWriter, tail } from "./records_text";
 import { RequestError } from "./request_kit";
-import { Records, isObject, normaliseRecords, emptyRecords } from "./records";
+import { fileProblem, isOutOfSpace } from "./file_problems";
+import { Records, isObject, readRecordsFile, emptyRecords } from "./records";
 
 export const RECORDS_FILE_NAME = "vantel-records.json";
 
@@ -23,16 +24,26 @@ const replayer = new Immer({ autoFreeze: false });
 // Frozen records may be shared between the state before and after a change. Walks with
 // its own stack: a file written before nesting was limited may hold very deep records.
 function freezeAll<T>(value: T): T {
-  const pending: unknown[] = [value];
+  const pending: object[] = typeof value === "object" && value !== null ? [value] : [];
+  const visit = (child: unknown) => {
+    if (typeof child === "object" && child !== null && !Object.isFrozen(child)) pending.push(child);
+  };
   while (pending.length > 0) {
-    const item = pending.pop();
-    if (typeof item === "object" && item !== null && !Object.isFrozen(item)) {
-      Object.freeze(item);
-      for (const child of Object.values(item)) pending.push(child);
-    }
+    const item = pending.pop()!;
+    Object.freeze(item);
+    if (Array.isArray(item)) for (const child of item) visit(child);
+    else for (const key in item) visit((item as Record<string, unknown>)[key]);
   }
   return value;
 }
+
+// How the store opens: from the file as it is, or by writing it afresh.
+type Opening =
+  // The file holds exactly the records but for the journal's changes after `through`.
+  | { kind: "as-is"; fileBytes: number; through: number; journal: boolean }
+  | { kind: "write"; fileText: string | null };
+
+const tailBytes = (through: number) => Buffer.byteLength(tail(through));
 
 // What a change hands back may hold drafts, which end with the change: keep their content.
 // Results are a record, a list of records or a small object of those.
@@ -63,9 +74,10 @@ function journalThrough(raw: unknown): number | null {
 // The records file as read, with the journal's later changes applied. The journal's changes
 // name records by their place in the file as it was written, so they apply to the file's
 // own content, before anything is filled in.
-function replay(raw: unknown, through: number, journal: RecordJournal): { raw: unknown; seq: number; notice: string | null } {
+function replay(raw: unknown, through: number, journal: RecordJournal): { raw: unknown; seq: number; notice: string | null; lines: number } {
   let seq = through;
-  for (const line of journal.readLines()) {
+  const lines = journal.readLines();
+  for (const line of lines) {
     try {
       const entry: unknown = JSON.parse(line);
       if (!isEntry(entry)) throw new Error("not a change");
@@ -74,10 +86,10 @@ function replay(raw: unknown, through: number, journal: RecordJournal): { raw: u
       seq = entry.seq;
     } catch (err) {
       const movedTo = journal.setAside();
-      return { raw, seq, notice: `a change in the journal could not be read (${(err as Error).message}); the changes from there on were kept as ${movedTo}` };
+      return { raw, seq, notice: `a change in the journal could not be read (${(err as Error).message}); the changes from there on were kept as ${movedTo}`, lines: 0 };
     }
   }
-  return { raw, seq, notice: null };
+  return { raw, seq, notice: null, lines: lines.length };
 }
 
 export class RecordStore {
@@ -93,17 +105,43 @@ export class RecordStore {
     private readonly journal: RecordJournal,
     records: Records,
     seq: number,
-    fileText: string | null,
+    opening: Opening,
   ) {
+    this.seq = seq;
+    if (opening.kind === "as-is" && !opening.journal) {
+      // Nothing is made of the records at a start: their JSON is made once it is needed.
+      this.writer.adoptSize(opening.fileBytes - tailBytes(opening.through));
+      this.records = freezeAll(records);
+      this.fileBytes = opening.fileBytes;
+      journal.openEmpty();
+      return;
+    }
+    if (opening.kind === "as-is") {
+      // The journal's changes go into the file now. Where the disk has no room for a second
+      // file, the file and its journal stay as they are and take the changes from here on.
+      const text = this.writer.compose(records, seq);
+      this.fileBytes = Buffer.byteLength(text);
+      this.writer.adoptSize(this.fileBytes - tailBytes(seq));
+      this.records = freezeAll(records);
+      try {
+        file.writeSync(text);
+      } catch (err) {
+        if (!isOutOfSpace(err)) throw err;
+        process.stderr.write(`vantel-backend: ${fileProblem("could not write the records file", err)}; the journal keeps the changes until there is room\n`);
+        journal.openKeeping();
+        return;
+      }
+      journal.openEmpty();
+      return;
+    }
     // Before freezing: frozen lists take more stack to turn into JSON.
     this.writer.adopt(records);
     this.records = freezeAll(records);
-    this.seq = seq;
     // The file is written again unless it already says exactly this (a file of an earlier
-    // version, one edited by hand or one with a journal beside it never does).
+    // version or one edited by hand never does).
     const text = this.writer.compose(this.records, seq);
-    if (text !== fileText) file.writeSync(text);
     this.fileBytes = Buffer.byteLength(text);
+    if (text !== opening.fileText) file.writeSync(text);
     journal.openEmpty();
   }
 
@@ -123,12 +161,24 @@ export class RecordStore {
     if (through === null && journal.readLines().length > 0) {
       notices.push(`the journal does not belong to the records file; it was kept as ${journal.setAside()}`);
     }
-    if (outcome.kind !== "read") return { store: new RecordStore(file, journal, emptyRecords(), 0, null), notice: notices.join("; ") || null };
+    if (outcome.kind !== "read") return { store: new RecordStore(file, journal, emptyRecords(), 0, { kind: "write", fileText: null }), notice: notices.join("; ") || null };
 
-    const replayed = through === null ? { raw: outcome.value, seq: 0, notice: null } : replay(outcome.value, through, journal);
+    const replayed = through === null ? { raw: outcome.value, seq: 0, notice: null, lines: 0 } : replay(outcome.value, through, journal);
     if (replayed.notice) notices.push(replayed.notice);
+    const read = readRecordsFile(replayed.raw);
+    if (read.dropped.length > 0) {
+      // Nothing of the file is dropped before the file as it was is kept.
+      const kept = [file.keepCopy("other-shape"), ...(replayed.lines > 0 ? [journal.keepCopy("other-shape")] : [])];
+      notices.push(`records file held what this version cannot keep (${read.dropped.join("; ")}); the rest was read, and the file as it was is kept as ${kept.join(" and ")}`);
+    }
+    // A file this version wrote is used as it is: a start makes nothing of it again, and
+    // writes it again only to take in the journal's changes.
+    const asIs = read.exact && through !== null && notices.length === 0 && outcome.text.endsWith(tail(through));
+    const opening: Opening = asIs
+      ? { kind: "as-is", fileBytes: Buffer.byteLength(outcome.text), through: through!, journal: replayed.lines > 0 }
+      : { kind: "write", fileText: outcome.text };
     try {
-      const store = new RecordStore(file, journal, normaliseRecords(replayed.raw), replayed.seq, outcome.text);
+      const store = new RecordStore(file, journal, read.records, replayed.seq, opening);
       return { store, notice: notices.join("; ") || null };
     } catch (err) {
       // A hand-edited file can nest deeper than JSON text can be made again.
@@ -136,7 +186,7 @@ export class RecordStore {
       const movedTo = file.setAside();
       notices.push(`records file is nested too deeply to be saved again; it was kept as ${movedTo} and the backend starts empty`);
       if (journal.readLines().length > 0) notices.push(`its journal was kept as ${journal.setAside()}`);
-      return { store: new RecordStore(file, journal, emptyRecords(), 0, null), notice: notices.join("; ") };
+      return { store: new RecordStore(file, journal, emptyRecords(), 0, { kind: "write", fileText: null }), notice: notices.join("; ") };
     }
   }
 
@@ -173,7 +223,7 @@ export class RecordStore {
       if (!this.journal.usable) await this.foldJournal();
       await this.journal.append(this.journalLine(++this.seq, patches));
     } catch (err) {
-      throw new RequestError(`Could not save the change: ${(err as Error).message}`);
+      throw new RequestError(fileProblem("Could not save the change", err));
     }
     this.records = next;
     this.writer.accept(bytes);
@@ -194,15 +244,17 @@ export class RecordStore {
       await this.foldJournal();
     } catch (err) {
       // The journal still holds every change: the next change tries again.
-      process.stderr.write(`vantel-backend: could not write the records file: ${(err as Error).message}\n`);
+      process.stderr.write(`vantel-backend: ${fileProblem("could not write the records file", err)}\n`);
     }
   }
 
   // Writes the records file whole, then empties the journal it now holds.
   private async foldJournal(): Promise<void> {
     const text = this.writer.compose(this.records, this.seq);
+    const bytes = Buffer.byteLength(text);
+    this.writer.adoptSize(bytes - tailBytes(this.seq));
     await this.file.write(text);
-    this.fileBytes = Buffer.byteLength(text);
+    this.fileBytes = bytes;
     await this.journal.clear();
   }
 }

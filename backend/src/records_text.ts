@@ -21,6 +21,11 @@ const COLLECTIONS = [
 // The field of the records file naming the last journal change it holds.
 export const JOURNAL_THROUGH_FIELD = "journalThrough";
 
+// The records file's last line, naming the last journal change it holds.
+export function tail(journalThrough: number): string {
+  return `  "${JOURNAL_THROUGH_FIELD}": ${journalThrough}\n}\n`;
+}
+
 interface Line {
   text: string;
   bytes: number;
@@ -57,6 +62,12 @@ export class RecordsWriter {
     }
     this.size = bytes;
     return bytes;
+  }
+
+  // The size of records a file holds exactly, from the file's size without its last line:
+  // their JSON is made when it is first needed.
+  adoptSize(bytes: number): void {
+    this.size = bytes;
   }
 
   // The size after a change, found by comparing only the collections it replaced, place by
@@ -96,7 +107,7 @@ export class RecordsWriter {
       items.forEach((item, index) => parts.push(index === 0 ? "\n    " : ",\n    ", this.lineOf(item).text));
       parts.push(items.length === 0 ? "],\n" : "\n  ],\n");
     }
-    parts.push(rest(records), `  "${JOURNAL_THROUGH_FIELD}": ${journalThrough}\n}\n`);
+    parts.push(rest(records), tail(journalThrough));
     return parts.join("");
   }
 

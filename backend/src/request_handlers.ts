@@ -41,6 +41,7 @@ export function openBackendFiles(dataDir: string, store: RecordStore): BackendFi
   const notice = recoverImport(dataDir, files.library, store.lastChange);
   if (notice) process.stderr.write(`vantel-backend: ${notice}\n`);
   files.library.open();
+  files.assets.open();
   return files;
 }
 

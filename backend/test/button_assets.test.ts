@@ -3,6 +3,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import http from "node:http";
+import net from "node:net";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
 import { MAX_ASSET_UPLOAD_BYTES } from "../../protocol";
@@ -124,6 +125,37 @@ describe("button image uploads", () => {
     const pairing = await post("/api/pairing/generate", JSON.stringify({ computerName: "x".repeat(2 * 1024 * 1024) }));
     // Answered 413, or cut off while it was still being sent: the backend stops reading a body over the limit.
     if (!(pairing instanceof Error)) assert.equal(pairing.status, 413);
+  });
+
+  test("many at once take turns: those past the ones read wait unread, and past the waiting ones the answer says the backend is busy", { timeout: BIG_MS * 3 }, async () => {
+    const largest = Buffer.alloc(MAX_ASSET_UPLOAD_BYTES);
+    PNG.copy(largest);
+    const body = JSON.stringify({ data: dataUrl("image/png", largest), mimeType: "image/png", category: "buttons" });
+    // Uploads of the largest size whose bodies never come: each keeps its turn, or its place in the line.
+    const port = Number(new URL(backend.url).port);
+    const stalled: net.Socket[] = [];
+    const answers: string[] = [];
+    const stall = () =>
+      new Promise<void>((resolve, reject) => {
+        const socket = net.connect(port, "127.0.0.1", () => {
+          socket.write(`POST /assets/upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: ${Buffer.byteLength(body)}\r\n\r\n{`, () => resolve());
+        });
+        socket.setEncoding("utf8").on("data", (d: string) => answers.push(d));
+        socket.on("error", reject);
+        stalled.push(socket);
+      });
+    for (let i = 0; i < 2 + 256; i++) await stall();
+    // The next one is turned away at once, with a text that says why.
+    const busy = await upload(body);
+    assert.deepEqual([busy.status, busy.body], [503, { error: "The backend is taking too many image uploads at once; try again in a moment" }]);
+    assert.deepEqual(answers, []);
+    // Clients that go away give up their turns and their places: the next upload is read and stored.
+    for (const socket of stalled) socket.destroy();
+    const stored = await upload(body);
+    assert.equal(stored.status, 200, JSON.stringify(stored.body));
+    // Those that come together are all read in turn and stored.
+    const together = await Promise.all(Array.from({ length: 6 }, () => upload(body)));
+    assert.deepEqual(together.map((a) => a.status), [200, 200, 200, 200, 200, 200]);
   });
 
   test("serve only stored images, by their own names, and take no other method", async () => {

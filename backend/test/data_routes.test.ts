@@ -700,7 +700,7 @@ describe("the backup schedule", () => {
     const due = tonight > Date.now() ? tonight : tonight + 7 * 24 * 3600 * 1000;
     await control(r, "clock", { offsetMs: due - Date.now() - 1000 });
     const last = await untilRan(r, 1);
-    assert.match(last.lastResult, /ENOTDIR|EEXIST|not a directory/i);
+    assert.equal(last.lastResult, `The backup folder ${path.join(blocked, "inside")} could not be made: a file stands in its way (${blocked})`);
     assert.equal(last.scheduledStatus, "Ready");
   });
 });

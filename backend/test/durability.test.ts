@@ -138,6 +138,41 @@ describe("records under DATA_DIR", () => {
   });
 });
 
+describe("a records file of another shape", () => {
+  test("is kept whole beside the records before anything of it is dropped, and the console says so", async () => {
+    const profile = { id: "p", name: "Kept", pages: ["g"], pinnedButtons: [] };
+    const page = { id: "g", profileId: "p", name: "Main", buttons: [], tags: [], unpinnedButtonIds: [], pinnedOverrides: {} };
+    const cases: Array<[string, object, RegExp, string[]]> = [
+      ["a record type this version does not know", { profiles: [profile], pages: [page], macros: [{ id: "m" }] }, /the field "macros", which this version does not know/, ["Kept"]],
+      ["a profile without an id", { profiles: [profile, { name: "No id" }], pages: [page] }, /a profile without an id/, ["Kept"]],
+      ["a page without a profileId", { profiles: [profile], pages: [page, { id: "h", name: "Loose" }] }, /a page without a profileId/, ["Kept"]],
+      ["buttons stored as a map", { profiles: [profile], pages: [page], buttons: { b1: { id: "b1", profileId: "p" } } }, /buttons stored as something other than a list/, ["Kept"]],
+    ];
+    for (const [what, records, dropped, names] of cases) {
+      const dataDir = makeDataDir();
+      const content = JSON.stringify(records, null, 2);
+      fs.writeFileSync(path.join(dataDir, RECORDS), content);
+      const backend = await startBackend({ dataDir });
+      const kept = fs.readdirSync(dataDir).filter((f) => f.startsWith(`${RECORDS}.other-shape-`));
+      assert.equal(kept.length, 1, what);
+      assert.equal(fs.readFileSync(path.join(dataDir, kept[0]), "utf8"), content, what);
+      assert.match(backend.stderr, /records file held what this version cannot keep/, what);
+      assert.match(backend.stderr, dropped, what);
+      assert.ok(backend.stderr.includes(path.join(dataDir, kept[0])), what);
+      const socket = await connectClient(backend.url);
+      assert.deepEqual((await request(socket, "profile:list")).profiles.map((p: any) => p.name), names, what);
+      assert.deepEqual((await request(socket, "page:list", { profileId: "p" })).pages.map((p: any) => p.id), ["g"], what);
+      socket.close();
+      await backend.stop();
+      // The file as this version wrote it again is its own shape: nothing more is kept.
+      const again = await startBackend({ dataDir });
+      assert.equal(fs.readdirSync(dataDir).filter((f) => f.startsWith(`${RECORDS}.other-shape-`)).length, 1, what);
+      assert.doesNotMatch(again.stderr, /cannot keep/, what);
+      await again.stop();
+    }
+  });
+});
+
 describe("size and nesting limits", () => {
   const MB = 1024 * 1024;
   // Each of these writes and fsyncs a 64 MB file, which takes seconds on a busy machine.
