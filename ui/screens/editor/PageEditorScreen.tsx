@@ -20,8 +20,10 @@ import { UiButton } from '../../kit/UiButton';
 import { CanvasToolbar } from './CanvasToolbar';
 import { EditorController } from './EditorController';
 import { EditorHeader } from './EditorHeader';
-import { editorKeyAction, pageKeyAction } from './editorKeys';
+import { editorKeyAction, isForeignUndo, pageKeyAction } from './editorKeys';
 import {
+  CENTRE_BOX,
+  CENTRE_PADDING,
   LEFT_PANEL,
   RIGHT_PANEL,
   clampWidth,
@@ -196,6 +198,8 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
   // Keys on the whole document; a dialog that is open keeps its keys to itself.
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
+      // Whatever is open: no field may change from a key pressed outside it.
+      if (isForeignUndo({ key: e.key, ctrlKey: e.ctrlKey, metaKey: e.metaKey, target: e.target })) return e.preventDefault();
       if (controller.getView().removing !== null || document.querySelector('[aria-modal="true"]')) return;
       const press = { key: e.key, ctrlKey: e.ctrlKey, metaKey: e.metaKey, target: e.target };
       const pageAction = pageKeyAction(press);
@@ -205,7 +209,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
         if (target) openPage(target);
         return;
       }
-      switch (editorKeyAction(press, controller.getView().selection.size > 0)) {
+      switch (editorKeyAction(press, controller.getView().selected.length > 0)) {
         case 'clearSelection':
           return controller.clearSelection();
         case 'removeSelection':
@@ -300,7 +304,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
             onResize={(delta) => setLeftWidth((w) => clampWidth(Math.min(w, widths.current.drawn.left) + delta, LEFT_PANEL))}
             onRelease={() => storeWidth(storage, LEFT_PANEL, widths.current.left)}
           />
-          <main className="@container flex min-w-[200px] flex-1 flex-col gap-2 overflow-auto p-3">
+          <main className="@container flex flex-1 flex-col gap-2 overflow-auto" style={{ minWidth: CENTRE_BOX, padding: CENTRE_PADDING / 2 }}>
             {view.banner && (
               <div role="alert" className="rounded-md border border-red-500/50 bg-red-500/15 px-3 py-2 text-sm text-red-300">
                 {view.banner}
@@ -324,7 +328,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
               page={page}
               snapToGrid={snapToGrid}
               showGrid={showGrid}
-              selectedCount={view.selection.size}
+              selectedCount={view.selected.length}
               onToggleSnap={() => setSnapToGrid((s) => !s)}
               onToggleGrid={() => setShowGrid((g) => !g)}
               onRemoveSelected={() => controller.askRemoveSelection()}
