@@ -179,7 +179,8 @@ export function PageCanvas(props: PageCanvasProps) {
   const shadow = pageShadow(page);
 
   return (
-    <div className="flex min-h-0 w-full flex-1 items-center justify-center">
+    // The frame takes the height the column leaves (a size container), and the canvas fits inside it whatever its shape.
+    <div className="flex min-h-[120px] w-full flex-1 items-center justify-center [container-type:size]">
       <div
         ref={canvasRef}
         role="listbox"
