@@ -10,44 +10,10 @@ import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
 import { it } from 'vitest';
 import { buildCanvasHarness, HARNESS_PATH } from '../ui/e2e/canvasHarness/build';
-import { missingPart, scratchDir, startStack, type Stack } from '../ui/e2e/harness';
+import { missingPart, scratchDir, startStack } from '../ui/e2e/harness';
+import { line, ms, percentile, seedPageOf200, traced } from './pageOf200';
 
-const COLUMNS = 20;
-const ROWS = 10;
 const LOADS = 5;
-const SHAPES = ['rounded', 'circle', 'hexagon', 'square', 'star'];
-
-function percentile(values: number[], p: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.max(0, Math.ceil((p / 100) * sorted.length) - 1))];
-}
-
-const ms = (n: number) => `${n.toFixed(1)} ms`;
-const line = (text: string) => process.stdout.write(`${text}\n`);
-
-async function seed(stack: Stack): Promise<{ profileId: string; pageId: string }> {
-  const profileId = ((await stack.request('profile:create', { name: 'Bench' })).profile as { id: string }).id;
-  const pageId = ((await stack.request('page:create', { profileId, name: 'Busy', layout: { rows: ROWS, columns: COLUMNS } })).page as { id: string }).id;
-  for (let i = 0; i < COLUMNS * ROWS; i++) {
-    const ack = await stack.request('page:addButton', {
-      pageId,
-      button: {
-        name: `B${i}`,
-        displayName: true,
-        color: `#${(0x335599 + i * 0x0a0703).toString(16).slice(-6)}`,
-        shape: SHAPES[i % SHAPES.length],
-        showShadow: i % 3 === 0,
-        glowBorder: i % 7 === 0,
-        labelTemplate: i % 4 === 0 ? `{game.state.n${i}}` : undefined,
-        action: i % 10 === 0 ? 'system_monitor' : 'key_binding',
-      },
-      position: { x: (i % COLUMNS) * (100 / COLUMNS), y: Math.floor(i / COLUMNS) * (100 / ROWS) },
-      size: { width: 100 / COLUMNS - 0.5, height: 100 / ROWS - 1 },
-    });
-    if (!ack.success) throw new Error(`placing B${i}: ${String(ack.error)}`);
-  }
-  return { profileId, pageId };
-}
 
 interface FirstRender {
   loaded: number;
@@ -62,40 +28,6 @@ async function load(page: Page, url: string): Promise<FirstRender> {
 }
 
 const FRAME_MARK = 'vantel-canvas-frame';
-
-interface TraceEvent {
-  name: string;
-  ph: string;
-  ts: number;
-  tid: number;
-  tdur?: number;
-  args?: { data?: { message?: string } };
-}
-
-/**
- * Runs `work` under a trace and sums, for each frame the page marked, the CPU
- * time of the page's main thread (every task, not the wall clock): a busy
- * machine slows the wall clock, hardly this.
- */
-async function traced<T>(page: Page, work: () => Promise<T>): Promise<{ result: T; cpu: number[] }> {
-  const cdp = await page.context().newCDPSession(page);
-  const events: TraceEvent[] = [];
-  cdp.on('Tracing.dataCollected', (e) => events.push(...(e.value as unknown as TraceEvent[])));
-  const complete = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
-  await cdp.send('Tracing.start', { categories: 'devtools.timeline,disabled-by-default-devtools.timeline', transferMode: 'ReportEvents' });
-  const result = await work();
-  await cdp.send('Tracing.end');
-  await complete;
-  await cdp.detach();
-  const marks = events.filter((e) => e.name === 'TimeStamp' && e.args?.data?.message === FRAME_MARK).sort((a, b) => a.ts - b.ts);
-  const main = marks[0]?.tid;
-  const tasks = events.filter((e) => e.name === 'RunTask' && e.ph === 'X' && e.tid === main && e.tdur !== undefined);
-  const cpu = marks.slice(1).map((end, i) => {
-    const start = marks[i].ts;
-    return tasks.filter((t) => t.ts >= start && t.ts < end.ts).reduce((sum, t) => sum + t.tdur!, 0) / 1000;
-  });
-  return { result, cpu };
-}
 
 interface DragFigures {
   /** Main-thread time of each update: the move's handling and commit, then the next frame's rendering. */
@@ -178,7 +110,7 @@ async function dragAcross(page: Page, frames: number): Promise<DragFigures> {
   await page.mouse.move(...from);
   await page.mouse.down();
   const id = (await first.getAttribute('data-placement-id'))!;
-  const { result, cpu } = await traced(page, () => page.evaluate(dragInPage, [id, points, FRAME_MARK] as [string, [number, number][], string]));
+  const { result, cpu } = await traced(page, () => page.evaluate(dragInPage, [id, points, FRAME_MARK] as [string, [number, number][], string]), FRAME_MARK);
   await page.mouse.up();
   return { ...result, cpu };
 }
@@ -188,7 +120,7 @@ it.skipIf(missingPart() !== null)('drags one of 200 placements across the canvas
   await buildCanvasHarness(built.dir);
   const stack = await startStack({ dist: built.dir, name: 'bench-canvas' });
   try {
-    const { profileId, pageId } = await seed(stack);
+    const { profileId, pageId } = await seedPageOf200(stack);
     const page = await stack.context.newPage();
     const url = `${stack.uiUrl}${HARNESS_PATH}?profile=${profileId}&page=${pageId}`;
 

@@ -60,10 +60,13 @@ add_test(NAME ui.e2e_chromium COMMAND ${NPM} exec --offline -- vitest run --conf
 set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 1800
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/e2e")
 
-# `make bench` runs every build/bench/*_bench: this one drags a placement on a page of 200 in Chromium.
-file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/canvas_drag_bench
-     CONTENT "#!/bin/sh\ncd '${UI_DIR}' && VANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NPM}' exec --offline -- vitest run --config e2e/bench.vitest.config.ts\n"
-     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# `make bench` runs every build/bench/*_bench: these two drag a placement on a page of 200 in
+# Chromium, and open the editor of that page from inside the app.
+foreach(bench canvas_drag_bench editor_open_bench)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/${bench}
+       CONTENT "#!/bin/sh\ncd '${UI_DIR}' && VANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NPM}' exec --offline -- vitest run --config e2e/bench.vitest.config.ts ${bench}\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
 
 # The version has one home, the CMake project version; the two npm package files
 # cannot read it, so this fails when they say otherwise.

@@ -248,3 +248,33 @@ export async function emitShellEvent(page: Page, event: string, payload: unknown
     [event, payload] as const,
   );
 }
+
+/**
+ * A realtime link whose deliveries to the page can be held back: while held,
+ * what the backend sends waits, in order, until released, as on a slow link
+ * where answers arrive after the user has gone on typing. Call before the page
+ * opens the UI.
+ */
+export async function holdableLink(page: Page): Promise<{ hold(): void; release(): void }> {
+  let held: (() => void)[] | null = null;
+  await page.routeWebSocket(/\/socket\.io\//, (ws) => {
+    const server = ws.connectToServer();
+    ws.onMessage((message) => server.send(message));
+    server.onMessage((message) => {
+      if (held) held.push(() => ws.send(message));
+      else ws.send(message);
+    });
+    ws.onClose((code, reason) => server.close({ code, reason }));
+    server.onClose((code, reason) => ws.close({ code, reason }));
+  });
+  return {
+    hold: () => {
+      held ??= [];
+    },
+    release: () => {
+      const waiting = held ?? [];
+      held = null;
+      for (const deliver of waiting) deliver();
+    },
+  };
+}

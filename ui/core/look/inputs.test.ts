@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isCompleteHex, isHexDraft, joinColor, splitColor } from './colorAlpha';
 import { imageTypeOf } from './imageFiles';
-import { numberEntry, numberOnLeave, readNumber } from './numberEntry';
+import { numberEntry, numberOnLeave, readNumber, heldAtMaximum, sameNumberText } from './numberEntry';
 
 describe('the colour input', () => {
   it.each([
@@ -63,15 +63,15 @@ describe('the number input', () => {
     ['12', size, { kind: 'emit', value: 12 }],
     ['12.7', size, { kind: 'emit', value: 12 }],
     ['60', size, { kind: 'emit', value: 48 }],
-    ['1', size, { kind: 'wait' }],
-    ['-3', size, { kind: 'wait' }],
+    ['5', size, { kind: 'emit', value: 8 }],
+    ['-3', size, { kind: 'emit', value: 8 }],
     ['', size, { kind: 'wait' }],
     ['  ', size, { kind: 'wait' }],
     ['abc', size, { kind: 'wait' }],
     ['2.5', interval, { kind: 'emit', value: 2.5 }],
     ['.5', interval, { kind: 'emit', value: 0.5 }],
     ['11', interval, { kind: 'emit', value: 10 }],
-    ['0.2', interval, { kind: 'wait' }],
+    ['0.2', interval, { kind: 'emit', value: 0.5 }],
     ['7', {}, { kind: 'emit', value: 7 }],
   ])('typing %j in %j', (text, options, expected) => {
     expect(numberEntry(text, options)).toEqual(expected);
@@ -86,6 +86,29 @@ describe('the number input', () => {
     ['', { ...interval, fallback: 1 }, 1],
   ])('leaving the field with %j', (text, options, expected) => {
     expect(numberOnLeave(text, options)).toBe(expected);
+  });
+
+  it.each([
+    ['12', '12.0', true],
+    ['', '  ', true],
+    ['', '0', false],
+    ['12.', '12', true],
+    ['-', '0', false],
+    ['1', '12', false],
+  ])('takes %j and %j for the same number: %s', (a, b, same) => {
+    expect(sameNumberText(a, b)).toBe(same);
+  });
+
+  it.each([
+    ['5000', '100.0', 100, true],
+    ['5000', '100.0', '100', true],
+    ['150', '50.0', 100, false],
+    ['12.5', '12.0', 100, false],
+    ['0.5', '1.0', 100, false],
+    ['5000', '100.0', undefined, false],
+    ['', '100.0', 100, false],
+  ])('takes %j stored as %j under the maximum %j for the entry held at it: %s', (text, value, max, held) => {
+    expect(heldAtMaximum(text, value, max)).toBe(held);
   });
 
   it('reads decimals only where the step has a decimal point', () => {

@@ -18,19 +18,18 @@ export function clampNumber(value: number, min?: number, max?: number): number {
 export type NumberEntry =
   /** Send this value now. */
   | { kind: 'emit'; value: number }
-  /** Nothing to send yet: empty, unreadable, or below the range (the start of a longer number). */
+  /** Nothing to send: empty or unreadable. */
   | { kind: 'wait' };
 
 /**
- * A keystroke's text: a number in range is sent at once, one above the range as
- * the maximum; one below it waits for the field to be left ("1" on the way to
- * "12" in a field of 8..48).
+ * A keystroke's text: a readable number goes out at once, held within the
+ * range ("5" in a field of 8..48 sends 8; the field keeps showing "5" while it
+ * is typed in, so "50" can follow).
  */
 export function numberEntry(text: string, options: { step?: number; min?: number; max?: number }): NumberEntry {
   if (text.trim() === '') return { kind: 'wait' };
   const value = readNumber(text, options.step);
   if (value === null) return { kind: 'wait' };
-  if (options.min !== undefined && value < options.min) return { kind: 'wait' };
   return { kind: 'emit', value: clampNumber(value, options.min, options.max) };
 }
 
@@ -42,4 +41,19 @@ export function numberOnLeave(text: string, options: { step?: number; min?: numb
   if (text.trim() === '') return clampNumber(options.fallback, options.min, options.max);
   const value = readNumber(text, options.step);
   return value === null ? null : clampNumber(value, options.min, options.max);
+}
+
+/** Whether two field texts hold the same number ("12" and "12.0"), or are both empty. */
+export function sameNumberText(a: string, b: string): boolean {
+  const emptyA = a.trim() === '';
+  const emptyB = b.trim() === '';
+  if (emptyA || emptyB) return emptyA === emptyB;
+  return Number(a) === Number(b);
+}
+
+/** Whether `value` is the maximum that the entry `text`, above it, was stored as. */
+export function heldAtMaximum(text: string, value: string, max: number | string | undefined): boolean {
+  const limit = Number(max);
+  if (max === undefined || max === '' || !Number.isFinite(limit) || text.trim() === '') return false;
+  return Number(text) > limit && Number(value) === limit;
 }

@@ -91,7 +91,7 @@ describe('the button editor panel', () => {
     expect(screen.getByText('Command executed successfully')).toBeTruthy();
   });
 
-  it('shows a test and its result with the button it ran for only', async () => {
+  it('keeps a test and its result in the panel while another button is selected', async () => {
     const webhook = { action: 'webhook', actionConfig: { url: 'https://example.com/hook', method: 'POST' } };
     const { built } = open(placement(webhook));
     const answer = deferred<{ success: false; error: string }>();
@@ -103,19 +103,18 @@ describe('the button editor panel', () => {
     const other = { ...placement(webhook), id: 'pl-2' };
     // Another button is selected while the test runs, and its result arrives.
     act(() => showPlacement(other));
-    expect([test().textContent, test().disabled]).toEqual(['Test Action', false]);
+    expect([test().textContent, test().disabled]).toEqual(['Testing...', true]);
     await act(async () => answer.resolve({ success: false, error: 'This backend does not carry out "webhook" actions' }));
-    expect(screen.queryByRole('status')).toBeNull();
-    // Back on the button it ran for, the result is there, within its 3 s.
+    expect(screen.getByRole('status').textContent).toBe('This backend does not carry out "webhook" actions');
     act(() => showPlacement(placement(webhook)));
     expect(screen.getByRole('status').textContent).toBe('This backend does not carry out "webhook" actions');
-    // A test of the other button shows with that one.
+    // The next test replaces it, whichever button it runs for.
     built.channel.answer('command:test', { success: true });
     act(() => showPlacement(other));
     fireEvent.click(test());
     expect(await screen.findByText('Command executed successfully')).toBeTruthy();
     act(() => showPlacement(placement(webhook)));
-    expect(screen.queryByRole('status')).toBeNull();
+    expect(screen.getByRole('status').textContent).toBe('Command executed successfully');
   });
 
   it('previews both states of a toggle button, state B from its own record', () => {

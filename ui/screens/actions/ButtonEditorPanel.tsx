@@ -91,8 +91,8 @@ function GeometryField({
 
 export function ButtonEditorPanel({ placement, ops, lookEditor, channel }: ButtonEditorPanelProps) {
   const [tab, setTab] = useState<Tab>('appearance');
-  // The test messages outlive a switch of tab, but belong to the placement they ran for.
-  const tests = useStateTests(ops, placement.id);
+  // The test messages belong to the panel: they outlive a switch of tab and of the selected placement.
+  const tests = useStateTests(ops);
   const button = placement.button;
   if (!button) return null;
   const { position, size } = placement;

@@ -43,7 +43,8 @@ export function CanvasToolbar({ page, snapToGrid, showGrid, selectedCount, onTog
         <Grid3x3 size={14} aria-hidden /> Grid
       </Toggle>
       <div role="separator" aria-orientation="vertical" className="mx-1 h-5 border-l border-edge-subtle" />
-      <span className="min-w-0 flex-1 truncate text-xs text-gray-400" title={canvasInfo(page)}>
+      {/* Whole on its line: the buttons wrap below it before it is cut. */}
+      <span className="max-w-full shrink-0 truncate text-xs text-gray-400" title={canvasInfo(page)}>
         {canvasInfo(page)}
       </span>
       <div className="ml-auto flex flex-wrap items-center justify-end gap-2">

@@ -225,18 +225,21 @@ describe('copy and paste', () => {
 });
 
 describe('selection', () => {
-  it("is pruned to the shown page's placements when the page changes, so removing names no other page's", async () => {
+  it('is kept while another page of the profile shows, and removing names only placements shown', async () => {
     f = await editorFixture([page('main', [placement('a', 10, 10), placement('b', 30, 10)]), page('second', [placement('c', 10, 10)])]);
     await f.open('main');
     f.controller.selectPlacement('a', false);
     f.controller.selectPlacement('b', true);
     await f.open('second');
-    expect(f.controller.getView().selection.size).toBe(0);
+    expect([...f.controller.getView().selection]).toEqual(['a', 'b']);
+    expect(f.controller.getView().selected).toEqual([]);
     f.controller.askRemoveSelection();
     expect(f.controller.getView().removing).toBeNull();
     f.controller.confirmRemove();
     await flush();
     expect(f.sent('page:removeButton')).toEqual([]);
+    await f.open('main');
+    expect(f.controller.getView().selected.map((p) => p.id)).toEqual(['a', 'b']);
   });
 
   it('asks before removing, then removes every selected placement', async () => {
@@ -361,15 +364,18 @@ describe('geometry typed into the panels', () => {
     ]);
   });
 
-  it('holds every button of a batch inside the canvas, each from its own place', async () => {
+  it("sends a batch entry as its own field only, merged into each button's own half", async () => {
     f = await editorFixture([page('main', [wide('a', 10, 20), wide('b', 85, 10)])]);
     await f.open('main');
     f.controller.selectAll();
     f.controller.batchGeometry({ size: { width: 30 } });
+    f.controller.batchGeometry({ position: { y: 40 } });
     await flush();
     expect(f.sent('page:updateButton')).toEqual([
       { pageId: 'main', placementId: 'a', size: { width: 30, height: 10 } },
-      { pageId: 'main', placementId: 'b', size: { width: 30, height: 10 }, position: { x: 70, y: 10 } },
+      { pageId: 'main', placementId: 'b', size: { width: 30, height: 10 } },
+      { pageId: 'main', placementId: 'a', position: { x: 10, y: 40 } },
+      { pageId: 'main', placementId: 'b', position: { x: 85, y: 40 } },
     ]);
   });
 });

@@ -64,10 +64,6 @@ function sameNumbers<T extends object>(a: T, b: T | null | undefined): boolean {
   return !!b && Object.entries(a).every(([k, v]) => (b as Record<string, unknown>)[k] === v);
 }
 
-function sameSet(a: ReadonlySet<string>, b: ReadonlySet<string>): boolean {
-  return a.size === b.size && [...a].every((id) => b.has(id));
-}
-
 export class EditorController extends StoreBase {
   private profileId = '';
   private pageId = '';
@@ -267,7 +263,7 @@ export class EditorController extends StoreBase {
   // Removing.
 
   askRemoveSelection(): void {
-    if (this.selection.size === 0) return;
+    if (this.view.selected.length === 0) return;
     this.removing = true;
     this.update();
   }
@@ -280,7 +276,8 @@ export class EditorController extends StoreBase {
   /** Failures are the page store's to report. */
   confirmRemove(): void {
     if (!this.removing) return;
-    for (const id of this.selection) void this.stores.pageStore.removeButtonFromPage(id).catch(() => {});
+    // Only what is selected on this page: the set may hold another page's placements too.
+    for (const { id } of this.view.selected) void this.stores.pageStore.removeButtonFromPage(id).catch(() => {});
     this.selection = NO_SELECTION;
     this.removing = false;
     this.update();
@@ -370,13 +367,17 @@ export class EditorController extends StoreBase {
     this.sendGeometry(only, changes);
   }
 
-  /** A part of a position or size (one coordinate), merged into each selected placement's own. */
+  /**
+   * A part of a position or size (one coordinate), merged into each selected
+   * placement's own and sent alone: the other half stays as it is.
+   */
   batchGeometry(partial: { position?: Partial<Position>; size?: Partial<Size> }): void {
     for (const placement of this.view.selected) {
-      const changes: { position?: Position; size?: Size } = {};
-      if (partial.position) changes.position = { ...placement.position, ...partial.position };
-      if (partial.size) changes.size = { ...placement.size, ...partial.size };
-      this.sendGeometry(placement, changes);
+      const current = this.pendingGeometry.apply(placement.id, { position: placement.position, size: placement.size });
+      const sent: { position?: Position; size?: Size } = {};
+      if (partial.position) sent.position = { ...current.position, ...partial.position } as Position;
+      if (partial.size) sent.size = { ...current.size, ...partial.size } as Size;
+      this.writeGeometry(placement.id, sent);
     }
   }
 
@@ -390,11 +391,15 @@ export class EditorController extends StoreBase {
     const sent: { position?: Position; size?: Size } = {};
     if (changes.position || !sameNumbers(fitted.position, current.position)) sent.position = fitted.position;
     if (changes.size || !sameNumbers(fitted.size, current.size)) sent.size = fitted.size;
-    this.pendingGeometry.add(placement.id, sent);
+    this.writeGeometry(placement.id, sent);
+  }
+
+  private writeGeometry(placementId: string, sent: { position?: Position; size?: Size }): void {
+    this.pendingGeometry.add(placementId, sent);
     void this.stores.pageStore
-      .updateButtonOnPage(placement.id, sent)
+      .updateButtonOnPage(placementId, sent)
       .catch((err) => this.showBanner(`Position/size update failed: ${reason(err)}`))
-      .finally(() => this.pendingGeometry.settle(placement.id, sent));
+      .finally(() => this.pendingGeometry.settle(placementId, sent));
   }
 
   // Page fields, shown at once and rolled back when the save fails.
@@ -487,7 +492,7 @@ export class EditorController extends StoreBase {
   private buildView(): EditorView {
     const { page, placements } = this.derive();
     this.shownPageId = page?.id ?? null;
-    // The selection holds only placements shown here, so a removal never names another page's.
+    // The selection set outlives a trip to another page; what it selects is what is shown here.
     const shownIds = new Set(placements.map((p) => p.id));
     if (this.pendingFocus !== null && shownIds.has(this.pendingFocus)) {
       this.selection = new Set([this.pendingFocus]);
@@ -495,21 +500,20 @@ export class EditorController extends StoreBase {
     }
     // Nor does the pinned notice outlive the pinned button on this page (unpinned here, say).
     if (this.pinnedNotice !== null && !placements.some((p) => p._isPinned && p._sourceButtonId === this.pinnedNotice)) this.pinnedNotice = null;
-    const kept = new Set([...this.selection].filter((id) => shownIds.has(id)));
-    if (!sameSet(kept, this.selection)) this.selection = kept;
-    if (this.selection.size === 0) this.removing = false;
     const selection = this.selection;
+    const selected = placements.filter((p) => selection.has(p.id));
+    if (selected.length === 0) this.removing = false;
     return {
       page,
       placements,
       selection,
-      selected: placements.filter((p) => selection.has(p.id)),
+      selected,
       pinnedNotice: this.pinnedNotice,
       previews: this.previews,
       hasCopied: this.hasCopied,
       banner: this.banner,
       palette: this.palette,
-      removing: this.removing ? selection.size : null,
+      removing: this.removing ? selected.length : null,
     };
   }
 

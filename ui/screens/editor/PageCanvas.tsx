@@ -1,7 +1,7 @@
 // The page editor's work area: one page at its device's shape, with its
 // background, grid and placements. It turns gestures into requests to the
 // editor, which owns the selection, the previews and the page data.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent as ReactMouseEvent } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent as ReactMouseEvent } from 'react';
 import { useButtonToggles, useMicState, useSystemStats } from '../../wiring/liveFeeds';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
@@ -101,7 +101,7 @@ function drawn(placement: Placement, preview: PlacementPreview | undefined): Pla
   return { ...placement, position: preview.position ?? placement.position, size: preview.size ?? placement.size };
 }
 
-export function PageCanvas(props: PageCanvasProps) {
+function PageCanvasView(props: PageCanvasProps) {
   const { page, profile, selectedIds, previews, snapToGrid, showGrid, hasCopied } = props;
   const { gameStateStore } = useStores();
   const canvasRef = useRef<HTMLDivElement>(null);
@@ -179,7 +179,8 @@ export function PageCanvas(props: PageCanvasProps) {
   const shadow = pageShadow(page);
 
   return (
-    <div className="flex min-h-0 w-full flex-1 items-center justify-center">
+    // The frame takes the height the column leaves (a size container), and the canvas fits inside it whatever its shape.
+    <div className="flex min-h-[120px] w-full flex-1 items-center justify-center [container-type:size]">
       <div
         ref={canvasRef}
         role="listbox"
@@ -317,3 +318,6 @@ export function PageCanvas(props: PageCanvasProps) {
     </div>
   );
 }
+
+/** Redrawn only when what it shows changes. */
+export const PageCanvas = memo(PageCanvasView);

@@ -208,25 +208,26 @@ describe('the page editor', { timeout: SCREEN_TEST_MS }, () => {
     storage.setItem('vantel_rightPanel_designer_w', '560');
     await open({ storage });
     await resize(1024);
-    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '304px']);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '280px']);
     fireEvent.click(screen.getByRole('button', { name: 'Builder' }));
-    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '304px']);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '280px']);
     expect(screen.getByRole('button', { name: 'Collapse sidebar' })).toBeTruthy();
     await resize(800);
     expect(screen.queryByRole('button', { name: 'Collapse sidebar' })).toBeNull();
-    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['248px', '280px']);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['224px', '280px']);
     await resize(1280);
-    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '560px']);
+    expect([panelWidth('Page settings'), panelWidth('Button properties')]).toEqual(['256px', '536px']);
     expect(storage.getItem('vantel_rightPanel_designer_w')).toBe('560');
 
     // A drag of a narrowed panel moves its edge from where it is drawn.
-    await resize(1024);
+    await resize(1100);
+    expect(panelWidth('Button properties')).toBe('356px');
     const handle = screen.getByRole('separator', { name: 'Resize button properties panel' });
     fireEvent.mouseDown(handle, { button: 0, clientX: 700 });
     fireEvent.mouseMove(document, { clientX: 710 });
     fireEvent.mouseUp(document, { clientX: 710 });
-    expect(panelWidth('Button properties')).toBe('294px');
-    expect(storage.getItem('vantel_rightPanel_designer_w')).toBe('294');
+    expect(panelWidth('Button properties')).toBe('346px');
+    expect(storage.getItem('vantel_rightPanel_designer_w')).toBe('346');
     measured.mockRestore();
     vi.unstubAllGlobals();
   });

@@ -11,7 +11,8 @@ import { useServices } from '../../wiring/services';
 import { useStores } from '../../wiring/stores';
 import { useStore } from '../../wiring/useStore';
 import { browserStorage } from '../../core/browserStorage';
-import type { Placement, Position } from '../../core/records/Page';
+import type { PinnedOverride, Placement, Position, Size } from '../../core/records/Page';
+import type { PageChanges } from '../../core/services/PageService';
 import { errorText, requestOk } from '../../core/services/backendChannel';
 import type { CommandResult } from '../../core/services/ButtonService';
 import { ConfirmDialog } from '../../kit/ConfirmDialog';
@@ -20,8 +21,10 @@ import { UiButton } from '../../kit/UiButton';
 import { CanvasToolbar } from './CanvasToolbar';
 import { EditorController } from './EditorController';
 import { EditorHeader } from './EditorHeader';
-import { editorKeyAction, pageKeyAction } from './editorKeys';
+import { editorKeyAction, isForeignUndo, pageKeyAction } from './editorKeys';
 import {
+  CENTRE_BOX,
+  CENTRE_PADDING,
   LEFT_PANEL,
   RIGHT_PANEL,
   clampWidth,
@@ -41,6 +44,7 @@ import { PageSettingsPanel } from './pageSettings/PageSettingsPanel';
 import type { LibraryOperations } from './library/ButtonLibrary';
 import { neighbours as neighboursOf } from './pageTabs';
 import { PanelResizeHandle } from './PanelResizeHandle';
+import type { PaletteLook } from './paletteLook';
 import { ShapePalette } from './ShapePalette';
 import { useWidth } from './useWidth';
 
@@ -148,8 +152,13 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
   const [leftWidth, setLeftWidth] = useState(() => readWidth(storage, LEFT_PANEL));
   const [rightWidth, setRightWidth] = useState(() => readWidth(storage, RIGHT_PANEL[viewMode]));
   // A window too narrow for the stored widths draws the panels narrower, and then the sidebar collapsed.
-  const [frame, frameWidth] = useWidth();
-  const [column, columnWidth] = useWidth();
+  // The editor fills the window, the sidebar expanded unless there is no room for it.
+  const [frame, frameWidth] = useWidth(() => window.innerWidth);
+  const [column, columnWidth] = useWidth(() =>
+    sidebarMustCollapse(window.innerWidth, SIDEBAR_WIDTH.expanded, RIGHT_PANEL[viewMode].min)
+      ? window.innerWidth - SIDEBAR_WIDTH.collapsed
+      : window.innerWidth - SIDEBAR_WIDTH.expanded,
+  );
   const compactSidebar = frameWidth !== null && sidebarMustCollapse(frameWidth, SIDEBAR_WIDTH.expanded, RIGHT_PANEL[viewMode].min);
   const drawn = columnWidth === null ? { left: leftWidth, right: rightWidth } : fitPanels(columnWidth, leftWidth, rightWidth, RIGHT_PANEL[viewMode].min);
   const widths = useRef({ left: leftWidth, right: rightWidth, mode: viewMode, drawn });
@@ -183,19 +192,24 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
     }),
     [controller, applyResult],
   );
-  const execute = async (placement: Placement) => {
-    if (placement._isPinned || !placement.button?.id) return;
-    try {
-      const ack = await requestOk(commands, 'command:execute', { buttonId: placement.button.id }, 'The button could not be run');
-      applyResult(ack.result && typeof ack.result === 'object' ? ack.result : {});
-    } catch (err) {
-      controller.showBanner(`Execution failed: ${errorText(err, 'unknown error')}`);
-    }
-  };
+  const execute = useCallback(
+    async (placement: Placement) => {
+      if (placement._isPinned || !placement.button?.id) return;
+      try {
+        const ack = await requestOk(commands, 'command:execute', { buttonId: placement.button.id }, 'The button could not be run');
+        applyResult(ack.result && typeof ack.result === 'object' ? ack.result : {});
+      } catch (err) {
+        controller.showBanner(`Execution failed: ${errorText(err, 'unknown error')}`);
+      }
+    },
+    [commands, applyResult, controller],
+  );
 
   // Keys on the whole document; a dialog that is open keeps its keys to itself.
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
+      // Whatever is open: no field may change from a key pressed outside it.
+      if (isForeignUndo({ key: e.key, ctrlKey: e.ctrlKey, metaKey: e.metaKey, target: e.target })) return e.preventDefault();
       if (controller.getView().removing !== null || document.querySelector('[aria-modal="true"]')) return;
       const press = { key: e.key, ctrlKey: e.ctrlKey, metaKey: e.metaKey, target: e.target };
       const pageAction = pageKeyAction(press);
@@ -205,7 +219,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
         if (target) openPage(target);
         return;
       }
-      switch (editorKeyAction(press, controller.getView().selection.size > 0)) {
+      switch (editorKeyAction(press, controller.getView().selected.length > 0)) {
         case 'clearSelection':
           return controller.clearSelection();
         case 'removeSelection':
@@ -234,10 +248,32 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
     }),
     [controller],
   );
-  const dropLibraryButton = (buttonId: string, position: Position) => {
-    const button = buttonStore.getButtonById(buttonId);
-    if (button) void controller.placeLibraryButton(button, position);
-  };
+  // What the canvas asks of the editor, the same functions on every render: the
+  // canvas (and the page settings) redraw only when what they show changes.
+  const canvasRequests = useMemo(
+    () => ({
+      onSelectPlacement: (id: string, additive: boolean) => controller.selectPlacement(id, additive),
+      onDeselectAll: () => controller.deselectAll(),
+      onOpenPlacement: (p: Placement) => controller.openPlacement(p),
+      onExecutePlacement: (p: Placement) => void execute(p),
+      onMovePlacement: (id: string, position: Position, preview: boolean) => controller.movePlacement(id, position, preview),
+      onResizePlacement: (id: string, geometry: { size: Size; position: Position }, preview: boolean) => controller.resizePlacement(id, geometry, preview),
+      onSetPinnedOverride: (pid: string, buttonId: string, override: PinnedOverride) => controller.setPinnedOverride(pid, buttonId, override),
+      onResetPinnedOverride: (pid: string, buttonId: string) => controller.resetPinnedOverride(pid, buttonId),
+      onUnpinFromPage: (pid: string, buttonId: string) => controller.unpinFromPage(pid, buttonId),
+      onAddButtonAt: (position: Position) => void controller.addButton(position),
+      onDropLibraryButton: (buttonId: string, position: Position) => {
+        const button = buttonStore.getButtonById(buttonId);
+        if (button) void controller.placeLibraryButton(button, position);
+      },
+      onCopyPlacement: (p: Placement) => controller.copyPlacements(p),
+      onPastePlacement: (point?: Position) => controller.pastePlacements(point),
+      onDeletePlacement: (p: Placement) => controller.deletePlacement(p),
+    }),
+    [controller, execute, buttonStore],
+  );
+  const updatePage = useCallback((changes: PageChanges, id?: string) => controller.updatePage(changes, id), [controller]);
+  const setPalette = useCallback((changes: Partial<PaletteLook>) => controller.setPalette(changes), [controller]);
 
   const [snapToGrid, setSnapToGrid] = useState(true);
   const [showGrid, setShowGrid] = useState(true);
@@ -287,7 +323,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
                 page={page}
                 profileId={profileId}
                 buttons={libraryButtons}
-                onUpdatePage={(changes, id) => controller.updatePage(changes, id)}
+                onUpdatePage={updatePage}
                 library={library}
                 storage={storage}
               />
@@ -300,7 +336,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
             onResize={(delta) => setLeftWidth((w) => clampWidth(Math.min(w, widths.current.drawn.left) + delta, LEFT_PANEL))}
             onRelease={() => storeWidth(storage, LEFT_PANEL, widths.current.left)}
           />
-          <main className="@container flex min-w-[200px] flex-1 flex-col gap-2 overflow-auto p-3">
+          <main className="@container flex flex-1 flex-col gap-2 overflow-auto" style={{ minWidth: CENTRE_BOX, padding: CENTRE_PADDING / 2 }}>
             {view.banner && (
               <div role="alert" className="rounded-md border border-red-500/50 bg-red-500/15 px-3 py-2 text-sm text-red-300">
                 {view.banner}
@@ -324,13 +360,13 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
               page={page}
               snapToGrid={snapToGrid}
               showGrid={showGrid}
-              selectedCount={view.selection.size}
+              selectedCount={view.selected.length}
               onToggleSnap={() => setSnapToGrid((s) => !s)}
               onToggleGrid={() => setShowGrid((g) => !g)}
               onRemoveSelected={() => controller.askRemoveSelection()}
               onAddButton={() => void controller.addButton()}
             />
-            <ShapePalette look={view.palette} onChange={(changes) => controller.setPalette(changes)} />
+            <ShapePalette look={view.palette} onChange={setPalette} />
             <FailureBoundary what="The page canvas" resetKey={page}>
               <PageCanvas
                 page={page}
@@ -341,20 +377,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
                 snapToGrid={snapToGrid}
                 showGrid={showGrid}
                 hasCopied={view.hasCopied}
-                onSelectPlacement={(id, additive) => controller.selectPlacement(id, additive)}
-                onDeselectAll={() => controller.deselectAll()}
-                onOpenPlacement={(p) => controller.openPlacement(p)}
-                onExecutePlacement={(p) => void execute(p)}
-                onMovePlacement={(id, position, preview) => controller.movePlacement(id, position, preview)}
-                onResizePlacement={(id, geometry, preview) => controller.resizePlacement(id, geometry, preview)}
-                onSetPinnedOverride={(pid, buttonId, override) => controller.setPinnedOverride(pid, buttonId, override)}
-                onResetPinnedOverride={(pid, buttonId) => controller.resetPinnedOverride(pid, buttonId)}
-                onUnpinFromPage={(pid, buttonId) => controller.unpinFromPage(pid, buttonId)}
-                onAddButtonAt={(position) => void controller.addButton(position)}
-                onDropLibraryButton={dropLibraryButton}
-                onCopyPlacement={(p) => controller.copyPlacements(p)}
-                onPastePlacement={(point) => controller.pastePlacements(point)}
-                onDeletePlacement={(p) => controller.deletePlacement(p)}
+                {...canvasRequests}
               />
             </FailureBoundary>
           </main>

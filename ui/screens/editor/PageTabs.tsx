@@ -22,8 +22,12 @@ export function PageTabs({ pages, profile, currentPageId, neighbours, onOpen }: 
   const sections = tabSections(pages, profile);
   // The current page's tab is kept in sight when the tabs scroll, as after Page Down.
   const strip = useRef<HTMLDivElement>(null);
+  // In the frame to come, not at once: scrolling now would lay out the whole editor before it is drawn.
   useEffect(() => {
-    strip.current?.querySelector('[aria-current="page"]')?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+    const frame = requestAnimationFrame(() =>
+      strip.current?.querySelector('[aria-current="page"]')?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' }),
+    );
+    return () => cancelAnimationFrame(frame);
   }, [currentPageId]);
   return (
     <nav aria-label="Pages" className="flex min-w-0 items-center gap-1">

@@ -1,7 +1,7 @@
 // The strip above the canvas that sets the look of new buttons: a tile per
 // shape (click to choose, drag onto the canvas to add one there) and the
 // look's controls.
-import type { DragEvent, ReactNode } from 'react';
+import { memo, type DragEvent, type ReactNode } from 'react';
 import type { ButtonShape } from '../../core/records/Button';
 import { PALETTE_DROP_TYPE } from './PageCanvas';
 import { PALETTE_SHAPES, hasRadiusControl, paletteSample, shapeDefaultRadius, type PaletteBorder, type PaletteLook } from './paletteLook';
@@ -37,7 +37,7 @@ function Switch({ on, label, onToggle }: { on: boolean; label: string; onToggle(
 
 const RANGE = 'h-1 w-16 accent-amber-500';
 
-export function ShapePalette({ look, onChange }: ShapePaletteProps) {
+function ShapePaletteView({ look, onChange }: ShapePaletteProps) {
   const startDrag = (shape: ButtonShape) => (e: DragEvent) => {
     e.dataTransfer.setData(PALETTE_DROP_TYPE, 'true');
     e.dataTransfer.effectAllowed = 'copy';
@@ -150,3 +150,6 @@ export function ShapePalette({ look, onChange }: ShapePaletteProps) {
     </div>
   );
 }
+
+/** Redrawn only when what it shows changes. */
+export const ShapePalette = memo(ShapePaletteView);

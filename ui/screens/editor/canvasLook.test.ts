@@ -17,9 +17,9 @@ describe('how the canvas draws a page', () => {
     expect(canvasAspectRatio(page(fields))).toBe(ratio);
   });
 
-  it('is never higher than 70 % of the window', () => {
-    expect(canvasWidth('16/9')).toBe('min(100%, calc(70vh * 1.777778))');
-    expect(canvasWidth('9/19.5')).toBe('min(100%, calc(70vh * 0.461538))');
+  it('fits its frame and is never higher than 70 % of the window', () => {
+    expect(canvasWidth('16/9')).toBe('min(100cqw, calc(100cqh * 1.777778), calc(70vh * 1.777778))');
+    expect(canvasWidth('9/19.5')).toBe('min(100cqw, calc(100cqh * 0.461538), calc(70vh * 0.461538))');
   });
 
   it.each([

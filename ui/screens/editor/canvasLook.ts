@@ -23,13 +23,15 @@ export function canvasAspectRatio(page: Pick<Page, 'aspectPreset' | 'aspectRatio
 }
 
 /**
- * The canvas's CSS width: the room there is, but never so wide that its height
- * passes 70 % of the window's (an upright page is that high when it fits).
+ * The canvas's CSS width inside its frame (a size container holding the space
+ * the column leaves it): as wide as the frame, but never so tall that it runs
+ * past the frame's height or past 70 % of the window's (an upright page is that
+ * high when it fits).
  */
 export function canvasWidth(ratio: string): string {
   const [w, h] = ratio.split('/').map(Number);
-  const r = w > 0 && h > 0 ? w / h : 16 / 9;
-  return `min(100%, calc(70vh * ${Number(r.toFixed(6))}))`;
+  const r = Number((w > 0 && h > 0 ? w / h : 16 / 9).toFixed(6));
+  return `min(100cqw, calc(100cqh * ${r}), calc(70vh * ${r}))`;
 }
 
 interface Background {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { editorKeyAction, pageKeyAction, type KeyPress } from './editorKeys';
+import { editorKeyAction, isForeignUndo, pageKeyAction, type KeyPress } from './editorKeys';
 
 const element = (tagName: string, isContentEditable = false) => ({ tagName, isContentEditable }) as unknown as EventTarget;
 const on = {
@@ -38,6 +38,23 @@ describe('the editor keys', () => {
     ['Ctrl+X does nothing', press('x', 'body', ctrl), null],
   ])('%s', (_case, key, action) => {
     expect(editorKeyAction(key, true)).toBe(action);
+  });
+
+  it.each<[string, EventTarget, Partial<KeyPress>, string, boolean]>([
+    ['Ctrl+Z on the canvas', on.body, ctrl, 'z', true],
+    ['Ctrl+Shift+Z on a button', on.button, { ctrlKey: true }, 'Z', true],
+    ['Ctrl+Y on the canvas', on.body, ctrl, 'y', true],
+    ['Meta+Z on the canvas', on.body, meta, 'z', true],
+    ['Ctrl+Z on a switch-like range', { tagName: 'INPUT', type: 'range' } as unknown as EventTarget, ctrl, 'z', true],
+    ['Ctrl+Z on a choice list', on.select, ctrl, 'z', true],
+    ['Ctrl+Z in a text field', { tagName: 'INPUT', type: 'text' } as unknown as EventTarget, ctrl, 'z', false],
+    ['Ctrl+Z in a number field', { tagName: 'INPUT', type: 'number' } as unknown as EventTarget, ctrl, 'z', false],
+    ['Ctrl+Y in a text area', on.textarea, ctrl, 'y', false],
+    ['Ctrl+Z in editable content', on.editable, ctrl, 'z', false],
+    ['a plain z', on.body, {}, 'z', false],
+    ['Ctrl+X', on.body, ctrl, 'x', false],
+  ])('%s is kept from the browser undo', (_case, target, mods, key, held) => {
+    expect(isForeignUndo({ key, ctrlKey: false, metaKey: false, target, ...mods })).toBe(held);
   });
 
   it('removes and copies only with something selected; pastes and selects all regardless', () => {

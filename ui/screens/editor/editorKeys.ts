@@ -26,6 +26,12 @@ function tagOf(target: EventTarget | null): string {
 const isTextEntry = (target: EventTarget | null) => ['INPUT', 'TEXTAREA'].includes(tagOf(target));
 const isChoiceList = (target: EventTarget | null) => tagOf(target) === 'SELECT';
 const isEditable = (target: EventTarget | null) => (target as KeyTarget | null)?.isContentEditable === true;
+const TEXT_INPUTS = ['', 'text', 'search', 'url', 'tel', 'email', 'password', 'number'];
+// A field whose own typing an undo key takes back (a switch, range or colour input has none).
+const editsOwnText = (target: EventTarget | null) =>
+  tagOf(target) === 'TEXTAREA' ||
+  isEditable(target) ||
+  (tagOf(target) === 'INPUT' && TEXT_INPUTS.includes(String((target as { type?: unknown }).type ?? '').toLowerCase()));
 
 /** Page Up / Ctrl+← and Page Down / Ctrl+→; left to inputs, text areas and choice lists. */
 export function pageKeyAction(press: KeyPress): PageKeyAction | null {
@@ -33,6 +39,17 @@ export function pageKeyAction(press: KeyPress): PageKeyAction | null {
   if (press.key === 'PageUp' || (press.ctrlKey && press.key === 'ArrowLeft')) return 'previous';
   if (press.key === 'PageDown' || (press.ctrlKey && press.key === 'ArrowRight')) return 'next';
   return null;
+}
+
+/**
+ * Ctrl/Meta+Z, Ctrl/Meta+Shift+Z and Ctrl/Meta+Y away from a text field: the
+ * editor has no undo, and the browser's own would replay earlier typing into
+ * whichever field it remembers, which then saves it.
+ */
+export function isForeignUndo(press: KeyPress): boolean {
+  if (!(press.ctrlKey || press.metaKey) || editsOwnText(press.target)) return false;
+  const key = press.key.toLowerCase();
+  return key === 'z' || key === 'y';
 }
 
 /** The selection's keys; `hasSelection` tells whether there is anything to remove or copy. */

@@ -57,8 +57,12 @@ export function storeWidth(storage: Storage | null, row: PanelRow, width: number
   write(storage, row.key, String(width));
 }
 
-/** The canvas column never gets narrower than this. */
+/** The room inside the canvas column never gets narrower than this. */
 export const CENTRE_MIN = 200;
+/** The column's padding on its two sides, around that room. */
+export const CENTRE_PADDING = 24;
+/** The narrowest the canvas column is drawn, padding included. */
+export const CENTRE_BOX = CENTRE_MIN + CENTRE_PADDING;
 /** The two resize handles between the columns. */
 const HANDLES_PX = 8;
 
@@ -67,7 +71,7 @@ const HANDLES_PX = 8;
  * panels at their minimum and the canvas column at its own.
  */
 export function sidebarMustCollapse(frameWidth: number, expandedSidebar: number, rightMin: number): boolean {
-  return frameWidth - expandedSidebar < LEFT_PANEL.min + rightMin + CENTRE_MIN + HANDLES_PX;
+  return frameWidth - expandedSidebar < LEFT_PANEL.min + rightMin + CENTRE_BOX + HANDLES_PX;
 }
 
 /**
@@ -77,7 +81,7 @@ export function sidebarMustCollapse(frameWidth: number, expandedSidebar: number,
  * What is stored does not change.
  */
 export function fitPanels(columnWidth: number, left: number, right: number, rightMin: number): { left: number; right: number } {
-  const room = columnWidth - CENTRE_MIN - HANDLES_PX;
+  const room = columnWidth - CENTRE_BOX - HANDLES_PX;
   const r = Math.max(rightMin, Math.min(right, room - left));
   const l = Math.max(LEFT_PANEL.min, Math.min(left, room - r));
   return { left: l, right: r };

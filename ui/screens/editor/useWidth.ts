@@ -1,11 +1,12 @@
 // The width an element is drawn at, followed while it changes: give the
-// element the returned ref. Null until it has been measured (and where nothing
-// can measure it).
+// element the returned ref. Until it has been measured (and where nothing can
+// measure it) the width `expected`, or null: a right guess spares the whole
+// screen a second render before its first frame.
 import { useLayoutEffect, useState } from 'react';
 
-export function useWidth(): [(el: HTMLElement | null) => void, number | null] {
+export function useWidth(expected: () => number | null = () => null): [(el: HTMLElement | null) => void, number | null] {
   const [el, setEl] = useState<HTMLElement | null>(null);
-  const [width, setWidth] = useState<number | null>(null);
+  const [width, setWidth] = useState<number | null>(() => (typeof ResizeObserver === 'undefined' ? null : expected()));
   useLayoutEffect(() => {
     if (!el || typeof ResizeObserver === 'undefined') return;
     const measure = () => setWidth(el.getBoundingClientRect().width || null);

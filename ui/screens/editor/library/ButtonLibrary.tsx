@@ -3,7 +3,7 @@
 // pinned to every page, deleted, found on the canvas and placed on the page by
 // a double-click or a drag onto the canvas.
 import { ArrowUpDown, ChevronDown, FolderPlus, Pencil, Plus, Search, Trash2, X } from 'lucide-react';
-import { useEffect, useLayoutEffect, useMemo, useState, type DragEvent } from 'react';
+import { startTransition, useEffect, useLayoutEffect, useMemo, useState, type DragEvent } from 'react';
 import { useStores } from '../../../wiring/stores';
 import { useStore } from '../../../wiring/useStore';
 import { browserStorage } from '../../../core/browserStorage';
@@ -53,6 +53,20 @@ function systemConfirm(message: string): boolean {
   return globalThis.confirm?.(message) ?? false;
 }
 
+/** Rows drawn with the editor's first frame: more than the tallest panel shows. */
+const FIRST_FRAME_ROWS = 40;
+
+/** False until the first frame with this component has been drawn (true at once where there are no frames). */
+function useAfterFirstFrame(): boolean {
+  const [after, setAfter] = useState(() => typeof requestAnimationFrame === 'undefined');
+  useEffect(() => {
+    if (after) return;
+    const frame = requestAnimationFrame(() => startTransition(() => setAfter(true)));
+    return () => cancelAnimationFrame(frame);
+  }, [after]);
+  return after;
+}
+
 export function ButtonLibrary({ buttons: given, profileId, operations, storage = browserStorage(), confirm = systemConfirm }: ButtonLibraryProps) {
   const { buttonStore, pageStore } = useStores();
   const [model] = useState(() => new LibraryModel(buttonStore, storage));
@@ -73,9 +87,19 @@ export function ButtonLibrary({ buttons: given, profileId, operations, storage =
   const [renaming, setRenaming] = useState<{ group: string; text: string } | null>(null);
   const [newGroup, setNewGroup] = useState<string | null>(null);
 
+  // A long library draws the rows a panel shows at first with the editor, the rest just after its first frame.
+  const drawnOnce = useAfterFirstFrame();
+
   const sorted = useMemo(() => sortButtons(buttons, sortMode, order), [buttons, sortMode, order]);
   const buckets = useMemo(() => groupBuckets(searchButtons(sorted, search), extraGroups), [sorted, search, extraGroups]);
   const names = useMemo(() => groupNames(buttons, extraGroups), [buttons, extraGroups]);
+  const shownRows = new Map<string, number>();
+  let rowsLeft = drawnOnce ? Infinity : FIRST_FRAME_ROWS;
+  for (const bucket of buckets) {
+    const shown = collapsed.includes(bucket.name) ? 0 : Math.min(rowsLeft, bucket.buttons.length);
+    shownRows.set(bucket.name, shown);
+    rowsLeft -= shown;
+  }
 
   // Handlers.
   const apply = (outcome: DropOutcome, draggedId: string) => {
@@ -304,7 +328,7 @@ export function ButtonLibrary({ buttons: given, profileId, operations, storage =
               )}
               {!isCollapsed && rows.length > 0 && (
                 <ul className="flex flex-col">
-                  {rows.map((button) => (
+                  {rows.slice(0, shownRows.get(name)).map((button) => (
                     <RowBoundary key={button.id}>
                       <LibraryRow
                         button={button}

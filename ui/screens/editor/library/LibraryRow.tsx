@@ -69,7 +69,8 @@ export function LibraryRow(props: LibraryRowProps) {
         e.preventDefault();
         props.onContextMenu(e.clientX, e.clientY);
       }}
-      className={`group flex cursor-grab items-center gap-2 rounded px-1.5 py-1 hover:bg-surface-hover ${mark ? MARKS[mark] : ''} ${dragged ? 'opacity-40' : ''}`}
+      // Rows scrolled out of the panel are not laid out or painted until they come near.
+      className={`group flex cursor-grab items-center gap-2 rounded px-1.5 py-1 [contain-intrinsic-size:auto_36px] [content-visibility:auto] hover:bg-surface-hover ${mark ? MARKS[mark] : ''} ${dragged ? 'opacity-40' : ''}`}
     >
       <span
         title={groupOf(button) === GENERAL ? 'Drag anywhere to group with another button' : 'Drag to reorder within group'}

@@ -11,10 +11,9 @@ import { ColorInput } from './ColorInput';
 import { RangeField } from './fields';
 import { Section, SubSection } from './Section';
 
-/** One look's image upload: whether it runs, starting it, and why the last one failed. */
+/** One look's image upload: whether it runs, and starting it. */
 export interface ImageUpload {
   uploading: boolean;
-  error: string | null;
   start(file: File): void;
 }
 
@@ -79,11 +78,6 @@ function BackgroundImage({ data, updateBackground, backendUrl, upload, iconPacks
           </button>
           {iconPackButton}
         </div>
-      )}
-      {upload?.error && (
-        <p role="alert" className="text-[11px] text-red-400">
-          {upload.error}
-        </p>
       )}
       <input
         ref={chooser}

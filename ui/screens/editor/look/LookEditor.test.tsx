@@ -168,9 +168,9 @@ describe('the appearance editor', () => {
 
   it.each([
     ['emptied and left: the fallback', '20', [''], true, [{ fontSize: 12 }]],
-    ['above the range: the maximum at once', '20', ['6', '60'], false, [{ fontSize: 48 }]],
-    ['below the range: the minimum once left', '20', ['1'], true, [{ fontSize: 8 }]],
-    ['a number on the way to a longer one', '20', ['1', '16'], true, [{ fontSize: 16 }]],
+    ['above the range: the maximum at once', '20', ['6', '60'], false, [{ fontSize: 8 }, { fontSize: 48 }]],
+    ['below the range: the minimum at once, and nothing more once left', '20', ['5'], true, [{ fontSize: 8 }]],
+    ['a number on the way to a longer one', '20', ['1', '16'], true, [{ fontSize: 8 }, { fontSize: 16 }]],
     ['a decimal in a field of whole numbers: its whole part', '20', ['12.7'], true, [{ fontSize: 12 }]],
   ])('the size field %s', (_, start, typed, leave, expected) => {
     const { sent } = open({ fontSize: Number(start) });
@@ -276,15 +276,15 @@ describe('the image upload', () => {
     expect(within(images).getByRole('region', { name: 'Image Crop' })).toBeTruthy();
   });
 
-  it('says why an upload failed and changes nothing', async () => {
+  it('logs why an upload failed and changes nothing', async () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     const { sent } = open({}, { upload: async () => Promise.reject(new Error('The image is larger than 10 MB')) });
     const images = section('Image Parameters');
     await act(async () => {
       fireEvent.change(within(images).getByLabelText('Button image file'), { target: { files: [file] } });
     });
-    expect(within(images).getByRole('alert').textContent).toBe('Upload failed: The image is larger than 10 MB');
-    expect(error).toHaveBeenCalledWith('Button image upload error:', expect.any(Error));
+    expect(error).toHaveBeenCalledWith('Button image upload error:', expect.objectContaining({ message: 'The image is larger than 10 MB' }));
+    expect(within(images).queryByRole('alert')).toBeNull();
     expect(sent).toEqual([]);
     expect(within(images).getByRole('button', { name: 'Upload' })).toBeTruthy();
     error.mockRestore();

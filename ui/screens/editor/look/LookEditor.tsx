@@ -6,7 +6,6 @@ import type { ButtonFields } from '../../../../protocol';
 import { getBackendUrl } from '../../../core/backendUrls';
 import { lookChangeSet, stateBChanges, stateBRecord, toggleModeChanges, type LookData } from '../../../core/look/appearance';
 import type { Button, ButtonBackground } from '../../../core/records/Button';
-import { errorText } from '../../../core/services/backendChannel';
 import type { ContentItem } from '../../../core/services/ContentClient';
 import { useServices } from '../../../wiring/services';
 import { AppearanceEditor } from './AppearanceEditor';
@@ -36,12 +35,11 @@ function lookChanges(look: Look, button: Button, changes: Record<string, unknown
 
 /**
  * The uploads of A and B. An upload that ends after another button was chosen
- * still lands on the button it was started for.
+ * still lands on the button it was started for; a failure goes to the console.
  */
 function useImageUploads(target: Target): Record<Look, ImageUpload> {
   const { assetUploads } = useServices();
   const [uploading, setUploading] = useState<Record<Look, boolean>>({ A: false, B: false });
-  const [errors, setErrors] = useState<Record<Look, string | null>>({ A: null, B: null });
   const latest = useRef(target);
   useEffect(() => {
     latest.current = target;
@@ -50,7 +48,6 @@ function useImageUploads(target: Target): Record<Look, ImageUpload> {
   const start = (look: Look, file: File) => {
     const started = latest.current;
     setUploading((u) => ({ ...u, [look]: true }));
-    setErrors((e) => ({ ...e, [look]: null }));
     assetUploads
       .uploadButtonImage(file)
       .then((path) => {
@@ -58,16 +55,13 @@ function useImageUploads(target: Target): Record<Look, ImageUpload> {
         const now = latest.current.updateButton === started.updateButton ? latest.current : started;
         now.updateButton(lookChanges(look, now.button, { background: { type: 'image', value: path } }));
       })
-      .catch((err: unknown) => {
-        console.error('Button image upload error:', err);
-        setErrors((e) => ({ ...e, [look]: `Upload failed: ${errorText(err, 'unknown error')}` }));
-      })
+      .catch((err: unknown) => console.error('Button image upload error:', err))
       .finally(() => setUploading((u) => ({ ...u, [look]: false })));
   };
 
   return {
-    A: { uploading: uploading.A, error: errors.A, start: (file) => start('A', file) },
-    B: { uploading: uploading.B, error: errors.B, start: (file) => start('B', file) },
+    A: { uploading: uploading.A, start: (file) => start('A', file) },
+    B: { uploading: uploading.B, start: (file) => start('B', file) },
   };
 }
 

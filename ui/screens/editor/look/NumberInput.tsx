@@ -1,7 +1,6 @@
-// A number field that keeps its own text while it has the focus: a number in
-// range goes out at once, one above the range as the maximum, one below it on
-// leaving the field (it may be the start of a longer number); leaving it empty
-// puts the fallback back. Without the focus it shows the value from outside.
+// A number field that keeps its own text while it has the focus: a readable
+// number goes out at once, held within the range; leaving it empty puts the
+// fallback back. Without the focus it shows the value from outside.
 import { useState } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { numberEntry, numberOnLeave } from '../../../core/look/numberEntry';
@@ -42,10 +41,11 @@ export function NumberInput({ value, fallback, min, max, step = 1, onChange, lab
         if (entry.kind === 'emit') onChange(entry.value);
       }}
       onBlur={(e) => {
+        // A readable entry went out as it was typed; only an emptied field has more to send.
         // Text the field cannot read ("-", "1e") reports itself empty: it is no emptied field.
-        const left = e.target.validity?.badInput ? null : numberOnLeave(e.target.value, { ...options, fallback });
+        const emptied = !e.target.validity?.badInput && e.target.value.trim() === '';
         setDraft(null);
-        if (left !== null && left !== value) onChange(left);
+        if (emptied) onChange(numberOnLeave('', { ...options, fallback })!);
       }}
       className={className ?? `${ACTION_INPUT_CLASS} disabled:opacity-50`}
     />

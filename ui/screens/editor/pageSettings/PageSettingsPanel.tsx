@@ -2,7 +2,7 @@
 // background, effects, orientation, target device, grid size) above the button
 // library. Every change goes through the editor's page update, which shows it
 // at once and rolls it back when the save fails.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { DEFAULT_PRESET_SLUG, listDevicePresets } from '../../../core/records/DevicePreset';
 import { NAME_MAX_LENGTH, tooLong } from '../../../core/records/textLimits';
 import { GRID_COLOR_DEFAULT, LAYOUT_MAX, LAYOUT_MIN, imageBackground, layoutEntry, pickerColor, shownPageColor } from '../../../core/pageSettings/pageFields';
@@ -212,7 +212,7 @@ function PageFields({ page, onUpdatePage }: Pick<PageSettingsPanelProps, 'onUpda
   );
 }
 
-export function PageSettingsPanel({ page, profileId, buttons, onUpdatePage, library, storage, confirm }: PageSettingsPanelProps) {
+function PageSettingsPanelView({ page, profileId, buttons, onUpdatePage, library, storage, confirm }: PageSettingsPanelProps) {
   if (!page) return null;
   return (
     <div className="flex flex-col gap-3 p-3">
@@ -221,3 +221,6 @@ export function PageSettingsPanel({ page, profileId, buttons, onUpdatePage, libr
     </div>
   );
 }
+
+/** Redrawn only when what it shows changes, not with every change of the editor around it. */
+export const PageSettingsPanel = memo(PageSettingsPanelView);
