@@ -344,12 +344,12 @@ const CASES: FormCase[] = [
     },
     configure: async (p) => {
       await p.getByText('3 actions').waitFor();
-      expect(await p.locator('#sb-action').locator('optgroup').evaluateAll((gs) => gs.map((g) => (g as HTMLOptGroupElement).label))).toEqual(['Alerts', 'Ungrouped']);
-      await p.locator('#sb-action').selectOption('raid-1');
+      expect(await p.getByLabel('Action', { exact: true }).locator('optgroup').evaluateAll((gs) => gs.map((g) => (g as HTMLOptGroupElement).label))).toEqual(['Alerts', 'Ungrouped']);
+      await p.getByLabel('Action', { exact: true }).selectOption('raid-1');
       await p.getByText('ID: raid-1').waitFor();
     },
     config: { sbCommand: 'run_action', actionId: 'raid-1', actionName: 'Raid' },
-    found: async (p) => expect(await p.locator('#sb-action').inputValue()).toBe('Raid'),
+    found: async (p) => expect(await p.getByLabel('Action', { exact: true }).inputValue()).toBe('Raid'),
     tested: SUCCESS,
   },
 ];
