@@ -69,6 +69,9 @@ async function selected(select: Locator): Promise<string> {
   });
 }
 
+/** The Streamer.bot action field: a list once actions are known, else free text. */
+const sbAction = (p: Locator) => p.locator('select, input').and(p.getByLabel('Action', { exact: true }));
+
 async function shot(name: string): Promise<void> {
   await page.screenshot({ path: path.join(screenshotDir(), `chromium_action_form_${name}.png`) });
 }
@@ -344,12 +347,12 @@ const CASES: FormCase[] = [
     },
     configure: async (p) => {
       await p.getByText('3 actions').waitFor();
-      expect(await p.locator('#sb-action').locator('optgroup').evaluateAll((gs) => gs.map((g) => (g as HTMLOptGroupElement).label))).toEqual(['Alerts', 'Ungrouped']);
-      await p.locator('#sb-action').selectOption('raid-1');
+      expect(await sbAction(p).locator('optgroup').evaluateAll((gs) => gs.map((g) => (g as HTMLOptGroupElement).label))).toEqual(['Alerts', 'Ungrouped']);
+      await sbAction(p).selectOption('raid-1');
       await p.getByText('ID: raid-1').waitFor();
     },
     config: { sbCommand: 'run_action', actionId: 'raid-1', actionName: 'Raid' },
-    found: async (p) => expect(await p.locator('#sb-action').inputValue()).toBe('Raid'),
+    found: async (p) => expect(await sbAction(p).inputValue()).toBe('Raid'),
     tested: SUCCESS,
   },
 ];

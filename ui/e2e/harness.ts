@@ -6,7 +6,7 @@ import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type BrowserContext, type Page } from 'playwright-core';
+import { chromium, type BrowserContext, type Locator, type Page } from 'playwright-core';
 import type { PushName, PushPayload, RequestAck, RequestName, RequestPayload } from '../../protocol';
 import {
   connectBackendClient,
@@ -202,6 +202,22 @@ export async function openUi(page: Page, at: string): Promise<void> {
     await page.evaluate(() => localStorage.setItem('setting_onboardingVersion', '2'));
   }
   await openFrame(page, at);
+}
+
+/**
+ * Opens the page editor at an address of the UI (past the splash), selects the
+ * page's first placement and opens the Action tab of its button editor, which
+ * it returns.
+ */
+export async function openFirstButtonAction(page: Page, at: string): Promise<Locator> {
+  await page.goto(at);
+  await page.getByRole('listbox', { name: 'Page canvas' }).waitFor({ timeout: 60000 });
+  const placed = page.locator('[data-placement-id]').first();
+  await placed.click();
+  await placed.and(page.locator('[aria-selected="true"]')).waitFor({ timeout: 15000 });
+  const panel = page.getByRole('region', { name: 'Button Editor' });
+  await panel.getByRole('tab', { name: 'Action' }).click();
+  return panel;
 }
 
 /**

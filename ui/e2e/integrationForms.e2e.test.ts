@@ -163,6 +163,24 @@ describe.skipIf(missingPart() !== null)('the integration action forms in Chromiu
     await setState('kick', 'disconnected');
   });
 
+  it('Twitch and Kick: a cleared duration is stored as 0, shown once the field is left and after a reload', async () => {
+    const twitch = await actionTab('Twitch');
+    const seconds = twitch.getByLabel('Duration (seconds)');
+    expect(await seconds.inputValue()).toBe('90');
+    await seconds.fill('');
+    await expectStored('Twitch', { twitchCommand: 'create_poll', durationSeconds: 0 });
+    await seconds.press('Tab');
+    await expect.poll(() => seconds.inputValue(), SETTLED).toBe('0');
+    expect(await (await reopen('Twitch')).getByLabel('Duration (seconds)').inputValue()).toBe('0');
+
+    const kick = await actionTab('Kick');
+    await kick.getByLabel('Kick Action').selectOption('timeout_user');
+    await expectStored('Kick', { kickCommand: 'timeout_user', durationMinutes: 10 });
+    await kick.getByLabel('Duration (minutes)').fill('');
+    await expectStored('Kick', { kickCommand: 'timeout_user', durationMinutes: 0 });
+    expect(await (await reopen('Kick')).getByLabel('Duration (minutes)').inputValue()).toBe('0');
+  });
+
   it('Trovo: a moderation command filled from a preset', async () => {
     const form = await actionTab('Trovo');
     await pickAction(/^Trovo$/, 'trovo');

@@ -7,9 +7,8 @@
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, screenshotDir, startStack, type Stack } from './harness';
+import { missingPart, openFirstButtonAction, screenshotDir, startStack, type Stack } from './harness';
 
-const SPLASH_AND_LOAD_MS = 60000;
 const SETTLED = { timeout: 15000 };
 
 type Step = Record<string, unknown>;
@@ -35,12 +34,7 @@ async function stored(): Promise<{ placed: unknown; library: unknown }> {
 }
 
 async function openEditor(): Promise<void> {
-  await page.goto(`${stack.uiUrl}/profiles/${profileId}/pages/${pageId}`);
-  await page.getByRole('listbox', { name: 'Page canvas' }).waitFor({ timeout: SPLASH_AND_LOAD_MS });
-  const placed = page.locator('[data-placement-id]').first();
-  await placed.click();
-  await expect.poll(() => placed.getAttribute('aria-selected'), SETTLED).toBe('true');
-  await panel().getByRole('tab', { name: 'Action' }).click();
+  await openFirstButtonAction(page, `${stack.uiUrl}/profiles/${profileId}/pages/${pageId}`);
 }
 
 async function addStep(search: string, name: string): Promise<void> {
@@ -140,7 +134,7 @@ describe.skipIf(missingPart() !== null)('the macro editor in the button editor, 
 
   it('fits the panel of an 800 x 600 window, every step control in reach', async () => {
     await page.setViewportSize({ width: 800, height: 600 });
-    await page.waitForTimeout(300);
+    await expect.poll(() => page.evaluate(() => innerWidth), SETTLED).toBe(800);
     const sideways = await panel().evaluate((el) => {
       const scroller = [el, ...el.querySelectorAll('*')].find((e) => e.scrollWidth > e.clientWidth + 1 && getComputedStyle(e).overflowX !== 'visible');
       return scroller ? `${scroller.tagName} ${scroller.scrollWidth} > ${scroller.clientWidth}` : null;
@@ -157,6 +151,33 @@ describe.skipIf(missingPart() !== null)('the macro editor in the button editor, 
     await expect.poll(lines, SETTLED).toContain('Step 3: 100-1000ms');
     await shot('800x600');
     await page.setViewportSize({ width: 1280, height: 800 });
+  });
+
+  it('keeps a delay maximum when its minimum is raised above it, stores a bulk range as entered, and tests such a macro', async () => {
+    const delays = async () => ((await stored()).placed as Step[]).filter((s) => s.type === 'delay');
+    await row(3).getByRole('button', { name: '100-1000ms' }).click();
+    await panel().getByLabel('Minimum delay duration').fill('1200');
+    await expect.poll(delays, SETTLED).toEqual([
+      { type: 'delay', duration: 1200, durationMax: 1000, unit: 'ms' },
+      { type: 'delay', duration: 100, durationMax: 1000, unit: 'ms' },
+    ]);
+    expect(await lines()).toContain('Step 3: 1200-1000ms');
+    expect(await panel().getByLabel('Maximum delay duration').inputValue()).toBe('1000');
+
+    await panel().getByRole('button', { name: 'Set all delays to a random range' }).click();
+    const tools = panel().getByRole('region', { name: 'Delay tools' });
+    await tools.getByLabel('Min').fill('900');
+    await tools.getByLabel('Max').fill('200');
+    await panel().getByRole('button', { name: 'Apply random range to all delay steps' }).click();
+    const reversed = { type: 'delay', duration: 900, durationMax: 200, unit: 'ms' };
+    await expect.poll(delays, SETTLED).toEqual([reversed, reversed]);
+    expect((await lines()).filter((l) => l!.endsWith('ms') && l!.includes('-'))).toEqual(['Step 3: 900-200ms', 'Step 6: 900-200ms']);
+    expect((await stored()).library).toEqual((await stored()).placed);
+
+    // What plays the macro takes the range as it stands.
+    await panel().getByText('Command executed successfully').waitFor({ state: 'hidden', ...SETTLED });
+    await panel().getByRole('button', { name: 'Test State A action' }).click();
+    await panel().getByText('Command executed successfully').waitFor(SETTLED);
   });
 
   it('ends a recording when the page goes away', async () => {

@@ -62,7 +62,7 @@ describe('the bulk delay tools', () => {
 
   it.each([
     ['as entered', 200, 900, { type: 'delay', duration: 200, durationMax: 900, unit: 'ms' }],
-    ['with a maximum below the minimum raised to the minimum', 900, 200, { type: 'delay', duration: 900, durationMax: 900, unit: 'ms' }],
+    ['with a maximum below the minimum, as entered too', 900, 200, { type: 'delay', duration: 900, durationMax: 200, unit: 'ms' }],
   ])('gives every delay the range %s', (_, min, max, delay) => {
     expect(randomizeAllDelays(steps, min, max, 'ms')).toEqual([delay, steps[1], delay]);
   });

@@ -73,11 +73,9 @@ export function setAllDelays(steps: Steps, duration: number, unit: DelayUnit): u
   return steps.map((s) => (isDelay(s) ? { type: 'delay', duration, unit } : s));
 }
 
-/** Every delay waits a random time between the two; the maximum is never below the minimum. */
+/** Every delay waits a random time between the two, each stored as entered (a maximum below the minimum too). */
 export function randomizeAllDelays(steps: Steps, min: number, max: number, unit: DelayUnit): unknown[] {
-  // A maximum entered below the minimum would make no range; it becomes the minimum.
-  const upper = Math.max(min, max);
-  return steps.map((s) => (isDelay(s) ? { type: 'delay', duration: min, durationMax: upper, unit } : s));
+  return steps.map((s) => (isDelay(s) ? { type: 'delay', duration: min, durationMax: max, unit } : s));
 }
 
 export function removeAllDelays(steps: Steps): unknown[] {

@@ -55,6 +55,7 @@ describe('the run-time estimate', () => {
     ['a delay in minutes', [{ type: 'delay', duration: 1.5, unit: 'min' }], '~1.5min'],
     ['just under a second', [{ type: 'delay', duration: 999, unit: 'ms' }], '~999ms'],
     ['a second', [{ type: 'delay', duration: 1000 }], '~1.0s'],
+    ['a range whose maximum lies below its duration', [{ type: 'delay', duration: 900, durationMax: 200, unit: 'ms' }], '~550ms'],
     ['a delay without a readable duration', [{ type: 'delay', duration: 'soon', unit: 's' }], null],
   ])('%s: %j', (_, steps, shown) => {
     expect(formatRunTime(estimatedRunTime(steps))).toBe(shown);

@@ -19,6 +19,7 @@ export function ActionTypePicker({ value, onChange, label = 'Action type' }: Act
   const [query, setQuery] = useState('');
   const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(() => new Set());
   const root = useRef<HTMLDivElement>(null);
+  const list = useRef<HTMLDivElement>(null);
   const listId = useId();
 
   const current = actionTypeLabel(value);
@@ -39,6 +40,11 @@ export function ActionTypePicker({ value, onChange, label = 'Action type' }: Act
     };
     document.addEventListener('mousedown', onPress);
     return () => document.removeEventListener('mousedown', onPress);
+  }, [open]);
+
+  // Opened low in a scrolled panel, the list would show no more than its search field.
+  useEffect(() => {
+    if (open) list.current?.scrollIntoView?.({ block: 'nearest' });
   }, [open]);
 
   const toggleGroup = (group: string) =>
@@ -72,7 +78,7 @@ export function ActionTypePicker({ value, onChange, label = 'Action type' }: Act
         <ChevronDown size={14} aria-hidden="true" className={`shrink-0 text-gray-400 transition-transform ${open ? 'rotate-180' : ''}`} />
       </button>
       {open && (
-        <div className="absolute left-0 right-0 z-30 mt-1 flex max-h-72 flex-col overflow-hidden rounded border border-[#52525B] bg-[#27272A] shadow-xl">
+        <div ref={list} className="absolute left-0 right-0 z-30 mt-1 flex max-h-72 flex-col overflow-hidden rounded border border-[#52525B] bg-[#27272A] shadow-xl">
           <div className="border-b border-[#3F3F46] p-1.5">
             <input
               autoFocus

@@ -1,5 +1,6 @@
 // A program to start, picked with the shell's file dialog or typed. Outside
 // the shell, or where its dialog cannot open, the browser's prompt asks instead.
+import { useId } from 'react';
 import { FolderOpen } from 'lucide-react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { pickFile } from '../../../core/shell/dialog';
@@ -12,6 +13,7 @@ const FILTERS = [
 ];
 
 export function AppLaunchForm({ config, onChange }: ActionFormProps) {
+  const uid = useId();
   const browse = async () => {
     let path: string | null;
     try {
@@ -23,10 +25,10 @@ export function AppLaunchForm({ config, onChange }: ActionFormProps) {
   };
   return (
     <div className="flex flex-col gap-3">
-      <Field label="Application Path" htmlFor="app-launch-path">
+      <Field label="Application Path" htmlFor={`${uid}-app-launch-path`}>
         <div className="flex gap-1.5">
           <input
-            id="app-launch-path"
+            id={`${uid}-app-launch-path`}
             type="text"
             value={textOf(config.path)}
             placeholder="C:\Program Files\App\app.exe"
@@ -44,9 +46,9 @@ export function AppLaunchForm({ config, onChange }: ActionFormProps) {
           </button>
         </div>
       </Field>
-      <Field label="Arguments (optional)" htmlFor="app-launch-args">
+      <Field label="Arguments (optional)" htmlFor={`${uid}-app-launch-args`}>
         <input
-          id="app-launch-args"
+          id={`${uid}-app-launch-args`}
           type="text"
           value={textOf(config.args)}
           placeholder="--flag value"

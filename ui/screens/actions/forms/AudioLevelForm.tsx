@@ -1,5 +1,6 @@
 // Sets one audio target to a fixed level. While the slider moves, the level is
 // previewed 50 ms after the last movement, whatever is connected.
+import { useId } from 'react';
 import {
   AUDIO_LEVEL_KINDS,
   audioKindChange,
@@ -20,6 +21,7 @@ const REF_FIELDS: Readonly<Record<string, { label: string; aria: string; hint: s
 };
 
 export function AudioLevelForm({ config, onChange }: ActionFormProps) {
+  const uid = useId();
   const preview = useLivePreview('set_audio_level');
   const target = audioTargetOf(config);
   const percent = audioPercentOf(config);
@@ -32,9 +34,9 @@ export function AudioLevelForm({ config, onChange }: ActionFormProps) {
         <strong>Press = sets to a fixed value.</strong> For a draggable slider on your phone, open the <strong>Look &amp; Feel</strong> tab and pick a{' '}
         <span className="text-accent">Slider ↔</span> or <span className="text-accent">Slider ↕</span> shape.
       </p>
-      <Field label="Target" htmlFor="audio-level-kind">
+      <Field label="Target" htmlFor={`${uid}-audio-level-kind`}>
         <select
-          id="audio-level-kind"
+          id={`${uid}-audio-level-kind`}
           aria-label="Audio target kind"
           value={target.kind}
           onChange={(e) => onChange(audioKindChange(config, e.target.value))}
@@ -49,9 +51,9 @@ export function AudioLevelForm({ config, onChange }: ActionFormProps) {
         </select>
       </Field>
       {ref && (
-        <Field label={ref.label} htmlFor="audio-level-ref" hint={ref.hint}>
+        <Field label={ref.label} htmlFor={`${uid}-audio-level-ref`} hint={ref.hint}>
           <input
-            id="audio-level-ref"
+            id={`${uid}-audio-level-ref`}
             aria-label={ref.aria}
             type={ref.number ? 'number' : 'text'}
             min={ref.number ? 0 : undefined}
@@ -64,9 +66,9 @@ export function AudioLevelForm({ config, onChange }: ActionFormProps) {
           />
         </Field>
       )}
-      <Field label={`Value — ${percent}%`} htmlFor="audio-level-value" hint="Fixed volume level applied when this button is pressed.">
+      <Field label={`Value — ${percent}%`} htmlFor={`${uid}-audio-level-value`} hint="Fixed volume level applied when this button is pressed.">
         <input
-          id="audio-level-value"
+          id={`${uid}-audio-level-value`}
           aria-label={`Set audio level to ${percent} percent`}
           type="range"
           min={0}

@@ -2,7 +2,7 @@
 import type { ReactNode } from 'react';
 import { IntegrationPanel } from '../IntegrationPanel';
 import { CategorySearch } from './CategorySearch';
-import { DestructiveBox, MessageField, Notice, NumberField, TextField, bindFields, numberTextOf } from './fieldViews';
+import { DestructiveBox, MessageField, Notice, NumberField, TextField, bindFields, numberOrZero, numberTextOf } from './fieldViews';
 import type { ActionFormProps } from './formProps';
 import { KICK_COMMANDS, TITLE_PLACEHOLDER } from './liveCommands';
 
@@ -59,7 +59,7 @@ export function KickForm({ config, onChange, context }: ActionFormProps) {
             <NumberField
               label="Duration (minutes)"
               value={numberTextOf(config, 'durationMinutes', 10)}
-              onNumber={(n) => n !== null && onChange({ durationMinutes: n })}
+              onNumber={(n) => onChange({ durationMinutes: numberOrZero(n) })}
               min={1}
               max={10080}
             />

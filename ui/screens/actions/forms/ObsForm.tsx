@@ -1,6 +1,7 @@
 // OBS Studio's commands. Scene, input, source, profile and transition names
 // come from the lists the settings store learnt on connecting; while a list is
 // empty its field takes free text.
+import { useId } from 'react';
 import { audioInputs, inputsOf, namesOf, OBS_COMMANDS, OBS_DEFAULT_COMMAND, sourcesOf, volumePctOf } from '../../../core/actions/obs';
 import { IntegrationPanel } from '../IntegrationPanel';
 import { Field, Hint } from './formParts';
@@ -13,13 +14,14 @@ const PANEL_COMMANDS = OBS_COMMANDS.map((c) => ({
 }));
 
 export function ObsForm({ config, onChange, context }: ActionFormProps) {
+  const uid = useId();
   const scenes = namesOf(context.lists.obsScenes);
   const inputs = inputsOf(context.lists.obsInputs);
   const report = (changes: Record<string, unknown>) => onChange(changes);
 
   const sceneField = (changes: (scene: string) => Record<string, unknown>) => (
-    <Field label="Scene" htmlFor="obs-scene">
-      <OptionOrTextInput id="obs-scene" value={config.sceneName} options={scenes} placeholder='e.g. "Gaming"' onChange={(scene) => report(changes(scene))} />
+    <Field label="Scene" htmlFor={`${uid}-obs-scene`}>
+      <OptionOrTextInput id={`${uid}-obs-scene`} value={config.sceneName} options={scenes} placeholder='e.g. "Gaming"' onChange={(scene) => report(changes(scene))} />
     </Field>
   );
 
@@ -32,10 +34,10 @@ export function ObsForm({ config, onChange, context }: ActionFormProps) {
             Input{noteAudioOnly && offered.audioOnly && <span className="ml-1 text-[10px] text-gray-500">(audio only)</span>}
           </>
         }
-        htmlFor="obs-input"
+        htmlFor={`${uid}-obs-input`}
       >
         <OptionOrTextInput
-          id="obs-input"
+          id={`${uid}-obs-input`}
           value={config.inputName}
           options={offered.inputs}
           valueKey="inputName"
@@ -53,9 +55,9 @@ export function ObsForm({ config, onChange, context }: ActionFormProps) {
         return sceneField((sceneName) => ({ sceneName }));
       case 'set_scene_transition':
         return (
-          <Field label="Transition" htmlFor="obs-transition">
+          <Field label="Transition" htmlFor={`${uid}-obs-transition`}>
             <OptionOrTextInput
-              id="obs-transition"
+              id={`${uid}-obs-transition`}
               value={config.transitionName}
               options={namesOf(context.lists.obsTransitions)}
               placeholder='e.g. "Fade", "Cut"'
@@ -69,9 +71,9 @@ export function ObsForm({ config, onChange, context }: ActionFormProps) {
         return (
           <>
             {sceneField((sceneName) => ({ sceneName, sourceName: '' }))}
-            <Field label="Source" htmlFor="obs-source">
+            <Field label="Source" htmlFor={`${uid}-obs-source`}>
               <OptionOrTextInput
-                id="obs-source"
+                id={`${uid}-obs-source`}
                 value={config.sourceName}
                 options={sources}
                 valueKey="sourceName"
@@ -91,9 +93,9 @@ export function ObsForm({ config, onChange, context }: ActionFormProps) {
         return (
           <>
             {inputField(false)}
-            <Field label={`Volume — ${volume}%`} htmlFor="obs-volume">
+            <Field label={`Volume — ${volume}%`} htmlFor={`${uid}-obs-volume`}>
               <input
-                id="obs-volume"
+                id={`${uid}-obs-volume`}
                 type="range"
                 min={0}
                 max={100}
@@ -113,9 +115,9 @@ export function ObsForm({ config, onChange, context }: ActionFormProps) {
       }
       case 'switch_profile':
         return (
-          <Field label="Profile" htmlFor="obs-profile">
+          <Field label="Profile" htmlFor={`${uid}-obs-profile`}>
             <OptionOrTextInput
-              id="obs-profile"
+              id={`${uid}-obs-profile`}
               value={config.profileName}
               options={namesOf(context.lists.obsProfiles)}
               placeholder='e.g. "Gaming", "Podcast"'

@@ -3,7 +3,7 @@
 // reason is shown under the field rather than swallowed. A plain browser has
 // no means to open a local folder, so it offers no "Test".
 import { FolderSearch } from 'lucide-react';
-import { useState } from 'react';
+import { useId, useState } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { errorText } from '../../../core/services/backendChannel';
 import { isInShell, openFolder } from '../../../core/shell';
@@ -12,6 +12,7 @@ import { Field, Hint, textOf } from './formParts';
 import type { ActionFormProps } from './formProps';
 
 export function OpenFolderForm({ config, onChange }: ActionFormProps) {
+  const uid = useId();
   const folderPath = textOf(config.folderPath);
   const [failure, setFailure] = useState<string | null>(null);
 
@@ -35,10 +36,10 @@ export function OpenFolderForm({ config, onChange }: ActionFormProps) {
 
   return (
     <div className="flex flex-col gap-2">
-      <Field label="Folder Path" htmlFor="open-folder-path">
+      <Field label="Folder Path" htmlFor={`${uid}-open-folder-path`}>
         <div className="flex gap-1.5">
           <input
-            id="open-folder-path"
+            id={`${uid}-open-folder-path`}
             aria-label="Folder path"
             type="text"
             value={folderPath}

@@ -1,5 +1,6 @@
 // Runs a Streamer.bot action: chosen from the list learnt on connecting, by
 // group, or named by hand while the list is empty.
+import { useId } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { groupedActions } from '../../../core/actions/obs';
 import { IntegrationPanel } from '../IntegrationPanel';
@@ -7,6 +8,7 @@ import { Field, textOf } from './formParts';
 import type { ActionFormProps } from './formProps';
 
 export function StreamerBotForm({ config, onChange, context }: ActionFormProps) {
+  const uid = useId();
   const groups = groupedActions(context.lists.sbActions);
   const actionId = textOf(config.actionId);
   const actionName = textOf(config.actionName);
@@ -15,7 +17,7 @@ export function StreamerBotForm({ config, onChange, context }: ActionFormProps) 
   const field =
     groups.length > 0 ? (
       <select
-        id="sb-action"
+        id={`${uid}-sb-action`}
         value={known ? actionId : ''}
         onChange={(e) => {
           const chosen = groups.flatMap((g) => g.actions).find((a) => a.id === e.target.value);
@@ -37,7 +39,7 @@ export function StreamerBotForm({ config, onChange, context }: ActionFormProps) 
       </select>
     ) : (
       <input
-        id="sb-action"
+        id={`${uid}-sb-action`}
         type="text"
         value={actionName || actionId}
         placeholder="Action name or ID"
@@ -49,7 +51,7 @@ export function StreamerBotForm({ config, onChange, context }: ActionFormProps) 
   return (
     <IntegrationPanel type="streamerbot_action" name="Streamer.bot" context={context} config={config} onChange={onChange} commandField="sbCommand" defaultCommand="run_action" commands={[]}>
       {() => (
-        <Field label="Action" htmlFor="sb-action">
+        <Field label="Action" htmlFor={`${uid}-sb-action`}>
           {field}
           {actionId !== '' && actionName !== '' && <span className="text-[10px] text-gray-500">ID: {actionId}</span>}
         </Field>

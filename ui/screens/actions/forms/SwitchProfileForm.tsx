@@ -1,7 +1,7 @@
 // Switches to another profile, landing on its first page or a chosen one. The
 // chosen profile's pages are fetched each time it changes; an answer for a
 // profile no longer chosen is dropped.
-import { useEffect, useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import type { Page } from '../../../core/records/Page';
 import { useServices } from '../../../wiring/services';
@@ -29,6 +29,7 @@ function usePagesOf(profileId: string): { pages: Page[]; loading: boolean } {
 }
 
 export function SwitchProfileForm({ config, onChange }: ActionFormProps) {
+  const uid = useId();
   const { profileStore } = useStores();
   useStoreVersion(profileStore);
   const profiles = profileStore.getProfiles();
@@ -40,9 +41,9 @@ export function SwitchProfileForm({ config, onChange }: ActionFormProps) {
   if (profiles.length === 0) return <Note>No profiles found. Create a profile first.</Note>;
   return (
     <div className="flex flex-col gap-3">
-      <Field label="Target Profile" htmlFor="switch-profile">
+      <Field label="Target Profile" htmlFor={`${uid}-switch-profile`}>
         <select
-          id="switch-profile"
+          id={`${uid}-switch-profile`}
           aria-label="Select target profile"
           value={profiles.some((p) => p.id === profileId) ? profileId : ''}
           onChange={(e) => onChange({ profileId: e.target.value, pageId: '' })}
@@ -57,9 +58,9 @@ export function SwitchProfileForm({ config, onChange }: ActionFormProps) {
         </select>
       </Field>
       {profileId !== '' && (
-        <Field label="Target Page" htmlFor="switch-profile-page">
+        <Field label="Target Page" htmlFor={`${uid}-switch-profile-page`}>
           <select
-            id="switch-profile-page"
+            id={`${uid}-switch-profile-page`}
             aria-label="Select target page"
             value={!loading && pages.some((p) => p.id === pageId) ? pageId : ''}
             disabled={loading}

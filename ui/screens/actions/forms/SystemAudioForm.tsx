@@ -1,4 +1,5 @@
 // A system volume or media key.
+import { useId } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { Field, textOf } from './formParts';
 import type { ActionFormProps } from './formProps';
@@ -26,10 +27,11 @@ const GROUPS = [
 const KNOWN: readonly string[] = GROUPS.flatMap((g) => g.commands.map(([value]) => value));
 
 export function SystemAudioForm({ config, onChange }: ActionFormProps) {
+  const uid = useId();
   const stored = textOf(config.audioCommand) || 'volume_mute';
   return (
-    <Field label="Audio Command" htmlFor="system-audio-command" hint="Sends a system-level audio key. Works regardless of which app is focused.">
-      <select id="system-audio-command" value={stored} onChange={(e) => onChange({ ...config, audioCommand: e.target.value })} className={ACTION_INPUT_CLASS}>
+    <Field label="Audio Command" htmlFor={`${uid}-system-audio-command`} hint="Sends a system-level audio key. Works regardless of which app is focused.">
+      <select id={`${uid}-system-audio-command`} value={stored} onChange={(e) => onChange({ ...config, audioCommand: e.target.value })} className={ACTION_INPUT_CLASS}>
         {!KNOWN.includes(stored) && <option value={stored}>{stored}</option>}
         {GROUPS.map((group) => (
           <optgroup key={group.label} label={group.label}>

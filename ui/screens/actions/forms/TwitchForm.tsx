@@ -1,6 +1,6 @@
 // The Twitch form: chat, stream and channel commands of the connected account.
 import { IntegrationPanel } from '../IntegrationPanel';
-import { MessageField, NumberField, SelectField, TextAreaField, TextField, bindFields, numberTextOf } from './fieldViews';
+import { MessageField, NumberField, SelectField, TextAreaField, TextField, bindFields, numberOrZero, numberTextOf } from './fieldViews';
 import type { ActionFormProps } from './formProps';
 import { ANNOUNCEMENT_COLORS, COMMERCIAL_LENGTHS, TITLE_PLACEHOLDER, TWITCH_COMMANDS, twitchLogin } from './liveCommands';
 
@@ -77,7 +77,7 @@ export function TwitchForm({ config, onChange, context }: ActionFormProps) {
             <NumberField
               label="Duration (seconds)"
               value={numberTextOf(config, 'durationSeconds', 60)}
-              onNumber={(n) => n !== null && onChange({ durationSeconds: n })}
+              onNumber={(n) => onChange({ durationSeconds: numberOrZero(n) })}
               min={15}
               max={1800}
               step={15}

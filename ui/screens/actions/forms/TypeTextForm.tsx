@@ -1,4 +1,5 @@
 // Text typed into the focused window, with an optional pause per character.
+import { useId } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import { Field, Hint, textOf } from './formParts';
 import type { ActionFormProps } from './formProps';
@@ -9,12 +10,13 @@ function delayOf(value: unknown): number {
 }
 
 export function TypeTextForm({ config, onChange }: ActionFormProps) {
+  const uid = useId();
   const delay = delayOf(config.delayMs);
   return (
     <div className="flex flex-col gap-3">
-      <Field label="Text to Inject" htmlFor="type-text" hint="Supports any Unicode characters: accented letters, emoji, multi-line strings.">
+      <Field label="Text to Inject" htmlFor={`${uid}-type-text`} hint="Supports any Unicode characters: accented letters, emoji, multi-line strings.">
         <textarea
-          id="type-text"
+          id={`${uid}-type-text`}
           rows={4}
           value={textOf(config.text)}
           placeholder="Type the text you want to inject into the focused window..."
@@ -22,9 +24,9 @@ export function TypeTextForm({ config, onChange }: ActionFormProps) {
           className={`${ACTION_INPUT_CLASS} min-h-[80px] resize-y font-mono`}
         />
       </Field>
-      <Field label={`Per-character delay ${delay} ms`} htmlFor="type-text-delay" hint="0 = maximum speed (recommended). Raise if the target app drops characters.">
+      <Field label={`Per-character delay ${delay} ms`} htmlFor={`${uid}-type-text-delay`} hint="0 = maximum speed (recommended). Raise if the target app drops characters.">
         <input
-          id="type-text-delay"
+          id={`${uid}-type-text-delay`}
           type="range"
           min={0}
           max={100}

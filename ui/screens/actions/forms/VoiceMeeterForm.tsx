@@ -1,7 +1,7 @@
 // VoiceMeeter's strips and buses. The running edition, asked for whenever the
 // mixer is connected, decides how the buses are named; the gain slider
 // previews the gain while VoiceMeeter is connected.
-import { useEffect, useState, type ReactNode } from 'react';
+import { useEffect, useId, useState, type ReactNode } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import {
   busOptions,
@@ -74,6 +74,7 @@ function NumberSelect({ id, label, hint, value, options, onPick }: {
 }
 
 export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) {
+  const uid = useId();
   const connected = context.connected.voicemeeter === true;
   const layout = useVoiceMeeterLayout(connected);
   const preview = useLivePreview('voicemeeter_action');
@@ -82,7 +83,7 @@ export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) 
 
   const strip = (
     <NumberSelect
-      id="vm-strip"
+      id={`${uid}-vm-strip`}
       label="Strip Index"
       hint="Hardware inputs first, then virtual inputs"
       value={config.stripIndex}
@@ -92,7 +93,7 @@ export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) 
   );
   const bus = (
     <NumberSelect
-      id="vm-bus"
+      id={`${uid}-vm-bus`}
       label="Bus Index"
       hint="A buses are physical outputs, B buses are virtual outputs"
       value={config.busIndex}
@@ -102,8 +103,8 @@ export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) 
   );
   const type = config.type === 'bus' ? 'bus' : 'strip';
   const typeSelect = (
-    <Field label="Type" htmlFor="vm-type">
-      <select id="vm-type" value={type} onChange={(e) => onChange(vmTypeChange(config, e.target.value === 'bus' ? 'bus' : 'strip'))} className={ACTION_INPUT_CLASS}>
+    <Field label="Type" htmlFor={`${uid}-vm-type`}>
+      <select id={`${uid}-vm-type`} value={type} onChange={(e) => onChange(vmTypeChange(config, e.target.value === 'bus' ? 'bus' : 'strip'))} className={ACTION_INPUT_CLASS}>
         <option value="strip">Strip (Input)</option>
         <option value="bus">Bus (Output)</option>
       </select>
@@ -111,9 +112,9 @@ export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) 
   );
   const gain = gainOf(config);
   const gainSlider = (
-    <Field label={`Gain: ${gainLabel(gain)}`} htmlFor="vm-gain">
+    <Field label={`Gain: ${gainLabel(gain)}`} htmlFor={`${uid}-vm-gain`}>
       <input
-        id="vm-gain"
+        id={`${uid}-vm-gain`}
         type="range"
         min={VM_GAIN.min}
         max={VM_GAIN.max}
@@ -149,8 +150,8 @@ export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) 
           <>
             {typeSelect}
             {type === 'bus' ? bus : strip}
-            <Field label="Muted" htmlFor="vm-muted">
-              <select id="vm-muted" value={config.muted === true ? 'true' : 'false'} onChange={(e) => field('muted', e.target.value === 'true')} className={ACTION_INPUT_CLASS}>
+            <Field label="Muted" htmlFor={`${uid}-vm-muted`}>
+              <select id={`${uid}-vm-muted`} value={config.muted === true ? 'true' : 'false'} onChange={(e) => field('muted', e.target.value === 'true')} className={ACTION_INPUT_CLASS}>
                 <option value="true">Muted (on)</option>
                 <option value="false">Unmuted (off)</option>
               </select>
@@ -181,8 +182,8 @@ export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) 
         return (
           <>
             {strip}
-            <Field label="Target Bus" htmlFor="vm-route" hint="Toggle whether this strip sends audio to the selected bus">
-              <select id="vm-route" value={target} onChange={(e) => field('bus', e.target.value)} className={ACTION_INPUT_CLASS}>
+            <Field label="Target Bus" htmlFor={`${uid}-vm-route`} hint="Toggle whether this strip sends audio to the selected bus">
+              <select id={`${uid}-vm-route`} value={target} onChange={(e) => field('bus', e.target.value)} className={ACTION_INPUT_CLASS}>
                 {VM_ROUTING_BUSES.map((b) => (
                   <option key={b} value={b}>
                     {b}
@@ -196,11 +197,11 @@ export function VoiceMeeterForm({ config, onChange, context }: ActionFormProps) 
       case 'set_param':
         return (
           <>
-            <Field label="Parameter" htmlFor="vm-param">
-              <input id="vm-param" type="text" placeholder="e.g. Strip[0].Mute" value={textOf(config.param)} onChange={(e) => field('param', e.target.value)} className={`${ACTION_INPUT_CLASS} font-mono`} />
+            <Field label="Parameter" htmlFor={`${uid}-vm-param`}>
+              <input id={`${uid}-vm-param`} type="text" placeholder="e.g. Strip[0].Mute" value={textOf(config.param)} onChange={(e) => field('param', e.target.value)} className={`${ACTION_INPUT_CLASS} font-mono`} />
             </Field>
-            <Field label="Value" htmlFor="vm-value" hint="Refer to the VoiceMeeter Remote API documentation.">
-              <input id="vm-value" type="text" placeholder="e.g. 1" value={textOf(config.value)} onChange={(e) => field('value', e.target.value)} className={`${ACTION_INPUT_CLASS} font-mono`} />
+            <Field label="Value" htmlFor={`${uid}-vm-value`} hint="Refer to the VoiceMeeter Remote API documentation.">
+              <input id={`${uid}-vm-value`} type="text" placeholder="e.g. 1" value={textOf(config.value)} onChange={(e) => field('value', e.target.value)} className={`${ACTION_INPUT_CLASS} font-mono`} />
             </Field>
           </>
         );

@@ -1,7 +1,7 @@
 // The YouTube form: live chat, stream and moderation commands of the connected
 // channel. YouTube buttons cannot be made any more; existing ones keep this form.
 import { IntegrationPanel } from '../IntegrationPanel';
-import { DestructiveBox, Hint, MessageField, NumberField, TextField, bindFields, numberTextOf } from './fieldViews';
+import { DestructiveBox, Hint, MessageField, NumberField, TextField, bindFields, numberOrZero, numberTextOf } from './fieldViews';
 import type { ActionFormProps } from './formProps';
 import { TITLE_PLACEHOLDER, YOUTUBE_COMMANDS } from './liveCommands';
 import { YouTubeCategoryPicker } from './YouTubeCategoryPicker';
@@ -15,7 +15,7 @@ export function YouTubeForm({ config, onChange, context }: ActionFormProps) {
     <NumberField
       label={label}
       value={numberTextOf(config, 'durationSeconds', fallback)}
-      onNumber={(n) => n !== null && onChange({ durationSeconds: n })}
+      onNumber={(n) => onChange({ durationSeconds: numberOrZero(n) })}
       min={1}
     />
   );

@@ -2,7 +2,7 @@
 // where the form says so), the control in the forms' compact look, and a hint
 // under it; the message box with its counter, number entry that never stores
 // what is not a number, notes and the red box of destructive commands.
-import { useId, type ReactNode } from 'react';
+import { useId, useState, type ReactNode } from 'react';
 import { ACTION_INPUT_CLASS } from '../../../core/actions/inputClass';
 import type { ActionConfig } from '../../../core/actions/catalog';
 import { DraftNumberInput } from '../DraftNumberInput';
@@ -34,6 +34,11 @@ export function numberEntry(text: string): number | null {
   if (text.trim() === '') return null;
   const value = Number(text);
   return Number.isFinite(value) ? value : null;
+}
+
+/** An entry stored as a number, as the live-platform forms store it: an empty one is 0. */
+export function numberOrZero(entry: number | null): number {
+  return entry ?? 0;
 }
 
 export function Hint({ children }: { children: ReactNode }) {
@@ -231,9 +236,14 @@ export interface NumberFieldProps extends CaptionProps {
 }
 
 export function NumberField({ label, optional, mark, value, onNumber, min, max, step, placeholder, hint, ariaLabel }: NumberFieldProps) {
+  // Left, the field is drawn anew from what is stored: an entry that stored
+  // nothing, or stored 0 for an empty field, does not stay on show.
+  const [drawn, setDrawn] = useState(0);
   return (
     <FieldFrame label={label} optional={optional} mark={mark} hint={hint}>
       <DraftNumberInput
+        key={drawn}
+        onBlur={() => setDrawn((n) => n + 1)}
         aria-label={ariaLabel}
         value={value}
         min={min}

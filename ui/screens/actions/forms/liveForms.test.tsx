@@ -85,21 +85,25 @@ describe('the live-platform forms', () => {
     expect(screen.getByRole('option', { name: '180 seconds' })).toBeTruthy();
   });
 
-  it('never stores a cleared or unfinished number: the last number stays', () => {
-    const { seen, last } = show('twitch_action', { twitchCommand: 'create_poll', durationSeconds: 120 });
-    const field = screen.getByLabelText('Duration (seconds)') as HTMLInputElement;
-    expect(field.value).toBe('120');
-    fireEvent.change(field, { target: { value: '' } });
-    expect(seen).toEqual([]);
-    expect(field.value).toBe('');
-    fireEvent.change(field, { target: { value: '45' } });
-    expect(last()).toMatchObject({ durationSeconds: 45 });
+  it('stores a cleared number as 0, shown once the field is left', () => {
+    const { last } = show('twitch_action', { twitchCommand: 'create_poll', durationSeconds: 120 });
+    const field = () => screen.getByLabelText('Duration (seconds)') as HTMLInputElement;
+    expect(field().value).toBe('120');
+    fireEvent.focus(field());
+    fireEvent.change(field(), { target: { value: '' } });
+    expect(last()).toEqual({ twitchCommand: 'create_poll', durationSeconds: 0 });
+    // Still empty while it is being typed into.
+    expect(field().value).toBe('');
+    fireEvent.blur(field());
+    expect(field().value).toBe('0');
+    fireEvent.change(field(), { target: { value: '45' } });
+    expect(last()).toEqual({ twitchCommand: 'create_poll', durationSeconds: 45 });
     cleanup();
     const kick = show('kick_action', { kickCommand: 'timeout_user' });
     // Shown at its default while missing.
     expect((screen.getByLabelText('Duration (minutes)') as HTMLInputElement).value).toBe('10');
     fireEvent.change(screen.getByLabelText('Duration (minutes)'), { target: { value: '' } });
-    expect(kick.seen).toEqual([]);
+    expect(kick.last()).toEqual({ kickCommand: 'timeout_user', durationMinutes: 0 });
   });
 
   it('shows the moderation notice and the destructive box under every Kick moderation command', () => {

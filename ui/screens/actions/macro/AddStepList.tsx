@@ -28,6 +28,11 @@ export function AddStepList({ onPick, onClose, opener }: AddStepListProps) {
     return () => document.removeEventListener('mousedown', onPress);
   }, [onClose, opener]);
 
+  // Opened low in a scrolled panel, the list would show no more than its search field.
+  useEffect(() => {
+    root.current?.scrollIntoView?.({ block: 'nearest' });
+  }, []);
+
   return (
     <div
       ref={root}

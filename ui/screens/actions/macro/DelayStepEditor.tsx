@@ -33,8 +33,8 @@ export function DelayStepEditor({ step, onChange }: StepEditorProps) {
           <NumberEntry
             aria-label={ranged ? 'Minimum delay duration' : 'Delay duration'}
             value={duration}
-            // A ranged wait never ends before it starts: the maximum follows a raised minimum.
-            onValue={(value) => onChange(ranged ? { ...step, duration: value, durationMax: Math.max(max, value) } : { ...step, duration: value })}
+            // The maximum stays as it is: what plays a delay copes with one below the minimum.
+            onValue={(value) => onChange({ ...step, duration: value })}
             className={ACTION_INPUT_CLASS}
           />
         </label>

@@ -151,6 +151,13 @@ describe('the macro editor', () => {
     fireEvent.change(within(tools()).getByLabelText('Max'), { target: { value: '-3' } });
     fireEvent.click(screen.getByRole('button', { name: 'Apply random range to all delay steps' }));
     expect(last()[0]).toEqual({ type: 'delay', duration: 0, durationMax: 0, unit: 'ms' });
+    // A maximum below the minimum is stored as entered.
+    fireEvent.click(screen.getByRole('button', { name: 'Set all delays to a random range' }));
+    fireEvent.change(within(tools()).getByLabelText('Min'), { target: { value: '900' } });
+    fireEvent.change(within(tools()).getByLabelText('Max'), { target: { value: '200' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Apply random range to all delay steps' }));
+    expect(last()[0]).toEqual({ type: 'delay', duration: 900, durationMax: 200, unit: 'ms' });
+    expect(rowLines()[0]).toBe('Step 1: 900-200ms');
 
     fireEvent.click(within(row(2)).getByRole('button', { name: 'A' }));
     fireEvent.click(screen.getByRole('button', { name: 'Remove all delay steps' }));
@@ -216,10 +223,10 @@ describe('the step editors', () => {
       { type: 'delay', duration: 300, durationMax: 300, unit: 'ms' },
     ],
     [
-      'a minimum raised above the maximum raises the maximum with it',
+      'a minimum raised above the maximum leaves the maximum',
       { type: 'delay', duration: 300, durationMax: 900, unit: 'ms' },
       () => fireEvent.change(screen.getByLabelText('Minimum delay duration'), { target: { value: '1200' } }),
-      { type: 'delay', duration: 1200, durationMax: 1200, unit: 'ms' },
+      { type: 'delay', duration: 1200, durationMax: 900, unit: 'ms' },
     ],
     [
       'a minimum lowered leaves the maximum',
