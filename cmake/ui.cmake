@@ -67,6 +67,10 @@ foreach(bench canvas_drag_bench editor_open_bench)
        CONTENT "#!/bin/sh\ncd '${UI_DIR}' && VANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NPM}' exec --offline -- vitest run --config e2e/bench.vitest.config.ts ${bench}\n"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 endforeach()
+# And this one applies a theme of the largest size the import takes, and starts with it.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/theme_apply_bench
+     CONTENT "#!/bin/sh\ncd '${UI_DIR}' && VANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NPM}' exec --offline -- vitest run --config e2e/themeBench.vitest.config.ts\n"
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The version has one home, the CMake project version; the two npm package files
 # cannot read it, so this fails when they say otherwise.

@@ -68,4 +68,25 @@ describe.skipIf(missingPart() !== null)('the settings screen in Chromium', () =>
     await row('twitch').getByRole('button', { name: 'Connect with Twitch' }).click();
     await row('twitch').getByText('Twitch sign-in is not available: this backend reaches no outside service').waitFor();
   });
+
+  it('keeps a Twitch sign-in pushed as the screen opens when the status map comes in after it', async () => {
+    await s.page.goto(`${UI_ORIGIN}/settings?integration=twitch`);
+    await row('twitch').getByRole('button', { name: 'Connect with Twitch' }).waitFor({ timeout: 30000 });
+    await s.push('twitch:auth-status', { authenticated: true, userLogin: 'ada' });
+    await s.push('kick:auth-status', { authenticated: true, username: 'kira' });
+    await row('twitch').getByText('@ada', { exact: true }).waitFor();
+    // The status map, fetched again a few seconds into every start, still calls Twitch disconnected;
+    // OBS's "connecting" in it shows when it has been taken in.
+    await s.script('integration:get-all-status', {
+      obs: { key: 'obs', label: 'OBS Studio', state: 'connecting' },
+      twitch: { key: 'twitch', label: 'Twitch', state: 'disconnected' },
+      kick: { key: 'kick', label: 'Kick', state: 'disconnected' },
+    });
+    await expect.poll(() => row('obs').locator('[data-status]').getAttribute('data-status'), { timeout: 15000 }).toBe('connecting');
+    expect(await row('twitch').getByText('@ada', { exact: true }).isVisible()).toBe(true);
+    expect(await row('twitch').getByRole('button', { name: 'Disconnect Twitch' }).isVisible()).toBe(true);
+    expect(await row('twitch').locator('[data-status]').getAttribute('data-status')).toBe('connected');
+    expect(await row('kick').locator('[data-status]').getAttribute('data-status')).toBe('connected');
+    await s.control('unscript', { event: 'integration:get-all-status' });
+  });
 });

@@ -18,6 +18,7 @@ import type { SidecarStatus, UpdateInfo } from '../../core/shell/event';
 import { initStores, type Stores } from '../../core/stores/initStores';
 import type { SettingsStore } from '../../core/stores/SettingsStore';
 import { StoreBase } from '../../core/stores/StoreBase';
+import { ThemeStyle } from '../../core/stores/themeStyle';
 import { listingFromLinks } from './installLink';
 import { isNewerVersion } from './isNewerVersion';
 import { browserSessionStorage, browserStorage } from '../../core/browserStorage';
@@ -165,7 +166,7 @@ export class AppSession extends StoreBase {
   private readonly cleanups: Array<() => void> = [];
   private watchdog: ReturnType<typeof setTimeout> | null = null;
   private toastTimer: ReturnType<typeof setTimeout> | null = null;
-  private themeTokens = new Set<string>();
+  private themeStyle: { target: HTMLElement; style: ThemeStyle } | null = null;
   private running = false;
 
   constructor(private readonly deps: AppSessionDeps) {
@@ -483,11 +484,8 @@ export class AppSession extends StoreBase {
   private applyTheme(): void {
     const target = this.deps.themeTarget !== undefined ? this.deps.themeTarget : globalThis.document?.documentElement;
     if (!target) return;
-    const tokens = this.deps.stores.settingsStore.getEffectiveTheme();
-    // A token the new theme leaves out falls back to the stylesheet's default.
-    for (const name of this.themeTokens) if (!(name in tokens)) target.style.removeProperty(name);
-    this.themeTokens = new Set(Object.keys(tokens));
-    for (const [name, value] of Object.entries(tokens)) target.style.setProperty(name, value);
+    if (this.themeStyle?.target !== target) this.themeStyle = { target, style: new ThemeStyle(target) };
+    this.themeStyle.style.apply(this.deps.stores.settingsStore.getEffectiveTheme());
   }
 
   private updateTour(): void {

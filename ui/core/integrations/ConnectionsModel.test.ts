@@ -134,7 +134,7 @@ describe('disconnecting', () => {
   type Case = [string, IntegrationKey, (f: Fixture) => void, (m: ConnectionsModel) => Promise<void>, string];
   const cases: Case[] = [
     ['OBS', 'obs', (f) => f.stores.settingsStore.updateOBSStatus({ connected: true }), (m) => m.flows.obs.disconnect(), 'obs:disconnect'],
-    ['Twitch', 'twitch', (f) => f.stores.settingsStore.updateTwitchStatus({ authenticated: true, userLogin: 'pilot' }), (m) => m.flows.twitch.disconnect(), 'twitch:disconnect'],
+    ['Twitch', 'twitch', (f) => f.channel.push('twitch:auth-status', { authenticated: true, userLogin: 'pilot' }), (m) => m.flows.twitch.disconnect(), 'twitch:disconnect'],
     ['Kick', 'kick', (f) => f.channel.push('kick:auth-status', { authenticated: true, username: 'k' }), (m) => m.flows.kick.disconnect(), 'kick:disconnect'],
     ['VoiceMeeter', 'voicemeeter', (f) => f.channel.push('voicemeeter:status', { connected: true }), (m) => m.flows.voicemeeter.disconnect(), 'integration:disconnect'],
     ['the Discord webhook', 'discord', (f) => f.channel.push('discord:status', { connected: true, webhookUrl: 'https://d/1/t' }), (m) => m.flows.discord.disconnectWebhook(), 'discord:disconnect'],
@@ -180,6 +180,21 @@ describe('signing in through the browser', () => {
     f.channel.push('twitch:auth-status', { authenticated: true, userLogin: 'pilot', userDisplayName: 'Pilot' });
     expect(f.model.getView().twitch).toMatchObject({ pending: false, message: { type: 'success', text: 'Connected as @pilot' } });
     expect(twitchAccount(f.stores.settingsStore.getSettings())).toMatchObject({ authenticated: true, userDisplayName: 'Pilot' });
+  });
+
+  it.each([
+    ['Twitch', 'twitch', 'twitchAuthenticated', { authenticated: true, userLogin: 'ada' }],
+    ['Kick', 'kick', 'kickConnected', { authenticated: true, username: 'ada' }],
+  ] as const)('%s: a sign-in pushed stays when the status map then turns the connected flag off', (label, key, flag, record) => {
+    const f = fixture((t) => t.stores.integrationStatusStore.start());
+    f.model.open();
+    f.channel.push(`${key}:auth-status`, record);
+    expect(f.stores.settingsStore.getSetting(flag)).toBe(true);
+    // A status map that still calls the service disconnected turns the flag off.
+    f.channel.push('integration:all-status', { [key]: { key, label, state: 'disconnected' } });
+    expect(f.stores.settingsStore.getSetting(flag)).toBe(false);
+    expect(f.model.getView()[key].account).toMatchObject({ authenticated: true });
+    expect(f.model.rowStatus(key)).toBe('connected');
   });
 
   it('a push that reports an error shows it and lets the user try again', async () => {

@@ -175,7 +175,7 @@ type YouTubeState = typeof youTubeState;
 const eveState = { eveConnected: false, eveCharacterName: null as string | null };
 type EveState = typeof eveState;
 
-/** Twitch's account follows the settings record. */
+/** Twitch's account as the settings record holds it. */
 export function twitchAccount(s: SettingsView<TwitchState>) {
   return {
     authenticated: s.twitchAuthenticated,
@@ -278,13 +278,24 @@ function namedService<S>(service: 'kick' | 'trovo' | 'reddit', values: (status: 
 
 // ---- Twitch ----
 
-export type TwitchRow = RowBase;
+export type TwitchAccountView = ReturnType<typeof twitchAccount>;
+/**
+ * The account the row shows: the settings' as the screen opens, then what the
+ * pushes and the status answer say, as for every other account; a later change
+ * of the connected flag from the status map does not take a sign-in away.
+ */
+export type TwitchRow = RowBase & { account: TwitchAccountView };
 
 const twitchSignIn = browserSignIn<TwitchRow, TwitchState>({
   service: 'twitch',
-  initialRow: () => rowBase(),
+  initialRow: (s) => ({ ...rowBase(), account: twitchAccount(s) }),
   fromPush: (s, record) => s.state.set(twitchStatusValues(record)),
-  rowFromPush: () => ({}),
+  rowFromPush: (r, on) => {
+    const v = twitchStatusValues(on ? r : { authenticated: false });
+    return {
+      account: { authenticated: on, userLogin: v.twitchUserLogin, userDisplayName: v.twitchUserDisplayName, profileImageUrl: v.twitchProfileImageUrl },
+    };
+  },
   signOut: (s) => s.state.set(twitchStatusValues({ authenticated: false })),
 });
 
@@ -308,8 +319,7 @@ export const twitch = defineIntegration({
   },
   connection: {
     ...twitchSignIn,
-    // The account itself follows the settings (see `twitchAccount`).
-    rowFlags: (row, s) => ({ pending: row.pending, connected: s.twitchAuthenticated }),
+    rowFlags: accountRowFlags,
   },
 });
 

@@ -552,6 +552,84 @@ describe('theme', () => {
     }
   });
 
+  const themeText = (name: string, tokens: Record<string, string>) => JSON.stringify({ name, tokens }, null, 2);
+  const manyTokens = (n: number, value = '1px') => Object.fromEntries(Array.from({ length: n }, (_, i) => [`--t${i}`, value]));
+
+  it.each([
+    ['more tokens than a theme holds', themeText('Many', manyTokens(257)), 'This theme file has too many tokens (257): a theme holds at most 256.'],
+    ['more bytes than a theme file holds', themeText('Big', manyTokens(200, 'x'.repeat(400))), /^This theme file is too large \(\d+ KB\): a theme file holds at most 64 KB\.$/],
+  ])('refuses a theme file with %s and changes nothing', (_n, text, failure) => {
+    const s = store();
+    const before = s.getSettings();
+    expect(() => s.importTheme(text)).toThrow(failure);
+    expect(s.getSettings()).toEqual(before);
+  });
+
+  it('takes the largest theme a file may hold', () => {
+    const s = store();
+    const tokens = manyTokens(256, 'x'.repeat(200));
+    expect(s.importTheme(themeText('Largest', tokens))).toBe('custom-largest');
+    expect(s.getEffectiveTheme()).toEqual(tokens);
+  });
+
+  it('keeps only custom properties whose values fetch nothing', () => {
+    const s = store();
+    const id = s.importTheme(
+      themeText('Mixed', { '--accent': '#010203', color: 'red', 'background-image': 'none', '--surface-base': 'url(https://example.com/a.png)' }),
+    );
+    expect(s.getCustomThemes()[id].tokens).toEqual({ '--accent': '#010203' });
+  });
+
+  it('leaves out a stored theme with more tokens than a theme holds, and tokens that may not be applied', () => {
+    const storage = new MemoryStorage({
+      setting_customThemes: JSON.stringify({
+        'custom-huge': { name: 'Huge', tokens: manyTokens(30000) },
+        'custom-mixed': { name: 'Mixed', tokens: { '--accent': '#010203', color: 'red', '--bg-gradient': 'image-set("a.png" 1x)' } },
+      }),
+    });
+    const s = makeStore({ storage, credentials: null, link: fakeLink().link });
+    expect(s.getCustomThemes()).toEqual({ 'custom-mixed': { name: 'Mixed', tokens: { '--accent': '#010203' } } });
+  });
+
+  // Local storage that holds so many characters and refuses more, as a browser's does.
+  class SmallStorage extends MemoryStorage {
+    constructor(private readonly room: number) {
+      super();
+    }
+    setItem(k: string, v: string) {
+      let used = k.length + v.length;
+      for (const [key, value] of this.items) if (key !== k) used += key.length + value.length;
+      if (used > this.room) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      super.setItem(k, v);
+    }
+  }
+
+  it.each<[string, number, (s: SettingsStore) => void, (s: SettingsStore) => string]>([
+    ['an imported theme', 8000, () => {}, (s) => s.importTheme(themeText('Roomy', manyTokens(100, 'x'.repeat(100))))],
+    [
+      'a theme saved from the current look',
+      30000,
+      (s) => {
+        for (let i = 0; i < 100; i++) s.setThemeOverride(`--t${i}`, 'x'.repeat(150));
+      },
+      (s) => s.saveCustomTheme('Roomy'),
+    ],
+  ])('changes nothing, stored or not, when local storage cannot hold %s, and says why', (_n, room, prepare, make) => {
+    const storage = new SmallStorage(room);
+    const s = makeStore({ storage, credentials: null, link: fakeLink().link });
+    s.setThemePreset('neon');
+    prepare(s);
+    const stored = new Map(storage.items);
+    const before = s.getSettings();
+    expect(() => make(s)).toThrow('The theme "Roomy" could not be stored (local storage is full); nothing was changed.');
+    expect(s.getSettings()).toEqual(before);
+    expect(new Map(storage.items)).toEqual(stored);
+    // A start from what is stored has the same look.
+    const next = makeStore({ storage, credentials: null, link: fakeLink().link });
+    expect(next.getThemePreset()).toBe('neon');
+    expect(next.getCustomThemes()).toEqual({});
+  });
+
   it('changes nothing when the same preset is chosen again', () => {
     const s = store();
     s.setThemeOverride('--accent', '#444444');

@@ -64,6 +64,13 @@ export type { NamedAccount, SettingKey, SettingKind, SettingsRecord, SpotifyAcco
 export { STORAGE_PREFIX } from './settingsPersistence';
 
 const DEFAULT_COMPUTER_NAME = 'My Computer';
+const THEME_WRITE_ORDER = ['customThemes', 'themeOverrides', 'themePreset'] as const;
+
+function storageFailureText(name: string, err: unknown): string {
+  const full = err instanceof DOMException && (err.name === 'QuotaExceededError' || err.code === 22);
+  const why = full ? 'local storage is full' : err instanceof Error ? err.message : String(err);
+  return `The theme "${name}" could not be stored (${why}); nothing was changed.`;
+}
 const HOST_NAME_RETRY_MS = 2000;
 
 export type SettingsLink = CommandChannel & Pick<PushChannel, 'on'>;
@@ -338,9 +345,10 @@ export class SettingsStore extends StoreBase {
     this.applyTheme(theme.clearOverrides());
   }
 
+  /** Fails, changing nothing, when local storage cannot hold the theme. */
   saveCustomTheme(name: string): string {
     const { id, changes } = theme.saveCustom(this.settings, name);
-    this.applyTheme(changes);
+    this.commitNewTheme(name, changes);
     return id;
   }
 
@@ -356,10 +364,31 @@ export class SettingsStore extends StoreBase {
     return theme.exportCustom(this.settings, id);
   }
 
+  /** Fails, changing nothing, on a file that is no theme or far too large for one, and when local storage cannot hold it. */
   importTheme(text: string): string {
     const { id, changes } = theme.importCustom(this.settings, text);
-    this.applyTheme(changes);
+    this.commitNewTheme(changes.customThemes?.[id]?.name ?? id, changes);
     return id;
+  }
+
+  // A new theme counts only once it is stored: the themes go first, the choice of
+  // the active one last, so the stored choice never names a theme that is not there.
+  private commitNewTheme(name: string, changes: theme.ThemeChanges): void {
+    const keys = THEME_WRITE_ORDER.filter((key) => key in changes);
+    const before = Object.fromEntries(keys.map((key) => [key, this.settings[key]])) as theme.ThemeChanges;
+    Object.assign(this.settings, changes);
+    try {
+      this.persistence.writeLocal(keys);
+    } catch (err) {
+      Object.assign(this.settings, before);
+      try {
+        this.persistence.writeLocal(keys);
+      } catch (again) {
+        console.error('Error saving settings:', again);
+      }
+      throw new Error(storageFailureText(name, err), { cause: err });
+    }
+    this.emit('change');
   }
 
   private applyTheme(changes: theme.ThemeChanges | null): void {

@@ -189,20 +189,28 @@ export class SettingsPersistence {
   /** Writes every local key and every credential that changed; memory keys never. */
   save(): void {
     try {
-      const storage = this.storage;
-      if (storage) {
-        for (const key of LOCAL_KEYS) {
-          const value = this.values.get(key);
-          if (value === undefined) storage.removeItem(STORAGE_PREFIX + key);
-          else storage.setItem(STORAGE_PREFIX + key, JSON.stringify(value));
-        }
-      }
+      this.writeLocal(LOCAL_KEYS);
     } catch (err) {
       console.error('Error saving settings:', err);
     }
     // Before the store was read nothing is written; the load takes early changes along.
     for (const key of CREDENTIAL_KEYS) {
       if (this.credentialState[key].read) void this.writeCredential(key);
+    }
+  }
+
+  /**
+   * Writes these local keys, in this order, and fails with the storage's error
+   * at the first one it cannot take (the keys before it are written by then).
+   */
+  writeLocal(keys: readonly SettingKey[]): void {
+    const storage = this.storage;
+    if (!storage) return;
+    for (const key of keys) {
+      if (settingKind(key) !== 'local') continue;
+      const value = this.values.get(key);
+      if (value === undefined) storage.removeItem(STORAGE_PREFIX + key);
+      else storage.setItem(STORAGE_PREFIX + key, JSON.stringify(value));
     }
   }
 

@@ -4,6 +4,7 @@
 // applies, saves and announces them.
 import { customThemeId, resolveThemePreset, type CustomTheme, type ThemeTokens } from './theme';
 import type { SettingsRecord } from './settingsSchema';
+import { safeTokens, textSizeProblem, tokenCountProblem } from './themeRules';
 
 export type ThemeSettings = Pick<SettingsRecord, 'themePreset' | 'themeOverrides' | 'customThemes'>;
 export type ThemeChanges = Partial<ThemeSettings>;
@@ -96,18 +97,28 @@ export function importCustom(s: ThemeSettings, text: string): { id: string; chan
 
 /**
  * A theme file's name and tokens. Other members are ignored; a file whose name is
- * missing or empty, or whose tokens are not an object of text values, is refused.
+ * missing or empty, or whose tokens are not an object of text values, is refused,
+ * and so is one far larger than any real theme. Only tokens that may go into the
+ * page's style are kept (custom properties whose values fetch nothing).
  */
 export function parseThemeFile(text: string): CustomTheme {
-  const theme = asCustomTheme(JSON.parse(text));
+  const tooLarge = textSizeProblem(text);
+  if (tooLarge) throw new Error(tooLarge);
+  const file: unknown = JSON.parse(text);
+  const theme = asCustomTheme(file);
   if (!theme) throw new Error('Invalid theme file');
-  return theme;
+  const tooMany = tokenCountProblem(Object.keys(theme.tokens).length);
+  if (tooMany) throw new Error(tooMany);
+  const { kept, dropped } = safeTokens(theme.tokens);
+  if (dropped.length > 0) console.warn('Theme tokens left out (not custom properties, or values that could fetch):', dropped);
+  return { name: theme.name, tokens: kept };
 }
 
 /**
  * The custom themes of a stored map, each held to the theme file's rules: one
  * that is not (an old version's, a hand edit) is left out rather than costing
- * the others or the screens that draw them.
+ * the others or the screens that draw them, and so are tokens that may not go
+ * into the page's style.
  */
 export function wellFormedThemes(value: unknown): Record<string, CustomTheme> {
   if (!isObject(value)) return {};
@@ -115,7 +126,8 @@ export function wellFormedThemes(value: unknown): Record<string, CustomTheme> {
   return Object.fromEntries(
     Object.entries(value).flatMap(([id, entry]) => {
       const theme = asCustomTheme(entry);
-      return theme ? [[id, theme]] : [];
+      if (!theme || tokenCountProblem(Object.keys(theme.tokens).length)) return [];
+      return [[id, { name: theme.name, tokens: safeTokens(theme.tokens).kept }]];
     }),
   );
 }

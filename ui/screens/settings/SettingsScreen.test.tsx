@@ -186,11 +186,11 @@ describe('the General tab', () => {
 describe('the About tab', () => {
   const about = () => fireEvent.click(screen.getByRole('button', { name: 'About' }));
 
-  it("outside the shell: the build's version and no update control; \"unknown\" when the shell does not answer", async () => {
+  it('outside the shell: the version reads "unknown" and there is no update control; "unknown" when the shell does not answer', async () => {
     openSettings();
     about();
-    expect(await screen.findByText(APP_VERSION)).toBeTruthy();
-    expect(APP_VERSION).toMatch(/^\d+\.\d+\.\d+/);
+    expect(await screen.findByText('unknown')).toBeTruthy();
+    expect(screen.queryByText(APP_VERSION)).toBeNull();
     expect(screen.queryByRole('button', { name: 'Check for Updates' })).toBeNull();
     cleanup();
     installBridge({});

@@ -9,7 +9,7 @@ import { useStores } from '../../wiring/stores';
 import { useStore, useStoreVersion } from '../../wiring/useStore';
 import { defaultChannel, type BackendChannel } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
-import { shownAppVersion } from '../../core/shell/app';
+import { getAppVersion } from '../../core/shell/app';
 import { AboutTab } from './AboutTab';
 import { AccountTab } from './account/AccountTab';
 import { useAccountSession } from './account/useAccountSession';
@@ -68,7 +68,8 @@ export function SettingsScreen({ connectionStatus, channel = defaultChannel, ope
 
   useEffect(() => {
     let live = true;
-    void shownAppVersion().then((version) => {
+    // Only the shell knows the program's version: outside it, and when it does not answer, "unknown".
+    void getAppVersion().then((version) => {
       if (live) setAppVersion(version ?? 'unknown');
     });
     return () => {

@@ -15,6 +15,8 @@ import {
 } from '../../../core/stores/SettingsStore';
 import { FailureBoundary } from '../../../kit/FailureBoundary';
 import { UiButton } from '../../../kit/UiButton';
+import { errorText } from '../../../core/services/backendChannel';
+import { fileSizeProblem } from '../../../core/stores/themeRules';
 import { saveDownload } from '../saveDownload';
 import { ColorTokenInput, SelectTokenInput, SliderTokenInput } from './TokenInputs';
 import { cardSwatches, overrideCount, swatchFill, themeFileName, THEME_FILE_SUFFIX } from './themeLook';
@@ -114,6 +116,8 @@ export function AppearanceTab() {
   const [naming, setNaming] = useState(false);
   const [name, setName] = useState('');
   const picker = useRef<HTMLInputElement>(null);
+  // Why the last import or save did not take, until the next one does.
+  const [problem, setProblem] = useState<string | null>(null);
 
   const custom = Object.prototype.hasOwnProperty.call(customThemes, presetId) ? customThemes[presetId] : undefined;
   const builtIn = (BUILT_IN_ORDER as readonly string[]).includes(presetId) ? (presetId as (typeof BUILT_IN_ORDER)[number]) : undefined;
@@ -128,8 +132,13 @@ export function AppearanceTab() {
   const save = () => {
     const trimmed = name.trim();
     if (!trimmed) return;
-    settingsStore.saveCustomTheme(trimmed);
-    stopNaming();
+    try {
+      settingsStore.saveCustomTheme(trimmed);
+      setProblem(null);
+      stopNaming();
+    } catch (err) {
+      setProblem(errorText(err, 'The theme could not be saved.'));
+    }
   };
 
   const exportTheme = (id: string) => {
@@ -143,10 +152,15 @@ export function AppearanceTab() {
     // Reset at once, so the same file can be picked again.
     input.value = '';
     if (!file) return;
+    // A file no theme comes near is refused before it is read.
+    const tooLarge = fileSizeProblem(file.size);
     try {
+      if (tooLarge) throw new Error(tooLarge);
       settingsStore.importTheme(await file.text());
+      setProblem(null);
     } catch (err) {
       console.error('Invalid theme file:', err);
+      setProblem(`Could not import ${file.name}: ${errorText(err, 'Invalid theme file')}`);
     }
   };
 
@@ -215,6 +229,11 @@ export function AppearanceTab() {
             onChange={(e) => void importFile(e.currentTarget)}
           />
         </div>
+        {problem && (
+          <p role="alert" className="text-sm text-red-400 break-words">
+            {problem}
+          </p>
+        )}
       </section>
 
       {THEME_TOKEN_GROUPS.map((group) => (

@@ -214,7 +214,9 @@ describe('the backup schedule card', () => {
     };
     openCard();
     const form = await screen.findByRole('form', { name: 'Backup schedule configuration' });
-    expect(screen.queryByRole('button', { name: 'Browse for backup folder' })).toBeNull();
+    // Outside the shell Browse is there, as on the repositories card, and says what to do instead.
+    fireEvent.click(within(form).getByRole('button', { name: 'Browse for backup folder' }));
+    expect(within(form).getByRole('alert').textContent).toBe('Folder picker unavailable here — paste the path instead.');
     const folder = within(form).getByLabelText('Absolute path to backup folder') as HTMLInputElement;
     expect(folder.value).toBe('%USERPROFILE%\\Documents\\Vantel Backups');
     fireEvent.change(folder, { target: { value: 'Backups' } });
@@ -289,7 +291,7 @@ describe('the backup schedule card', () => {
       return json(200, { success: true });
     };
     openCard();
-    await screen.findByText('ENOSPC: no space left');
+    await screen.findByText('The backup failed: the disk of the backup folder is full.');
     fireEvent.click(screen.getByRole('button', { name: 'Update backup schedule' }));
     const form = screen.getByRole('form', { name: 'Backup schedule configuration' });
     expect((within(form).getByLabelText('Absolute path to backup folder') as HTMLInputElement).value).toBe('C:\\B');

@@ -4,6 +4,7 @@ import { ChevronDown, ChevronRight, FolderOpen, Loader2 } from 'lucide-react';
 import { useId, useState } from 'react';
 import type { BackupFrequency, BackupSchedule } from '../../../../protocol';
 import { UiButton } from '../../../kit/UiButton';
+import { FOLDER_PICKER_UNAVAILABLE } from '../folderPicker';
 import type { DataRequests } from './dataRequests';
 import { checkedScheduleForm, DEFAULT_BACKUP_FOLDER, DEFAULT_SCHEDULE, isAbsoluteBackupPath } from './scheduleRules';
 
@@ -12,7 +13,7 @@ export interface ScheduleFormProps {
   initialValues?: BackupSchedule;
   onSuccess: (sent: BackupSchedule) => void;
   onCancel?: () => void;
-  /** The shell's folder picker; absent outside the shell. */
+  /** The shell's folder picker; absent outside the shell, where Browse says to paste the path. */
   pickFolder?: (startAt: string | undefined) => Promise<string | null>;
 }
 
@@ -37,7 +38,10 @@ export function ScheduleForm({ requests, initialValues, onSuccess, onCancel, pic
   const ids = { frequency: useId(), time: useId(), folder: useId(), keep: useId(), keepHint: useId() };
 
   const browse = async () => {
-    if (!pickFolder) return;
+    if (!pickFolder) {
+      setError(FOLDER_PICKER_UNAVAILABLE);
+      return;
+    }
     try {
       const picked = await pickFolder(isAbsoluteBackupPath(folder) ? folder.trim() : undefined);
       if (picked) setFolder(picked);
@@ -92,14 +96,19 @@ export function ScheduleForm({ requests, initialValues, onSuccess, onCancel, pic
           <label htmlFor={ids.time} className="text-xs text-gray-300">
             Time (24-hour)
           </label>
+          {/* A text field: a browser's time control shows the locale's clock (03:00 AM), not 24 hours. */}
           <input
             id={ids.time}
-            type="time"
+            type="text"
+            inputMode="numeric"
+            autoComplete="off"
             required
+            maxLength={5}
+            placeholder="HH:MM"
             aria-label="Backup time in 24-hour format"
             value={time}
             onChange={(e) => setTime(e.target.value)}
-            className={FIELD}
+            className={`${FIELD} w-24 font-mono`}
           />
         </div>
       </div>
@@ -117,11 +126,9 @@ export function ScheduleForm({ requests, initialValues, onSuccess, onCancel, pic
             onChange={(e) => setFolder(e.target.value)}
             className={`${FIELD} flex-1 min-w-0 font-mono text-xs`}
           />
-          {pickFolder && (
-            <UiButton variant="secondary" onClick={() => void browse()} aria-label="Browse for backup folder" className="inline-flex items-center gap-2 text-sm py-1.5">
-              <FolderOpen size={15} aria-hidden="true" /> Browse
-            </UiButton>
-          )}
+          <UiButton variant="secondary" onClick={() => void browse()} aria-label="Browse for backup folder" className="inline-flex items-center gap-2 text-sm py-1.5">
+            <FolderOpen size={15} aria-hidden="true" /> Browse
+          </UiButton>
         </div>
       </div>
       <div>

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { BACKUP_TASK_NAME, type ScheduleStatus } from '../../../../protocol';
 import { UiButton } from '../../../kit/UiButton';
 import type { DataRequests } from './dataRequests';
-import { frequencyLabel, isGoodResult } from './scheduleRules';
+import { failedResultText, frequencyLabel, isGoodResult } from './scheduleRules';
 
 export type ShownStatus = Partial<Extract<ScheduleStatus, { exists: true }>>;
 
@@ -65,7 +65,7 @@ export function ScheduleStatusView({ status, requests, onUpdate, onRemoved }: Sc
               </span>
             ) : (
               <span className="inline-flex items-center gap-1 text-red-400">
-                <AlertCircle size={13} aria-hidden="true" /> {String(status.lastResult)}
+                <AlertCircle size={13} aria-hidden="true" /> {failedResultText(status.lastResult)}
               </span>
             )}
           </Line>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { checkedScheduleForm, frequencyLabel, isAbsoluteBackupPath, isGoodResult, type ScheduleFormValues } from './scheduleRules';
+import { checkedScheduleForm, failedResultText, frequencyLabel, isAbsoluteBackupPath, isGoodResult, type ScheduleFormValues } from './scheduleRules';
 
 describe('isAbsoluteBackupPath', () => {
   it.each([
@@ -30,6 +30,9 @@ describe('the schedule form checks, first failure first', () => {
     ['a forward-slash drive path', { folder: 'C:/Backups' }, 'Backup folder must be an absolute path (e.g. C:\\Backups or %USERPROFILE%\\...).'],
     ['3:00', { time: '3:00' }, 'Please enter a valid time in HH:MM format.'],
     ['an empty time', { time: '' }, 'Please enter a valid time in HH:MM format.'],
+    ['03:00 AM', { time: '03:00 AM' }, 'Please enter a valid time in HH:MM format.'],
+    ['24:00', { time: '24:00' }, 'Please enter a valid time in HH:MM format.'],
+    ['12:60', { time: '12:60' }, 'Please enter a valid time in HH:MM format.'],
     ['keep 0', { keepLast: '0' }, 'Keep Last must be between 1 and 365.'],
     ['keep 366', { keepLast: '366' }, 'Keep Last must be between 1 and 365.'],
     ['keep nothing', { keepLast: '' }, 'Keep Last must be between 1 and 365.'],
@@ -66,5 +69,18 @@ describe('the status as shown', () => {
     ['ENOSPC: no space left', false],
   ])('last result %j is good: %s', (result, good) => {
     expect(isGoodResult(result)).toBe(good);
+  });
+});
+
+describe('a failed run in words', () => {
+  it.each([
+    ["ENOTDIR: not a directory, mkdir '/tmp/file/Backups'", "The backup failed: a part of the backup folder's path is a file, not a folder (/tmp/file/Backups)."],
+    ["EACCES: permission denied, open 'C:\\B\\vantel.zip'", 'The backup failed: Vantel may not write to the backup folder (C:\\B\\vantel.zip).'],
+    ['ENOSPC: no space left on device, write', 'The backup failed: the disk of the backup folder is full.'],
+    ["EXDEV: cross-device link not permitted, rename '/a' -> '/b'", 'The backup failed: cross-device link not permitted (/a).'],
+    ['The backup folder could not be made.', 'The backup folder could not be made.'],
+    [1, '1'],
+  ])('%j reads %j', (result, text) => {
+    expect(failedResultText(result)).toBe(text);
   });
 });

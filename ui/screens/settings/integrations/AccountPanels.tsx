@@ -22,8 +22,8 @@ function AccountPanel({
   message: Message;
   children: ReactNode;
 }) {
-  const { model, view, settings } = props;
-  const data = accountCardOf(service, view, settings);
+  const { model, view } = props;
+  const data = accountCardOf(service, view);
   const disconnecting = view[service].disconnecting;
   return (
     <Panel message={message}>

@@ -32,7 +32,7 @@ describe('rows and groups', () => {
     const { channel, stores } = openTab('kick', ({ stores }) => stores.integrationStatusStore.start());
     act(() => {
       stores.settingsStore.updateOBSStatus({ connected: true });
-      stores.settingsStore.updateTwitchStatus({ authenticated: true, userLogin: 'pilot' });
+      channel.push('twitch:auth-status', { authenticated: true, userLogin: 'pilot' });
       channel.push('kick:auth-status', { authenticated: true, username: 'kicker' });
     });
     const streaming = screen.getByRole('region', { name: 'Streaming' });

@@ -1,6 +1,5 @@
 // How a connected account shows on its card: picture, name, second line and the
 // letter of the circle drawn when there is no picture.
-import type { SettingsRecord } from '../../../core/stores/SettingsStore';
 import type { ConnectionsView } from '../../../core/integrations/registry';
 
 export type AccountService = 'twitch' | 'kick' | 'trovo' | 'spotify' | 'youtube' | 'reddit' | 'eve' | 'github' | 'bluesky';
@@ -21,12 +20,13 @@ function card(picture: string | null, name: string | null | undefined, fallbackN
 const at = (name: string | null | undefined, prefix = '@') => (name ? `${prefix}${name}` : null);
 
 /** The card of a signed-in account, or null while it is not signed in. */
-export function accountCardOf(service: AccountService, v: ConnectionsView, s: SettingsRecord): AccountCardData | null {
+export function accountCardOf(service: AccountService, v: ConnectionsView): AccountCardData | null {
   switch (service) {
     case 'twitch': {
-      if (!s.twitchAuthenticated) return null;
-      const name = s.twitchUserDisplayName || s.twitchUserLogin;
-      return { ...card(s.twitchProfileImageUrl, name, '', 'T'), line: at(s.twitchUserLogin), disconnectLabel: 'Disconnect Twitch' };
+      const { account } = v.twitch;
+      if (!account.authenticated) return null;
+      const name = account.userDisplayName || account.userLogin;
+      return { ...card(account.profileImageUrl, name, '', 'T'), line: at(account.userLogin), disconnectLabel: 'Disconnect Twitch' };
     }
     case 'kick':
     case 'trovo':

@@ -6,6 +6,7 @@ import { NAME_MAX_LENGTH, tooLong } from '../../../core/records/textLimits';
 import { errorText } from '../../../core/services/backendChannel';
 import { LengthHint } from '../../../kit/LimitedTextField';
 import { UiButton } from '../../../kit/UiButton';
+import { FOLDER_PICKER_UNAVAILABLE } from '../folderPicker';
 import { BusyButton } from '../integrations/parts';
 import { folderName } from './folderName';
 
@@ -33,7 +34,7 @@ export function AddRepoForm({ onAdd, pickFolder }: AddRepoFormProps) {
     try {
       picked = await pickFolder('Select repository folder');
     } catch {
-      setAddError('Folder picker unavailable here — paste the path instead.');
+      setAddError(FOLDER_PICKER_UNAVAILABLE);
       return;
     }
     if (!picked) return;
