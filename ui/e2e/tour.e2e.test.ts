@@ -80,6 +80,9 @@ async function clickPastCard(target: Locator): Promise<void> {
 }
 
 async function next(): Promise<void> {
+  // A card folded out of the way is unfolded again first.
+  const unfold = card().getByRole('button', { name: 'Unfold the tour card' });
+  if (await unfold.count()) await unfold.click();
   await inCard(/^Next/).click();
 }
 
@@ -113,6 +116,8 @@ interface Walk {
   open: string;
   /** The page made in it at "Create a Page" and then opened. */
   newPage: string;
+  /** The profile has a page already: making a second offers navigation buttons. */
+  secondPage: boolean;
 }
 
 async function walkTour(tag: string, size: { width: number; height: number }, walk: Walk): Promise<void> {
@@ -186,7 +191,12 @@ async function walkTour(tag: string, size: { width: number; height: number }, wa
   await stack.shot(`tour_${tag}_18_create_page_dialog`);
   await newPage.getByRole('button', { name: 'Create' }).click();
   await newPage.waitFor({ state: 'detached' });
-  await page.locator('[data-page-id]', { hasText: walk.newPage }).click();
+  if (walk.secondPage) {
+    const offer = page.getByRole('dialog', { name: 'Add navigation buttons' });
+    await offer.getByRole('button', { name: 'Skip' }).click();
+    await offer.waitFor({ state: 'detached' });
+  }
+  await clickPastCard(page.locator('[data-page-id]', { hasText: walk.newPage }));
   await step('editor-page-settings');
   await next();
   await step('editor-button-palette');
@@ -231,7 +241,7 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
   it('walks a new user through all forty steps at 1280 x 800, and stays away after a reload', async () => {
     await page.setViewportSize({ width: 1280, height: 800 });
     await openFrame(page, '/');
-    await walkTour('1280x800', { width: 1280, height: 800 }, { make: 'Streaming', open: 'Streaming', newPage: 'Main' });
+    await walkTour('1280x800', { width: 1280, height: 800 }, { make: 'Streaming', open: 'Streaming', newPage: 'Main', secondPage: false });
     await page.reload();
     await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: STEP_MS });
     await page.waitForTimeout(1000);
@@ -244,7 +254,7 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
     await page.getByRole('link', { name: 'Settings' }).click();
     await page.getByRole('button', { name: 'Restart Tour' }).click();
     expect(new URL(page.url()).pathname).toBe('/');
-    await walkTour('800x600', { width: 800, height: 600 }, { make: 'Gaming', open: 'Streaming', newPage: 'Overlay' });
+    await walkTour('800x600', { width: 800, height: 600 }, { make: 'Gaming', open: 'Streaming', newPage: 'Overlay', secondPage: true });
     expect(problems).toEqual([]);
   }, 240000);
 
