@@ -73,7 +73,8 @@ export function RootView({
   const failed = useStore(session, (s) => s.backendFailed());
   const missingJournalPath = useStore(stores.gameStateStore, (s) => s.getMissingJournalPath());
   const ready = v.initialized && !v.splashShowing;
-  const tourControl = useMemo<TourControl>(() => ({ restart: () => session.restartTour() }), [session]);
+  const tourRunning = ready && v.tourShown && Tour !== null;
+  const tourControl = useMemo<TourControl>(() => ({ restart: () => session.restartTour(), running: tourRunning }), [session, tourRunning]);
 
   return (
     <div className="theme-scanlines theme-grid relative h-full w-full">

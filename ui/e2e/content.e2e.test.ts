@@ -2,7 +2,8 @@
 // as a new user meets them: files picked in the browser's chooser become packs that are
 // listed, applied (an icon to a button, a background to a page, a screensaver with an
 // idle time), deleted and found gone where they were used; a malformed pack record
-// costs only its card; everything is still there after a reload. A pack and a profile
+// costs only its card; everything is still there after a reload; icons uploaded twice
+// are named where they already are. A pack and a profile
 // are published to the stand-in of the maker's marketplace (reached at its built-in
 // HTTPS address, tunnelled to loopback); the stand-in backend reaches no outside
 // service, so its answer to the upload is scripted and what the page sent it is read
@@ -205,6 +206,31 @@ describe.skipIf(missingPart() !== null)('the content pages in Chromium', () => {
 
     await page.reload();
     await page.getByText('No icon packs installed').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    expect(problems).toEqual([]);
+  });
+
+  it('says where icons already are, as a notice that goes, when the same icons are uploaded twice', async () => {
+    await openUi(page, '/icons');
+    await page.getByText('No icon packs installed').waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    const upload = page.getByRole('button', { name: 'Upload your own icon pack' });
+    const twins = [png('left.png', 0), png('right.png', 1)];
+    await pick(upload, twins);
+    await fillDetails('Twin A', 'twins');
+    await page.getByText('"Twin A" installed successfully.').waitFor(SETTLED);
+    await page.getByText('"Twin A" installed successfully.').waitFor({ state: 'detached', ...SETTLED });
+
+    await pick(upload, twins);
+    await fillDetails('Twin B', 'twins');
+    const notice = page.getByText('Already installed as "Twin A"');
+    await notice.waitFor(SETTLED);
+    // A notice beside a Dismiss link, not an error.
+    expect(await page.getByRole('alert').count()).toBe(0);
+    await page.getByRole('button', { name: 'Dismiss success message' }).waitFor();
+    await notice.waitFor({ state: 'detached', ...SETTLED });
+    expect((await packs('iconpacks')).map((p) => p.name)).toEqual(['Twin A']);
+
+    const [pack] = await packs('iconpacks');
+    await stack.request('content:delete', { type: 'iconpacks', id: pack.id });
     expect(problems).toEqual([]);
   });
 

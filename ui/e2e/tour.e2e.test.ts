@@ -4,7 +4,8 @@
 // profile and a page, dropping a button on the canvas and selecting it), each
 // framed target checked against its highlight and card; then the tour closed
 // half-way, the screens usable behind it, and started again from the settings;
-// and a step whose target is not on screen saying so.
+// a step whose target is not on screen saying so; and the guides' own tour waiting
+// while this one shows.
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDING_STEPS } from '../screens/help/tourSteps';
@@ -68,7 +69,20 @@ async function checkStep(id: string, size: { width: number; height: number }): P
   if (await tour().locator('[data-tour-arrow]').count()) expect(overlaps(c, t), `${id}: card beside the target`).toBe(false);
 }
 
+/** Clicks what a step asks for; a centred card in the way is folded first, as a user would. */
+async function clickPastCard(target: Locator): Promise<void> {
+  if (overlaps(await box(card()), await box(target))) {
+    await card().getByRole('button', { name: 'Fold the tour card' }).click();
+    await expect.poll(async () => (await box(card())).height).toBeLessThan(90);
+    await settled();
+  }
+  await target.click();
+}
+
 async function next(): Promise<void> {
+  // A card folded out of the way is unfolded again first.
+  const unfold = card().getByRole('button', { name: 'Unfold the tour card' });
+  if (await unfold.count()) await unfold.click();
   await inCard(/^Next/).click();
 }
 
@@ -98,9 +112,12 @@ async function dropAndSelectButton(): Promise<void> {
 interface Walk {
   /** The profile made at "Create a Profile". */
   make: string;
-  /** The profile opened at "Select a Profile" (one the card leaves in view), and whether a page is made in it or its first opened. */
+  /** The profile opened at "Select a Profile". */
   open: string;
-  newPage: boolean;
+  /** The page made in it at "Create a Page" and then opened. */
+  newPage: string;
+  /** The profile has a page already: making a second offers navigation buttons. */
+  secondPage: boolean;
 }
 
 async function walkTour(tag: string, size: { width: number; height: number }, walk: Walk): Promise<void> {
@@ -121,7 +138,7 @@ async function walkTour(tag: string, size: { width: number; height: number }, wa
     await step(id);
     await next();
   }
-  // Opening the pairing dialog moves the tour on by itself, once its code is there.
+  // Opening the pairing dialog moves the tour on by itself, without waiting for its code.
   await step('devices-pair-new');
   expect(await card().getByText('Waiting for you...').isVisible()).toBe(true);
   expect(await inCard(/^Next/).isDisabled()).toBe(true);
@@ -155,18 +172,31 @@ async function walkTour(tag: string, size: { width: number; height: number }, wa
   await next();
   await step('profiles-select');
   expect(await inCard(/^Next/).isDisabled()).toBe(true);
-  await page.getByRole('link', { name: `Open profile ${walk.open}` }).click();
+  await clickPastCard(page.getByRole('link', { name: `Open profile ${walk.open}` }));
   await step('profile-pages');
   await next();
   await step('profile-create-page');
-  if (walk.newPage) {
-    await page.getByRole('button', { name: /Create Page/ }).first().click();
-    const newPage = page.getByRole('dialog', { name: 'Create Page' });
-    await newPage.getByPlaceholder('Page 1').fill('Main');
-    await newPage.getByRole('button', { name: 'Create' }).click();
-    await newPage.waitFor({ state: 'detached' });
+  await page.getByRole('button', { name: /Create Page/ }).first().click();
+  const newPage = page.getByRole('dialog', { name: 'Create Page' });
+  const name = newPage.getByPlaceholder('Page 1');
+  await name.fill(walk.newPage);
+  // The user works in the dialog: the tour is drawn beneath it, its card and highlight off the fields.
+  await expect.poll(() => tour().getAttribute('data-tour-under-dialog'), { timeout: STEP_MS }).toBe('true');
+  const layers = await page.evaluate(() => {
+    const z = (el: Element | null) => Number(el ? getComputedStyle(el).zIndex : NaN);
+    const dialog = document.querySelector('[role="dialog"][aria-modal="true"]');
+    return { tour: z(document.querySelector('[aria-label="Onboarding Tour"]')), dialog: z(dialog?.parentElement ?? null) };
+  });
+  expect(layers.tour).toBeLessThan(layers.dialog);
+  await stack.shot(`tour_${tag}_18_create_page_dialog`);
+  await newPage.getByRole('button', { name: 'Create' }).click();
+  await newPage.waitFor({ state: 'detached' });
+  if (walk.secondPage) {
+    const offer = page.getByRole('dialog', { name: 'Add navigation buttons' });
+    await offer.getByRole('button', { name: 'Skip' }).click();
+    await offer.waitFor({ state: 'detached' });
   }
-  await page.locator('[data-page-id]', { hasText: 'Main' }).click();
+  await clickPastCard(page.locator('[data-page-id]', { hasText: walk.newPage }));
   await step('editor-page-settings');
   await next();
   await step('editor-button-palette');
@@ -211,7 +241,7 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
   it('walks a new user through all forty steps at 1280 x 800, and stays away after a reload', async () => {
     await page.setViewportSize({ width: 1280, height: 800 });
     await openFrame(page, '/');
-    await walkTour('1280x800', { width: 1280, height: 800 }, { make: 'Streaming', open: 'Streaming', newPage: true });
+    await walkTour('1280x800', { width: 1280, height: 800 }, { make: 'Streaming', open: 'Streaming', newPage: 'Main', secondPage: false });
     await page.reload();
     await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: STEP_MS });
     await page.waitForTimeout(1000);
@@ -224,7 +254,7 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
     await page.getByRole('link', { name: 'Settings' }).click();
     await page.getByRole('button', { name: 'Restart Tour' }).click();
     expect(new URL(page.url()).pathname).toBe('/');
-    await walkTour('800x600', { width: 800, height: 600 }, { make: 'Gaming', open: 'Streaming', newPage: false });
+    await walkTour('800x600', { width: 800, height: 600 }, { make: 'Gaming', open: 'Streaming', newPage: 'Overlay', secondPage: true });
     expect(problems).toEqual([]);
   }, 240000);
 
@@ -276,7 +306,7 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
     expect(await frame().count()).toBe(0);
     await stack.shot('tour_missing_target');
     // The screen behind stays usable, and the tour goes on.
-    await page.getByRole('link', { name: /Open profile/ }).first().click();
+    await clickPastCard(page.getByRole('link', { name: /Open profile/ }).first());
     await page.getByText('Manage pages in this profile').waitFor();
     await atStep('profile-pages');
     await expect.poll(() => frame().count(), { timeout: STEP_MS }).toBe(1);
@@ -306,5 +336,38 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
     await inCard('Skip tour').click();
     await tour().waitFor({ state: 'detached' });
     expect(problems).toEqual([]);
+  });
+
+  it('keeps the guides\' own tour waiting while it shows, so "Skip for Now" still answers', async () => {
+    const p = await stack.context.newPage();
+    try {
+      await p.setViewportSize({ width: 1280, height: 800 });
+      await openFrame(p, '/');
+      await p.evaluate(() => {
+        localStorage.setItem('setting_onboardingVersion', '1');
+        localStorage.removeItem('vantel_guides_onboarded');
+      });
+      await p.reload();
+      const firstRun = p.getByRole('dialog', { name: 'Onboarding Tour' });
+      const skip = firstRun.locator('[data-tour-card]').getByRole('button', { name: 'Skip for Now' });
+      await skip.waitFor({ timeout: STEP_MS });
+      // From here the page's time moves only when the test moves it, past the guides' 350 ms start.
+      await p.clock.install();
+      await p.getByRole('link', { name: 'Guides' }).click();
+      await p.getByRole('heading', { level: 1, name: 'Integration Guides' }).waitFor();
+      await p.clock.runFor(2000);
+      const mini = p.getByRole('dialog', { name: /^Onboarding step/ });
+      expect(await mini.count()).toBe(0);
+      await skip.click({ timeout: 5000 });
+      await firstRun.waitFor({ state: 'detached' });
+      // One tour at a time: the guides' own comes once the first-run tour has gone.
+      await p.clock.runFor(1000);
+      await mini.waitFor();
+      await p.getByRole('button', { name: 'Skip onboarding tour' }).click();
+      await mini.waitFor({ state: 'detached' });
+      expect(await p.evaluate(() => localStorage.getItem('setting_onboardingVersion'))).toBe('2');
+    } finally {
+      await p.close();
+    }
   });
 });

@@ -41,8 +41,9 @@ describe('the price field', () => {
     ['0.99', 99, false],
     ['2.005', 201, false],
     ['0', 0, true],
-    // A cleared field is no price at all, never a silent "Free".
-    ['', null, true],
+    // A cleared field counts as 0, which the dialog turns into "Free".
+    ['', 0, true],
+    ['  ', 0, true],
     ['abc', null, true],
   ])('%j is %s cents; blocks a paid listing: %s', (text, cents, blocks) => {
     expect(typedPriceCents(text)).toBe(cents);

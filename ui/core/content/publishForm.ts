@@ -26,13 +26,12 @@ export function acceptedPreviews<F extends { type: string; size: number }>(picke
 }
 
 /**
- * The price typed into the dollars field, in whole cents. An empty or unreadable
- * field is null: it is not taken as "Free", so the listing stays paid and the field
- * asks for a price.
+ * The price typed into the dollars field, in whole cents. An empty field counts as 0
+ * (which makes the listing free); an unreadable one is null and asks for a price.
  */
 export function typedPriceCents(text: string): number | null {
   const trimmed = text.trim();
-  if (trimmed === '') return null;
+  if (trimmed === '') return 0;
   const dollars = Number(trimmed);
   if (!Number.isFinite(dollars) || dollars < 0) return null;
   return Math.round(dollars * 100);

@@ -12,6 +12,20 @@ export function uploadAccept(type: ContentType): string {
   return CONTENT_UPLOAD_EXTENSIONS[type].map((e) => `.${e}`).join(',');
 }
 
+const FILTER_NAMES: Readonly<Record<ContentType, string>> = {
+  iconpacks: 'Icon',
+  backgrounds: 'Background',
+  screensavers: 'Screensaver',
+};
+
+/** The filters of the shell's open dialog: the type's own files, then every file. */
+export function uploadFilters(type: ContentType): { name: string; extensions: string[] }[] {
+  return [
+    { name: FILTER_NAMES[type], extensions: [...CONTENT_UPLOAD_EXTENSIONS[type]] },
+    { name: 'All Files', extensions: ['*'] },
+  ];
+}
+
 /** Several files make an icon pack; the other types take one. */
 export function picksSeveral(type: ContentType): boolean {
   return type === 'iconpacks';

@@ -44,9 +44,8 @@ export const LONG_REQUEST_TIMEOUTS: Readonly<Partial<Record<RequestName, number>
   'marketplace:upload-to-listing': 120000,
   'marketplace:update-listing-media': 120000,
   'marketplace:export-content': 120000,
-  // Bundles move files; a slow one must not be reported as failed and then retried.
-  'marketplace:export': 120000,
-  'marketplace:update-bundle': 120000,
+  // The backend downloads the bundle and then installs it: cut off after 10 s, a large one
+  // is reported as failed while it installs on, and trying again installs it twice.
   'marketplace:install-from-url': 120000,
   'window:apply-preset': 60000,
 });

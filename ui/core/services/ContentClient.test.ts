@@ -51,8 +51,12 @@ describe('content client', () => {
     ]);
   });
 
-  it('an install of content that is already there fails with the pack that holds it', async () => {
-    const ch = new FakeChannel().answer('content:install-local', { alreadyInstalled: true, existingName: 'Night Sky' });
+  it.each([
+    ['marker only', { alreadyInstalled: true, existingName: 'Night Sky' }],
+    // What the backend sends: its own text beside the marker, which the link refuses.
+    ['marker beside an error', { alreadyInstalled: true, existingName: 'Night Sky', error: 'Already installed as "Night Sky"' }],
+  ])('an install of content that is already there (%s) fails with the pack that holds it', async (_n, answer) => {
+    const ch = new FakeChannel().answer('content:install-local', answer);
     const err = await new ContentClient(ch).installLocal({ type: 'backgrounds', filename: 'x.png', fileBase64: 'AA' }).catch((e) => e);
     expect(err).toBeInstanceOf(AlreadyInstalledError);
     expect(err).toMatchObject({ message: 'Already installed as "Night Sky"', alreadyInstalled: true, existingName: 'Night Sky' });

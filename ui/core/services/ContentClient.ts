@@ -2,7 +2,7 @@
 // screensaver settings: one backend request per operation, nothing cached.
 import type { ContentItem, ContentLists, ContentType, InstallLocalPayload, ScreensaverConfig } from '../../../protocol';
 import { BACKEND_URL } from '../buildSettings';
-import { requestTimeout } from '../link/BackendLink';
+import { CommandError, requestTimeout } from '../link/BackendLink';
 import { ackError, defaultChannel, requestOk, type CommandAck, type CommandChannel } from './backendChannel';
 
 export type { ContentItem, ContentLists, ContentType, ScreensaverConfig };
@@ -72,11 +72,16 @@ export class ContentClient {
     if (options.scope !== undefined) payload.scope = options.scope;
     if (options.tags !== undefined) payload.tags = options.tags;
     if (options.packId !== undefined) payload.packId = options.packId;
-    const ack = (await this.channel.sendCommand(
-      'content:install-local',
-      payload,
-      requestTimeout('content:install-local'),
-    )) as CommandAck;
+    let ack: CommandAck;
+    try {
+      ack = (await this.channel.sendCommand('content:install-local', payload, requestTimeout('content:install-local'))) as CommandAck;
+    } catch (err) {
+      // The backend sends its own `error` text beside the marker, so the link has already
+      // refused the answer; the marker travels on in the refusal's acknowledgement.
+      const refused = err instanceof CommandError ? err.response : undefined;
+      if (refused?.alreadyInstalled) throw new AlreadyInstalledError(String(refused.existingName ?? ''));
+      throw err;
+    }
     if (ack?.success) return ack.item as ContentItem;
     if (ack?.alreadyInstalled) throw new AlreadyInstalledError(String(ack.existingName ?? ''));
     throw ackError(ack?.error || 'Failed to install local content', ack);

@@ -404,8 +404,8 @@ describe('the time-outs of the backend requests', () => {
 
   const png1 = () => png('t.png');
   it.each([
-    ['marketplace:export', 120000, (c: MarketplaceClient) => c.exportProfile('p1')],
-    ['marketplace:update-bundle', 120000, (c: MarketplaceClient) => c.updateListingBundle('l', 'p1')],
+    ['marketplace:export', 10000, (c: MarketplaceClient) => c.exportProfile('p1')],
+    ['marketplace:update-bundle', 10000, (c: MarketplaceClient) => c.updateListingBundle('l', 'p1')],
     ['marketplace:install-from-url', 120000, (c: MarketplaceClient) => c.installWithConsent('https://storage.example/b', accountJwt)],
     ['marketplace:export-content', 120000, (c: MarketplaceClient) => c.publishContentPack({ contentType: 'iconpacks', contentItem: { id: 'x' }, listingData: { name: 'n', thumbnailFile: png1() } })],
     ['marketplace:upload-to-listing', 120000, (c: MarketplaceClient) => c.uploadToListing('l', 'b', 'f', png1())],

@@ -23,3 +23,14 @@ export async function pickFile(title: string, filters: FileFilter[]): Promise<st
   if (Array.isArray(picked) && typeof picked[0] === 'string') return picked[0];
   return null;
 }
+
+/**
+ * Lets the user pick files, several when `multiple`; an empty list when cancelled.
+ * Fails when the dialog cannot be opened.
+ */
+export async function pickFiles(filters: FileFilter[], multiple: boolean): Promise<string[]> {
+  const picked = await invoke<unknown>('plugin:dialog|open', { directory: false, multiple, filters });
+  if (typeof picked === 'string') return picked === '' ? [] : [picked];
+  if (Array.isArray(picked)) return picked.filter((p): p is string => typeof p === 'string' && p !== '');
+  return [];
+}

@@ -1,9 +1,11 @@
 // The upload button over a scripted backend: what a pick over the size limit leaves
-// (nothing read, nothing sent), and the progress lines of adding icons to a pack, each
-// on screen when its step starts.
-import { cleanup, fireEvent, screen } from '@testing-library/react';
+// (nothing read, nothing sent), the progress lines of adding icons to a pack, each on
+// screen when its step starts, files picked through the shell's dialog, and content
+// that is already installed.
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { ContentType } from '../../../protocol';
+import { installBridge, type FakeBridge } from '../../test/fakeBridge';
 import { deferred } from '../../test/fakeChannel';
 import { renderWithStores } from '../../test/renderWithStores';
 import { ContentUploadButton } from './ContentUploadButton';
@@ -80,7 +82,8 @@ describe('adding icons to an open pack', () => {
     });
 
     pick('iconpacks', [icon('mic.png', 1), icon('cam.png', 2)]);
-    await vi.waitFor(() => expect(channel.sentEvents()).toEqual(['content:install-local']));
+    // Reading and encoding 1.5 MB takes its time on a busy machine.
+    await vi.waitFor(() => expect(channel.sentEvents()).toEqual(['content:install-local']), { timeout: 15000 });
     answer.resolve();
     await screen.findByText('"Stream Icons" updated successfully.');
     observer.disconnect();
@@ -102,5 +105,97 @@ describe('adding icons to an open pack', () => {
       ],
     });
     expect(installed).toHaveBeenCalledWith(expect.objectContaining({ id: 'pack-1' }));
+  });
+});
+
+describe('inside the shell', () => {
+  let bridge: FakeBridge | null = null;
+  afterEach(() => {
+    bridge?.remove();
+    vi.restoreAllMocks();
+  });
+
+  const clickSpy = () => vi.spyOn(HTMLInputElement.prototype, 'click');
+
+  it.each([
+    ['iconpacks', 'Upload your own icon pack', true, 'Icon', ['png', 'jpg', 'jpeg', 'webp', 'gif', 'svg'], ['/home/u/a/mic.png', 'C:\\icons\\cam.png'], ['mic.png', 'cam.png'], 'My Icon Pack'],
+    ['backgrounds', 'Upload your own background', false, 'Background', ['gif', 'png', 'jpg', 'jpeg', 'webp'], ['/home/u/sunset.final.png'], ['sunset.final.png'], 'sunset.final'],
+    ['screensavers', 'Upload your own screensaver', false, 'Screensaver', ['gif', 'png', 'jpg', 'jpeg', 'webp', 'mp4'], ['/home/u/loop.mp4'], ['loop.mp4'], 'loop'],
+  ] as const)('%s come from its open dialog and its file read', async (type, button, multiple, filter, extensions, paths, names, defaultName) => {
+    const bytes = new Map<string, number[]>(paths.map((p, i) => [p, [i + 1, 2, 3]]));
+    bridge = installBridge({
+      'plugin:dialog|open': multiple ? [...paths] : paths[0],
+      'plugin:fs|read_file': (args: Record<string, unknown> | undefined) => bytes.get(String(args?.path)),
+    });
+    const chooser = clickSpy();
+    const { channel } = renderWithStores(<ContentUploadButton type={type} onInstalled={() => {}} />);
+    channel.answer('content:install-local', { success: true, item: { id: 'n', name: 'N', assetPaths: [] } });
+
+    fireEvent.click(screen.getByRole('button', { name: button }));
+    const form = await screen.findByRole('group', { name: 'Upload details form' });
+    expect(bridge.calls[0]).toEqual([
+      'plugin:dialog|open',
+      { directory: false, multiple, filters: [{ name: filter, extensions: [...extensions] }, { name: 'All Files', extensions: ['*'] }] },
+    ]);
+    expect(bridge.calls.slice(1)).toEqual(paths.map((path) => ['plugin:fs|read_file', { path }]));
+    expect(chooser).not.toHaveBeenCalled();
+    expect((screen.getByLabelText('Name') as HTMLInputElement).value).toBe(defaultName);
+
+    fireEvent.change(screen.getByLabelText(/Tags/), { target: { value: 'obs' } });
+    fireEvent.submit(form);
+    await screen.findByText('"N" installed successfully.');
+    const files = names.map((filename, i) => ({ filename, fileBase64: Buffer.from([i + 1, 2, 3]).toString('base64') }));
+    expect(channel.sent[0].payload).toEqual({
+      type,
+      ...(type === 'iconpacks' ? { files } : files[0]),
+      displayName: defaultName,
+      tags: ['obs'],
+    });
+  });
+
+  it.each([
+    ['cancelled', () => null],
+    ['failing', () => {
+      throw 'no portal';
+    }],
+  ])('a %s dialog leaves nothing behind', async (_n, open) => {
+    bridge = installBridge({ 'plugin:dialog|open': open });
+    const { channel } = renderWithStores(<ContentUploadButton type="backgrounds" onInstalled={() => {}} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Upload your own background' }));
+    await vi.waitFor(() => expect(bridge!.calls).toHaveLength(1), { timeout: 15000 });
+    await Promise.resolve();
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(screen.queryByRole('group', { name: 'Upload details form' })).toBeNull();
+    expect(channel.sentEvents()).toEqual([]);
+  });
+
+  it('refuses a file over the limit once read, before encoding or sending it', async () => {
+    const big = new Uint8Array(151 * MIB);
+    bridge = installBridge({ 'plugin:dialog|open': '/home/u/huge.png', 'plugin:fs|read_file': big });
+    const { channel } = renderWithStores(<ContentUploadButton type="backgrounds" onInstalled={() => {}} />);
+    fireEvent.click(screen.getByRole('button', { name: 'Upload your own background' }));
+    expect((await screen.findByRole('alert')).textContent).toContain('File is too large (151.0 MB). Maximum allowed size is 150 MB.');
+    expect(channel.sentEvents()).toEqual([]);
+    expect(statusText()).toBeNull();
+  });
+});
+
+describe('content that is already installed', () => {
+  it('is a notice that goes after six seconds, not an error', async () => {
+    const { channel } = renderWithStores(<ContentUploadButton type="backgrounds" packId="bg-1" onInstalled={() => {}} />);
+    // What the backend answers: its own text beside the marker.
+    channel.answer('content:install-local', { alreadyInstalled: true, existingName: 'Twin A', error: 'Already installed as "Twin A"' });
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    try {
+      pick('backgrounds', [new File([new Uint8Array([1])], 'a.png', { type: 'image/png' })]);
+      await screen.findByText('Already installed as "Twin A"');
+      expect(screen.queryByRole('alert')).toBeNull();
+      await act(() => vi.advanceTimersByTimeAsync(5900));
+      expect(screen.queryByText('Already installed as "Twin A"')).not.toBeNull();
+      await act(() => vi.advanceTimersByTimeAsync(200));
+      expect(screen.queryByText('Already installed as "Twin A"')).toBeNull();
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,6 +1,7 @@
-// Makes a new pack from files the user picks, or adds icons to an installed pack. Sizes
-// are checked on what the chooser reports, before any file is read into the page; the
-// files are read, then encoded, then installed, each step under its own progress line.
+// Makes a new pack from files the user picks, or adds icons to an installed pack. Inside
+// the shell the files come from its open dialog and its file read, in a browser from the
+// page's own chooser. The files are read, then encoded, then installed, each step under
+// its own progress line.
 import { Loader2, Upload } from 'lucide-react';
 import { useEffect, useRef, useState, type Ref } from 'react';
 import { flushSync } from 'react-dom';
@@ -16,9 +17,13 @@ import {
   picksSeveral,
   readingText,
   uploadAccept,
+  uploadFilters,
   uploadSizeRefusal,
   uploadTags,
 } from '../../core/content/uploads';
+import { isInShell } from '../../core/shell';
+import { pickFiles } from '../../core/shell/dialog';
+import { readFile } from '../../core/shell/fs';
 import { AlreadyInstalledError, type ContentItem, type ContentType, type InstallLocalOptions } from '../../core/services/ContentClient';
 import { useServices } from '../../wiring/services';
 
@@ -32,6 +37,21 @@ export interface ContentUploadButtonProps {
 }
 
 type Encoded = { filename: string; fileBase64: string };
+
+/** A picked file: its name, its size when the picker tells it, and how to read it. */
+interface PickedFile {
+  name: string;
+  size: number | null;
+  read(): Promise<Uint8Array>;
+}
+
+const chooserFile = (file: File): PickedFile => ({
+  name: fileNameOfPath(file.name),
+  size: file.size,
+  read: async () => new Uint8Array(await file.arrayBuffer()),
+});
+
+const shellFile = (path: string): PickedFile => ({ name: fileNameOfPath(path), size: null, read: () => readFile(path) });
 const NOTICE_MS = 4000;
 const ALREADY_MS = 6000;
 // A window the system does not draw gets no frames; the steps go on without one.
@@ -102,14 +122,14 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
     }
   };
 
-  const picked = async (list: FileList | null) => {
-    const chosen = list ? Array.from(list) : [];
-    if (input.current) input.current.value = '';
-    if (chosen.length === 0) return;
+  // Sizes the chooser reports are checked before a byte is read; files from the shell's
+  // dialog are known only once read, so they are checked then, still before encoding.
+  const take = async (chosen: PickedFile[]) => {
     const files = picksSeveral(type) ? chosen : chosen.slice(0, 1);
-    const refusal = uploadSizeRefusal(type, files.map((f) => f.size));
-    if (refusal) {
-      setError(refusal);
+    const known = files.map((f) => f.size);
+    const early = known.every((n): n is number => n !== null) ? uploadSizeRefusal(type, known) : null;
+    if (early) {
+      setError(early);
       return;
     }
     const read: { filename: string; bytes: Uint8Array | null }[] = [];
@@ -117,9 +137,16 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
     try {
       for (const [i, file] of files.entries()) {
         await show(type === 'iconpacks' ? readingText(i, files.length) : 'Reading file...');
-        read.push({ filename: fileNameOfPath(file.name), bytes: new Uint8Array(await file.arrayBuffer()) });
+        read.push({ filename: file.name, bytes: await file.read() });
       }
-      if (packId !== undefined && type === 'iconpacks') await show(encodingText(files.length, files.reduce((s, f) => s + f.size, 0)));
+      const sizes = read.map((r) => r.bytes!.length);
+      const refusal = uploadSizeRefusal(type, sizes);
+      if (refusal) {
+        setError(refusal);
+        setStatus(null);
+        return;
+      }
+      if (packId !== undefined && type === 'iconpacks') await show(encodingText(files.length, sizes.reduce((s, n) => s + n, 0)));
       for (const entry of read) {
         encoded.push({ filename: entry.filename, fileBase64: encodeBase64(entry.bytes!) });
         // The bytes go as soon as their text is made.
@@ -140,6 +167,22 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
     setTags('');
   };
 
+  const pickedInBrowser = (list: FileList | null) => {
+    const chosen = list ? Array.from(list) : [];
+    if (input.current) input.current.value = '';
+    if (chosen.length > 0) void take(chosen.map(chooserFile));
+  };
+
+  const pickInShell = async () => {
+    let paths: string[];
+    try {
+      paths = await pickFiles(uploadFilters(type), picksSeveral(type));
+    } catch {
+      return; // a dialog that cannot open is the same as nothing chosen
+    }
+    if (paths.length > 0) await take(paths.map(shellFile));
+  };
+
   const confirm = () => {
     const sent = uploadTags(tags);
     if (!pending || sent.length === 0) return;
@@ -156,7 +199,7 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
         multiple={picksSeveral(type)}
         accept={uploadAccept(type)}
         data-testid={`upload-input-${type}`}
-        onChange={(e) => void picked(e.target.files)}
+        onChange={(e) => pickedInBrowser(e.target.files)}
       />
       <button
         ref={buttonRef}
@@ -166,7 +209,8 @@ export function ContentUploadButton({ type, onInstalled, label, scope, packId, b
         onClick={() => {
           setError(null);
           setNotice(null);
-          input.current?.click();
+          if (isInShell()) void pickInShell();
+          else input.current?.click();
         }}
         className="inline-flex items-center gap-2 rounded bg-accent px-3 py-1.5 text-sm font-medium text-white hover:bg-accent-hover disabled:opacity-50"
       >

@@ -72,20 +72,36 @@ describe('PublishDialog', () => {
 describe('PublishContentDialog', () => {
   const item = { id: 'pk1', name: 'Neon', type: 'iconpacks', source: 'local-upload', assetPaths: ['iconpacks/pk1/a.png'], tags: ['dark'] };
 
-  it.each([
-    ['a cleared price field', ''],
-    ['a price below the minimum', '0.5'],
-  ])('submits nothing with %s, and asks for a price', async (_case, typed) => {
+  it('submits nothing with a price below the minimum, and the field gives the browser its notice', async () => {
     const { client } = fakeMarketplace();
     renderWithStores(<PublishContentDialog isOpen onClose={() => {}} item={item} contentType="iconpacks" />, { services: { marketplaceClient: client as never } });
     fireEvent.click(screen.getByRole('button', { name: 'Paid' }));
     const price = screen.getByLabelText('Price in dollars') as HTMLInputElement;
     expect(price.value).toBe('0.99');
-    fireEvent.change(price, { target: { value: typed } });
+    const notices: string[] = [];
+    price.addEventListener('invalid', () => notices.push(price.validationMessage));
+    fireEvent.change(price, { target: { value: '0.5' } });
     fireEvent.click(screen.getByRole('button', { name: 'Publish' }));
     await waitFor(() => expect(price.getAttribute('aria-invalid')).toBe('true'));
+    expect(price.validity.rangeUnderflow).toBe(true);
+    expect(notices).toHaveLength(1);
     expect(client.authenticate).not.toHaveBeenCalled();
     expect(client.publishContentPack).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['typing 0', '0'],
+    ['clearing the field', ''],
+  ])('%s makes the listing free again', async (_case, typed) => {
+    const { client } = fakeMarketplace();
+    renderWithStores(<PublishContentDialog isOpen onClose={() => {}} item={item} contentType="iconpacks" />, { services: { marketplaceClient: client as never } });
+    fireEvent.click(screen.getByRole('button', { name: 'Paid' }));
+    fireEvent.change(screen.getByLabelText('Price in dollars'), { target: { value: typed } });
+    expect(screen.queryByLabelText('Price in dollars')).toBeNull();
+    expect(screen.getByRole('button', { name: 'Free' }).getAttribute('aria-pressed')).toBe('true');
+    // Nothing in the price's way now: the next check is the thumbnail's.
+    fireEvent.click(screen.getByRole('button', { name: 'Publish' }));
+    expect((await screen.findByRole('alert')).textContent).toBe('Thumbnail image is required');
   });
 
   it('asks for a thumbnail before it reaches the marketplace', async () => {

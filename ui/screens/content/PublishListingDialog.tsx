@@ -66,6 +66,7 @@ export function PublishListingDialog({ isOpen, onClose, title, summary, start, s
   const [priceInvalid, setPriceInvalid] = useState(false);
   const thumbInput = useRef<HTMLInputElement>(null);
   const previewInput = useRef<HTMLInputElement>(null);
+  const priceInput = useRef<HTMLInputElement>(null);
   const cents = paid ? typedPriceCents(priceText) : 0;
 
   useEffect(() => {
@@ -108,6 +109,8 @@ export function PublishListingDialog({ isOpen, onClose, title, summary, start, s
   const publish = async () => {
     if (priceBlocksSubmit(paid, cents)) {
       setPriceInvalid(true);
+      // The browser's own notice says what the field's minimum is.
+      priceInput.current?.reportValidity();
       return;
     }
     if (!name.trim()) return setError('Name is required');
@@ -225,6 +228,7 @@ export function PublishListingDialog({ isOpen, onClose, title, summary, start, s
               <span className="flex items-center gap-1">
                 $
                 <input
+                  ref={priceInput}
                   type="number"
                   step="0.01"
                   min="0.99"
@@ -234,7 +238,7 @@ export function PublishListingDialog({ isOpen, onClose, title, summary, start, s
                   onChange={(e) => {
                     setPriceInvalid(false);
                     const typed = typedPriceCents(e.target.value);
-                    // Typing 0 makes the listing free again; a cleared field stays paid and asks for a price.
+                    // Typing 0, or clearing the field, makes the listing free again.
                     if (typed === 0) {
                       setPaid(false);
                       setPriceText('');
@@ -246,7 +250,6 @@ export function PublishListingDialog({ isOpen, onClose, title, summary, start, s
                   }}
                   className={`${field} w-24 ${priceInvalid ? 'border-red-500' : ''}`}
                 />
-                {priceInvalid && <span className="text-xs text-red-300">The lowest price is $0.99</span>}
               </span>
             )}
           </fieldset>

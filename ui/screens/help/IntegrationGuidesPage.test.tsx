@@ -1,7 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { CapabilityEntry } from '../../core/help/capability';
 import { renderWithStores } from '../../test/renderWithStores';
+import { TourControlProvider } from '../../wiring/tour';
 import { CapabilityCard } from './CapabilityCard';
 import { IntegrationCard } from './IntegrationCard';
 import { IntegrationGuidesPage } from './IntegrationGuidesPage';
@@ -284,6 +286,28 @@ describe('the mini tour', { timeout: SCREEN_TEST_MS }, () => {
     openPage();
     act(() => vi.advanceTimersByTime(1000));
     expect(tour()).toBeNull();
+  });
+
+  it('waits while the first-run tour shows, and starts 350 ms after it ends', () => {
+    vi.useFakeTimers();
+    let endFirstRun = () => {};
+    function UnderFirstRunTour() {
+      const [running, setRunning] = useState(true);
+      endFirstRun = () => setRunning(false);
+      return (
+        <TourControlProvider control={{ restart() {}, running }}>
+          <IntegrationGuidesPage connectionStatus="connected" />
+        </TourControlProvider>
+      );
+    }
+    renderWithStores(<UnderFirstRunTour />);
+    act(() => vi.advanceTimersByTime(5000));
+    expect(tour()).toBeNull();
+    act(() => endFirstRun());
+    act(() => vi.advanceTimersByTime(300));
+    expect(tour()).toBeNull();
+    act(() => vi.advanceTimersByTime(60));
+    expect(tour()!.getAttribute('aria-label')).toBe('Onboarding step 1 of 3');
   });
 
   it.each(['true', 'yes', '1'])('stays away when the key already holds %j', (value) => {

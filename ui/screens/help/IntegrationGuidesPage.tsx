@@ -8,6 +8,7 @@ import { browserStorage } from '../../core/browserStorage';
 import type { CapabilityKind } from '../../core/help/capability';
 import { PageLayout } from '../../wiring/frame/PageLayout';
 import type { ScreenProps } from '../../wiring/screenProps';
+import { useTourControl } from '../../wiring/tour';
 import { ChipRow, PILL } from './ChipRow';
 import { CapabilityList } from './CapabilityList';
 import { GuidesMiniTour } from './GuidesMiniTour';
@@ -58,11 +59,13 @@ export function IntegrationGuidesPage({ connectionStatus }: ScreenProps) {
   const targets = useMemo(() => [searchArea, chipArea, resultArea], []);
   const { view, summaries, open, capabilities, subcategories, jumpTo } = derived;
 
+  // One tour at a time: while the first-run tour shows, this one waits for it to end.
+  const firstRunTour = useTourControl().running;
   useEffect(() => {
-    if (tourSeen()) return;
-    const timer = setTimeout(() => setTourStep(0), TOUR_DELAY_MS);
+    if (firstRunTour || tourSeen()) return;
+    const timer = setTimeout(() => setTourStep((step) => step ?? 0), TOUR_DELAY_MS);
     return () => clearTimeout(timer);
-  }, []);
+  }, [firstRunTour]);
 
   // Each new list starts at its top.
   const listKey = view === 'search' ? `search:${state.search}` : `${view}:${open?.integration ?? ''}`;
@@ -231,7 +234,7 @@ export function IntegrationGuidesPage({ connectionStatus }: ScreenProps) {
           )}
         </div>
       </div>
-      {tourStep !== null && <GuidesMiniTour step={tourStep} targets={targets} onNext={nextTourStep} onSkip={endTour} />}
+      {tourStep !== null && !firstRunTour && <GuidesMiniTour step={tourStep} targets={targets} onNext={nextTourStep} onSkip={endTour} />}
     </PageLayout>
   );
 }

@@ -76,6 +76,9 @@ describe('the onboarding tour', () => {
     expect(document.querySelector('[data-tour-arrow]')?.getAttribute('data-tour-arrow')).toBe('bottom');
     const card = document.querySelector<HTMLElement>('[data-tour-card]')!;
     expect(card.style.top).toBe(`${112 + 76 + 16}px`);
+    // The window is dimmed 30 % with a highlight too; the highlight's shadow dims the rest again.
+    expect(tour().querySelectorAll('.bg-black\\/30')).toHaveLength(1);
+    expect(frame.style.boxShadow).toContain('rgba(0, 0, 0, 0.3)');
     expect(within(tour()).getByRole('button', { name: 'Skip tour' })).toBeTruthy();
     press(/Back/);
     expect(within(tour()).getByText('Step 1 of 39')).toBeTruthy();

@@ -104,14 +104,20 @@ export function OnboardingTour({ onDismiss, page }: OnboardingTourProps) {
     waiting: step.waitFor !== undefined,
     window: win,
     cardHeight,
-    targetMissing: v.targetMissing,
   });
   const frame = v.highlight ? frameRect(v.highlight, win) : null;
 
   return (
-    <div role="dialog" aria-label="Onboarding Tour" data-tour-step={step.id} className="pointer-events-none fixed inset-0 z-[52]">
-      {/* With a highlight, its shadow dims the rest; the target itself stays clear. */}
-      {!frame && <div aria-hidden className="absolute inset-0 bg-black/30" />}
+    <div
+      role="dialog"
+      aria-label="Onboarding Tour"
+      data-tour-step={step.id}
+      data-tour-under-dialog={v.underDialog || undefined}
+      // Dialogs sit at z-50: beneath one while the user works in it for a waiting step.
+      className={`pointer-events-none fixed inset-0 ${v.underDialog ? 'z-[49]' : 'z-[52]'}`}
+    >
+      {/* The base layer dims the window; a highlight's shadow dims the rest again. */}
+      <div aria-hidden className="absolute inset-0 bg-black/30" />
       {frame && (
         <div
           aria-hidden

@@ -17,6 +17,8 @@ export function ReleaseSection({ category, icon, items }: ReleaseSectionProps) {
     <div>
       <button
         type="button"
+        // Named by its category alone: the count beside it is for the eye.
+        aria-label={category}
         aria-expanded={open}
         aria-controls={regionId}
         onClick={() => setOpen((o) => !o)}

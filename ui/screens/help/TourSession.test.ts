@@ -61,6 +61,7 @@ class FakePage implements TourPage {
     this.centred.push(target);
   }
   reveal() {}
+  modalOpen?: () => boolean;
 }
 
 interface Run {
@@ -159,19 +160,23 @@ describe('the tour session', () => {
     expect(tour.view).toMatchObject({ index: 2, navigating: false, targetMissing: false });
   });
 
-  it('looks for a missing target six more times, 250 ms apart, then says so with no highlight left over', () => {
+  it('looks for a missing target six more times, 250 ms apart, then says so and leaves the highlight as it was', () => {
     const { tour, page } = run();
     nextUntil({ tour, page } as Run, 'dashboard-mobile-download');
-    expect(tour.view.highlight).not.toBeNull();
+    const before = tour.view.highlight;
+    expect(before).not.toBeNull();
     page.broken.add('/');
-    const before = page.measured.length;
+    const looks = page.measured.length;
     tour.next(); // dashboard-whats-new, whose card did not load
     expect(tour.view.cardVisible).toBe(false);
     vi.advanceTimersByTime(LOOKUP_RETRIES * LOOKUP_RETRY_MS - 1);
     expect(tour.view.cardVisible).toBe(false);
     vi.advanceTimersByTime(1);
-    expect(page.measured.length - before).toBe(LOOKUP_RETRIES + 1);
-    expect(tour.view).toMatchObject({ cardVisible: true, highlight: null, targetMissing: true });
+    expect(page.measured.length - looks).toBe(LOOKUP_RETRIES + 1);
+    expect(tour.view).toMatchObject({ cardVisible: true, highlight: before, targetMissing: true });
+    // Tracking a target that never came changes nothing either.
+    vi.advanceTimersByTime(2000);
+    expect(tour.view.highlight).toBe(before);
     // The user can go on.
     tour.next();
     expect(idOf(tour)).toBe('devices-intro');
@@ -190,26 +195,55 @@ describe('the tour session', () => {
     expect(idOf(tour)).not.toBe('devices-pair-new');
   });
 
-  it('moves on by itself 600 ms after the pairing dialog is ready, never before it is', () => {
+  it('moves on by itself 600 ms after the pairing dialog appears, without waiting for its code', () => {
     const { tour, page } = run();
     nextUntil({ tour, page } as Run, 'devices-pair-new');
     expect(tour.waiting).toBe(true);
     tour.next(); // ignored while waiting
-    expect(idOf(tour)).toBe('devices-pair-new');
-    page.extra.set('devices-pairing-modal', { 'data-pairing-status': 'generating' });
     vi.advanceTimersByTime(2000);
     expect(idOf(tour)).toBe('devices-pair-new');
-    page.extra.set('devices-pairing-modal', { 'data-pairing-status': 'ready' });
-    page.extra.set('devices-server-address', {});
-    page.extra.set('devices-computer-name', {});
+    page.extra.set('devices-pairing-modal', { 'data-pairing-status': 'generating' });
     let polled = 0;
     for (; !tour.view.satisfied; polled += 10) vi.advanceTimersByTime(10);
     expect(polled).toBeLessThanOrEqual(500);
     vi.advanceTimersByTime(ADVANCE_DELAY_MS - 1);
     expect(idOf(tour)).toBe('devices-pair-new');
     vi.advanceTimersByTime(1);
+    // The address step waits there for the code, framing nothing meanwhile.
     expect(idOf(tour)).toBe('devices-server-address');
+    vi.advanceTimersByTime(3000);
+    expect(tour.view.highlight).toBeNull();
+    page.extra.set('devices-pairing-modal', { 'data-pairing-status': 'ready' });
+    page.extra.set('devices-server-address', {});
+    vi.advanceTimersByTime(LOOKUP_RETRY_MS);
     expect(tour.view.highlight).not.toBeNull();
+  });
+
+  it('goes beneath a dialog the user works in while its step waits, and back on top after', () => {
+    const { tour, page } = run();
+    let modal = false;
+    page.modalOpen = () => modal;
+    nextUntil({ tour, page } as Run, 'profiles-create');
+    tour.next(); // profiles-select waits for a profile to be opened
+    settle();
+    page.pathname = '/profiles/p1';
+    vi.advanceTimersByTime(500 + ADVANCE_DELAY_MS);
+    tour.next(); // profile-pages
+    settle();
+    expect(idOf(tour)).toBe('profile-create-page');
+    expect(tour.waiting).toBe(true);
+    modal = true; // the "Create Page" dialog
+    vi.advanceTimersByTime(400);
+    expect(tour.view.underDialog).toBe(true);
+    modal = false;
+    vi.advanceTimersByTime(400);
+    expect(tour.view.underDialog).toBe(false);
+    // A step that does not wait stays on top of a dialog: it may frame what is in it.
+    tour.back();
+    settle();
+    modal = true;
+    vi.advanceTimersByTime(400);
+    expect(tour.view.underDialog).toBe(false);
   });
 
   it('waits on the address step while the pairing dialog is still getting its code', () => {

@@ -7,8 +7,10 @@
 // delayed advance) and is dropped when the step changes, so a late timer never
 // moves the tour. A step reached by "Back" whose wait already holds is shown
 // with "Next" enabled instead of moving on again by itself. A target that does
-// not turn up leaves no highlight behind: the card says so and offers the
-// same ways on as always.
+// not turn up leaves the highlight as it was: the card says so and offers the
+// same ways on as always. While a step waits and the user works in a dialog of
+// the screen, the tour draws beneath that dialog, so nothing of it covers what
+// the step asks for.
 import { StoreBase } from '../../core/stores/StoreBase';
 import { growRect, type Highlight, type Rect } from './tourLayout';
 import { ONBOARDING_STEPS, ONBOARDING_VERSION, type OnboardingStep, type TourProbe } from './tourSteps';
@@ -34,6 +36,8 @@ export interface TourPage extends TourProbe {
   centre(target: string): void;
   /** Scrolls the target into view when it is not wholly in the window. */
   reveal(target: string): void;
+  /** A modal dialog of the screens is open (the tour's own layer is none). */
+  modalOpen?(): boolean;
 }
 
 export interface TourSettings {
@@ -60,13 +64,15 @@ export interface TourView {
   navigating: boolean;
   /** The step's target did not turn up (its screen did not load, or the user left it). */
   targetMissing: boolean;
+  /** The step waits while the user works in a dialog: the tour goes beneath it. */
+  underDialog: boolean;
 }
 
 type Timer = ReturnType<typeof setTimeout>;
 
 export class TourSession extends StoreBase {
   readonly steps: readonly OnboardingStep[];
-  private v: TourView = { index: 0, highlight: null, cardVisible: false, satisfied: true, navigating: false, targetMissing: false };
+  private v: TourView = { index: 0, highlight: null, cardVisible: false, satisfied: true, navigating: false, targetMissing: false, underDialog: false };
   private timers = new Set<Timer>();
   private running = false;
   private ended = false;
@@ -164,9 +170,16 @@ export class TourSession extends StoreBase {
     if (rect) {
       const highlight = growRect(rect);
       if (!sameRect(highlight, this.v.highlight) || this.v.targetMissing) this.set({ highlight, targetMissing: false });
-    } else if (this.v.highlight || !this.v.targetMissing) {
+    } else if (!this.v.targetMissing) {
+      // A target that was there and went: nothing to frame any more.
       this.set({ highlight: null, targetMissing: true });
     }
+  }
+
+  /** Whether the tour should draw beneath a dialog of the screens now. */
+  private checkDialog(): void {
+    const under = this.waiting && this.deps.page.modalOpen?.() === true;
+    if (under !== this.v.underDialog) this.set({ underDialog: under });
   }
 
   // ---- entering a step ----
@@ -192,6 +205,7 @@ export class TourSession extends StoreBase {
       satisfied: step.waitFor === undefined,
       targetMissing: false,
       navigating: false,
+      underDialog: false,
       ...(framed ? { cardVisible: false } : { highlight: null, cardVisible: true }),
     });
     // A step that opens no route of its own goes back to where it was shown.
@@ -258,9 +272,9 @@ export class TourSession extends StoreBase {
       this.later(LOOKUP_RETRY_MS, () => this.lookUp(step, attempt + 1, since));
       return;
     }
-    // Not there: no highlight over the wrong thing, and the card says so.
+    // Not there: the card says so; the highlight stays as it was.
     this.located = true;
-    this.set({ highlight: null, cardVisible: true, targetMissing: true });
+    this.set({ cardVisible: true, targetMissing: true });
     this.track();
   }
 
@@ -268,6 +282,7 @@ export class TourSession extends StoreBase {
   private track(): void {
     this.later(TRACK_MS, () => {
       this.remeasure();
+      this.checkDialog();
       this.track();
     });
   }
@@ -291,7 +306,7 @@ export class TourSession extends StoreBase {
     }
     const check = () => {
       if (holds()) {
-        this.set({ satisfied: true });
+        this.set({ satisfied: true, underDialog: false });
         this.later(ADVANCE_DELAY_MS, () => this.advance());
       } else {
         this.later(WAIT_POLL_MS, check);

@@ -26,7 +26,7 @@ describe("What's New", { timeout: SCREEN_TEST_MS }, () => {
 
   it('opens a section to its items, shown as plain text, and closes it again', () => {
     renderWithStores(<WhatsNewPage connectionStatus="connected" releaseNotes={NOTES} />);
-    const toggle = screen.getByRole('button', { name: /Bug Fixes/ });
+    const toggle = screen.getByRole('button', { name: 'Bug Fixes' });
     fireEvent.click(toggle);
     expect(screen.getByRole('region', { name: 'Bug Fixes' }).textContent).toBe('Fixed <b>markup</b> showing as text.');
     expect(toggle.getAttribute('aria-expanded')).toBe('true');
@@ -36,7 +36,7 @@ describe("What's New", { timeout: SCREEN_TEST_MS }, () => {
 
   it('draws an unknown icon key like "zap"', () => {
     renderWithStores(<WhatsNewPage connectionStatus="connected" releaseNotes={NOTES} />);
-    const removed = screen.getByRole('button', { name: /Removed/ });
+    const removed = screen.getByRole('button', { name: 'Removed' });
     expect(removed.className).toContain('bg-amber-500/10');
     expect(removed.querySelector('svg')!.getAttribute('class')).toContain('lucide-zap');
     fireEvent.click(removed);

@@ -37,6 +37,7 @@ export function domTourPage(doc: Document): TourPage {
     centre(target) {
       shown(doc, target)?.scrollIntoView?.({ behavior: 'smooth', block: 'center' });
     },
+    modalOpen: () => doc.querySelector('[role="dialog"][aria-modal="true"], [role="alertdialog"][aria-modal="true"]') !== null,
     reveal(target) {
       const el = shown(doc, target);
       const win = view();

@@ -38,9 +38,7 @@ describe('the card', () => {
     // A field low in a tall dialog: the card would cover it at the bottom, so it goes to the top.
     ['20 px below the top for "bottom-screen" over its target', { placement: 'bottom-screen', highlight: lit(at(380, 590, 520, 60)) }, [440, 20, 400], null],
     ['at the bottom for "bottom-screen" when the top covers it too', { placement: 'bottom-screen', highlight: lit(at(380, 100, 520, 600)) }, [440, 580, 400], null],
-    // A centred card of a step that waits for a click keeps off the screen's middle.
-    ['at the bottom for "center" while the step waits', { placement: 'center', waiting: true }, [440, 580, 400], null],
-    ['at the bottom when the target is missing', { placement: 'right', targetMissing: true }, [440, 580, 400], null],
+    ['centred for "center" while the step waits', { placement: 'center', waiting: true }, [440, 300, 400], null],
     // Below a target in the middle: 16 px under the grown rectangle, centred on it.
     ['below its target for "bottom"', { placement: 'bottom', highlight: lit(at(500, 100, 200, 50)) }, [400, 174, 400], 'bottom'],
     ['below a target near the left edge, 10 px in', { placement: 'bottom', highlight: lit(at(20, 100, 60, 40)) }, [10, 164, 400], 'bottom'],

@@ -6,9 +6,7 @@
 // of the target when no side has room. It always stays inside the window,
 // 10 px from its edges; a window smaller than
 // the card gets a narrower card that scrolls. A card kept at the bottom of the
-// window goes to its top when it would cover the target there, and a centred
-// card of a step that waits for the user, or of one whose target is missing,
-// goes to the bottom, off what the user is asked to click.
+// window goes to its top when it would cover the target there.
 import type { TourPlacement } from './tourSteps';
 
 export interface Rect {
@@ -96,8 +94,6 @@ export interface CardLayoutInput {
   window: WindowSize;
   /** The card's measured height; CARD_HEIGHT_GUESS until it is known. */
   cardHeight?: number;
-  /** The step's target did not turn up: the card keeps to the bottom, off the screen's middle. */
-  targetMissing?: boolean;
 }
 
 function clamp(value: number, low: number, high: number): number {
@@ -109,7 +105,7 @@ function clamp(value: number, low: number, high: number): number {
 const OPPOSITE: Record<CardSide, CardSide> = { right: 'left', left: 'right', bottom: 'top', top: 'bottom' };
 const ACROSS: Record<CardSide, CardSide[]> = { right: ['bottom', 'top'], left: ['bottom', 'top'], bottom: ['right', 'left'], top: ['right', 'left'] };
 
-export function cardLayout({ placement, highlight, waiting, window: win, cardHeight = CARD_HEIGHT_GUESS, targetMissing = false }: CardLayoutInput): CardLayout {
+export function cardLayout({ placement, highlight, waiting, window: win, cardHeight = CARD_HEIGHT_GUESS }: CardLayoutInput): CardLayout {
   const W = win.width;
   const H = win.height;
   const width = Math.max(0, Math.min(CARD_WIDTH, W - 2 * EDGE));
@@ -122,14 +118,13 @@ export function cardLayout({ placement, highlight, waiting, window: win, cardHei
   const r = highlight ? visiblePart(highlight, win) : null;
   const covers = (l: CardLayout) => r !== null && l.left < r.left + r.width && r.left < l.left + width && l.top < r.top + r.height && r.top < l.top + h;
 
-  if (targetMissing && !r) return atBottom();
   if (placement === 'bottom-screen') {
     const bottomCard = atBottom();
     if (!covers(bottomCard)) return bottomCard;
     const topCard = atTop();
     return covers(topCard) ? bottomCard : topCard;
   }
-  if (placement === 'center') return waiting && !r ? atBottom() : centred();
+  if (placement === 'center') return centred();
   if (!r) return centred();
   if (placement !== 'right' && placement !== 'left' && placement !== 'bottom' && placement !== 'top') return waiting ? atBottom() : centred();
 

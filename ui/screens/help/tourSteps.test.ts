@@ -2,7 +2,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { buttonSelected, ONBOARDING_STEPS, ONBOARDING_VERSION, pageOpen, pairingLoading, pairingReady, paragraphsOf, profileOpen, progressOf, stepHeader, type TourProbe } from './tourSteps';
+import { buttonSelected, ONBOARDING_STEPS, ONBOARDING_VERSION, pageOpen, pairingLoading, pairingOpen, pairingReady, paragraphsOf, profileOpen, progressOf, stepHeader, type TourProbe } from './tourSteps';
 
 const probe = (path: string, present: Record<string, Record<string, string>> = {}): TourProbe => ({
   path: () => path,
@@ -68,7 +68,7 @@ describe('the tour steps', () => {
 
   it('wait on the pairing dialog, a profile, a page and a selected button', () => {
     expect(ONBOARDING_STEPS.filter((s) => s.waitFor).map((s) => [s.id, s.waitFor])).toEqual([
-      ['devices-pair-new', pairingReady],
+      ['devices-pair-new', pairingOpen],
       ['profiles-select', profileOpen],
       ['profile-create-page', pageOpen],
       ['editor-button-palette', buttonSelected],
@@ -80,6 +80,8 @@ describe('the tour steps', () => {
     ['a pairing dialog getting its code', pairingReady, probe('/devices', { 'devices-pairing-modal': { 'data-pairing-status': 'generating' } }), false],
     ['a pairing dialog that failed', pairingReady, probe('/devices', { 'devices-pairing-modal': { 'data-pairing-status': 'error' } }), false],
     ['no pairing dialog', pairingReady, probe('/devices'), false],
+    ['an open pairing dialog getting its code', pairingOpen, probe('/devices', { 'devices-pairing-modal': { 'data-pairing-status': 'generating' } }), true],
+    ['no pairing dialog to wait on', pairingOpen, probe('/devices'), false],
     ['loading: a dialog getting its code', pairingLoading, probe('/devices', { 'devices-pairing-modal': { 'data-pairing-status': 'generating' } }), true],
     ['loading: a ready dialog', pairingLoading, probe('/devices', { 'devices-pairing-modal': { 'data-pairing-status': 'ready' } }), false],
     ['loading: no dialog', pairingLoading, probe('/devices'), false],

@@ -51,6 +51,8 @@ export interface OnboardingStep {
 const PAIRING_DIALOG = 'devices-pairing-modal';
 const PAIRING_READY = { name: 'data-pairing-status', value: 'ready' };
 
+/** The pairing dialog is open, with its code or still getting it. */
+export const pairingOpen: TourCondition = (p) => p.has(PAIRING_DIALOG);
 /** The pairing dialog is open and shows its code, address and name. */
 export const pairingReady: TourCondition = (p) => p.has(PAIRING_DIALOG, PAIRING_READY);
 /** The pairing dialog is open and still getting its code. */
@@ -155,7 +157,7 @@ export const ONBOARDING_STEPS: readonly OnboardingStep[] = [
     title: 'Pair New Device',
     content: 'Once the mobile app is installed, click here to start the pairing process.',
     // The dialog's code, address and name, not only its frame: the next steps frame them.
-    waitFor: pairingReady,
+    waitFor: pairingOpen,
   },
   {
     id: 'devices-server-address',
