@@ -19,19 +19,13 @@ wait_for_text "$WORK/shell.err" "[sidecar] terminated: code: 1, signal: none" 20
 wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" 30
 wait_for_text "$WORK/shell.err" "[backend] run 2" 30
 first_left=$(head -1 "$WORK/left.pids")
-state=$(cut -d' ' -f3 "/proc/$first_left/stat" 2>/dev/null || true)
-[ -z "$state" ] || [ "$state" = Z ] || fail "process $first_left of the ended backend still runs"
+has_ended "$first_left" || fail "process $first_left of the ended backend still runs"
 
 second_left=$(sed -n 2p "$WORK/left.pids")
 backend=$(sed -n 2p "$WORK/backend.pids")
-kill -0 "$second_left" || fail "the running backend's process is not there"
+running "$second_left" || fail "the running backend's process is not there"
 kill -TERM "$shell_PID"
 for pid in "$backend" "$second_left"; do
-  for _ in $(seq 50); do
-    state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null || true)
-    [ -z "$state" ] || [ "$state" = Z ] && break
-    sleep 0.1
-  done
-  [ -z "$state" ] || [ "$state" = Z ] || fail "process $pid outlived the shell"
+  wait_for_end "$pid" 30 || fail "process $pid outlived the shell"
 done
 echo "the backend's end was seen with its process still holding the pipes; its group ended before the restart and with the shell"

@@ -17,5 +17,5 @@ starts=$(grep -c '^\[backend\] starting$' "$WORK/shell.err")
 [ "$starts" -eq 3 ] || fail "the backend ran $starts times, not 3"
 grep -qF "[sidecar] terminated: code: 1, signal: none" "$WORK/shell.err" || fail "no termination line"
 sleep 0.5
-kill -0 "$shell_PID" || fail "the shell ended after giving up on the backend"
+running "$shell_PID" || fail "the shell ended after giving up on the backend"
 echo "backend restarted twice, then given up"

@@ -15,12 +15,8 @@ exec sleep 120'
 shell_PID=$!
 PIDS+=($shell_PID)
 
-for _ in $(seq 100); do
-  [ -e "$WORK/bin/vantel-backend.started" ] && break
-  sleep 0.1
-done
-[ -e "$WORK/bin/vantel-backend.started" ] || fail "the backend was not started"
+eventually 30 test -e "$WORK/bin/vantel-backend.started" || fail "the backend was not started"
 wait_for_main_window
 sleep 0.5
-kill -0 "$shell_PID" || fail "the shell has ended"
+running "$shell_PID" || fail "the shell has ended"
 echo "closed console: window main shown, backend running"

@@ -1,10 +1,25 @@
 # What every end-to-end script shares: a scratch folder, a private X display,
 # a copy of the shell in a folder of its own, and clean-up of everything
 # started here. The sourcing script sets E2E_NAME and SHELL_BIN first.
-set -euo pipefail
+set -eEuo pipefail
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantel-${E2E_NAME:-e2e}-XXXXXX")
 PIDS=()
+# What the script waits for at the moment, for the line that says it never came.
+WAITING_FOR=""
+# The command that ended the script under `set -e`, for the same line.
+FAILED_AT=""
+trap 'FAILED_AT="line $LINENO: $BASH_COMMAND"' ERR
+
+# Milliseconds since the epoch, in REPLY: no subshell, as forks are slow on a full machine.
+clock_ms() {
+  REPLY=${EPOCHREALTIME/[.,]/}
+  REPLY=$((REPLY / 1000))
+}
+now_ms() {
+  clock_ms
+  echo "$REPLY"
+}
 
 # Process ids come round again quickly on a busy machine (pid_max may be 32768), so
 # a process is only signalled while it is still the one started here: a child of
@@ -20,12 +35,53 @@ started_at() { field_of_stat "$1" 20; }
 kill_child() { [ "$(field_of_stat "$1" 2)" = "$$" ] && kill "$1" 2>/dev/null || true; }
 kill_if_same() { [ -n "$2" ] && [ "$(started_at "$1")" = "$2" ] && kill "$1" 2>/dev/null || true; }
 
+# The logs of everything started here, on standard error.
+show_logs() {
+  local f
+  for f in "$WORK"/*.out "$WORK"/*.err "$WORK"/*.log; do
+    [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
+  done
+  return 0
+}
+
+# Whether a process has ended (gone, or a zombie not yet reaped: `kill -0` still reaches one).
+has_ended() {
+  local state
+  state=$(field_of_stat "$1" 1)
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+running() { ! has_ended "$1"; }
+
 cleanup() {
+  local code=$? pid deadline
+  trap - ERR USR1
+  set +e
+  [ -n "${WATCHDOG_PID:-}" ] && kill_child "$WATCHDOG_PID"
+  # A script that `set -e` ended shows what ended it and the logs, as `fail` does.
+  if [ "$code" -ne 0 ] && [ -z "${FAILED:-}" ]; then
+    echo "FAIL: the script ended with code $code${FAILED_AT:+ at $FAILED_AT}" >&2
+    show_logs
+  fi
   for pid in "${PIDS[@]}"; do kill_child "$pid"; done
   if [ -f "$WORK/backend.starts" ]; then
     while read -r pid started; do kill_if_same "$pid" "$started"; done <"$WORK/backend.starts"
   fi
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  # A stopped process takes its signal only once it runs again; one that still
+  # has not ended after 10 s is killed, so the clean-up itself cannot hang.
+  for pid in "${PIDS[@]}"; do [ "$(field_of_stat "$pid" 2)" = "$$" ] && kill -CONT "$pid" 2>/dev/null; done
+  clock_ms
+  deadline=$((REPLY + 10000))
+  for pid in "${PIDS[@]}"; do
+    while [ "$(field_of_stat "$pid" 2)" = "$$" ] && ! has_ended "$pid"; do
+      clock_ms
+      if [ "$REPLY" -ge "$deadline" ]; then
+        kill -KILL "$pid" 2>/dev/null || true
+        break
+      fi
+      sleep 0.1
+    done
+    wait "$pid" 2>/dev/null || true
+  done
   # The web view's own processes outlive the shell for a moment and may
   # still write into its data folder.
   for _ in 1 2 3 4 5 6 7 8 9 10; do
@@ -37,12 +93,41 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
+  FAILED=1
   echo "FAIL: $*" >&2
-  for f in "$WORK"/*.out "$WORK"/*.err "$WORK"/*.log; do
-    [ -f "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
-  done
+  show_logs
   exit 1
 }
+
+# The whole script ends within E2E_LIMIT seconds (below CTest's 300): past
+# that, whatever it waits on is ended and it fails with the logs. Each wait
+# has its own, shorter bound; this one holds where a command itself hangs.
+E2E_LIMIT=${E2E_LIMIT:-270}
+on_overrun() {
+  fail "the script ran past its ${E2E_LIMIT} s${WAITING_FOR:+, waiting for $WAITING_FOR}${FAILED_AT:+ (last failed: $FAILED_AT)}"
+}
+trap on_overrun USR1
+start_watchdog() {
+  local script=$$
+  (
+    set +e
+    trap - EXIT ERR USR1
+    trap 'kill ${sleeper:-} 2>/dev/null; exit 0' TERM
+    sleep "$E2E_LIMIT" &
+    sleeper=$!
+    wait "$sleeper" || exit 0
+    kill -USR1 "$script" 2>/dev/null || exit 0
+    # The trap runs once the command in the foreground ends: end the
+    # script's other children (each still its child), so it does.
+    for pid in $(cat "/proc/$script/task/$script/children" 2>/dev/null); do
+      [ "$pid" = "$BASHPID" ] && continue
+      [ "$(field_of_stat "$pid" 2)" = "$script" ] && kill "$pid" 2>/dev/null
+    done
+    exit 0
+  ) &
+  WATCHDOG_PID=$!
+}
+start_watchdog
 
 # Starts Xvfb on a free display number and exports DISPLAY.
 # The display counts as started once a client can open it: with many servers
@@ -52,7 +137,7 @@ fail() {
 # client connecting then waits on that restart, which on a loaded machine can
 # hang or fail to build the keyboard and end the server.
 start_display() {
-  local fifo="$WORK/display" n attempt pid
+  local fifo="$WORK/display" n attempt pid deadline
   for attempt in 1 2 3; do
     rm -f "$fifo"
     mkfifo "$fifo"
@@ -62,13 +147,16 @@ start_display() {
     n=""
     read -r -t 20 n <"$fifo" || n=""
     if [ -n "$n" ]; then
-      for _ in $(seq 50); do
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+      # A client of a server that is still starting can itself hang: each try is bounded.
+      clock_ms
+      deadline=$((REPLY + 10000))
+      while [ "$REPLY" -lt "$deadline" ] && ! has_ended "$pid"; do
+        if timeout 5 xdpyinfo -display ":$n" >/dev/null 2>&1; then
           export DISPLAY=":$n"
           return 0
         fi
-        kill -0 "$pid" 2>/dev/null || break
         sleep 0.2
+        clock_ms
       done
     fi
     echo "display ${n:-?} (attempt $attempt) could not be opened; starting another" >&2
@@ -99,6 +187,9 @@ fake_backend() {
 }
 
 backend_count() { [ -f "$WORK/backend.pids" ] && wc -l <"$WORK/backend.pids" || echo 0; }
+backends_started() { [ "$(backend_count)" -ge "$1" ]; }
+# Waits up to 30 s for `n` starts of the backend in all.
+wait_for_backends() { eventually 30 backends_started "$1" || fail "the backend started $(backend_count) times, not $1"; }
 
 # start_shell NAME [ARGS...]: starts a copy in the background, output in
 # NAME.out / NAME.err, its pid in ${NAME}_PID.
@@ -111,38 +202,43 @@ start_shell() {
   printf -v "${name}_PID" '%s' "$pid"
 }
 
-# Waits up to `seconds` for `file` to contain the fixed text `text`.
-wait_for_text() {
-  local file=$1 text=$2 seconds=$3
-  for _ in $(seq $((seconds * 10))); do
-    grep -qF -- "$text" "$file" 2>/dev/null && return 0
+# Whether `command...` succeeds within `seconds`, trying every tenth of a
+# second. The bound is time, not tries: on a full machine a try takes long.
+eventually() {
+  local seconds=$1 deadline
+  shift
+  WAITING_FOR="$*"
+  clock_ms
+  deadline=$((REPLY + seconds * 1000))
+  while :; do
+    if "$@"; then
+      WAITING_FOR=""
+      return 0
+    fi
+    clock_ms
+    [ "$REPLY" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  fail "no \"$text\" in $(basename "$file") after ${seconds}s"
 }
 
-# Whether `command...` succeeds within `seconds`, trying every tenth of a second.
-eventually() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
+# Waits up to `seconds` for `file` to contain the fixed text `text`.
+has_text() { grep -qF -- "$2" "$1" 2>/dev/null; }
+wait_for_text() {
+  eventually "$3" has_text "$1" "$2" || fail "no \"$2\" in $(basename "$1") after ${3}s"
 }
+
+# Waits up to `seconds` for process `pid` to end.
+wait_for_end() { eventually "$2" has_ended "$1"; }
 
 # The xwininfo lines and the ids of the 1280x800 windows titled Vantel.
 main_window_lines() { xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' || true; }
 main_windows() { main_window_lines | awk '{print $1}'; }
 
-# Waits up to 10 s for window main to exist; its xwininfo line is left in $main.
+# Waits up to 30 s for window main to exist; its xwininfo line is left in $main.
+main_window_exists() {
+  main=$(main_window_lines)
+  [ -n "$main" ]
+}
 wait_for_main_window() {
-  main=""
-  for _ in $(seq 100); do
-    main=$(main_window_lines)
-    [ -n "$main" ] && return 0
-    sleep 0.1
-  done
-  fail "no 1280x800 window titled Vantel: $(xwininfo -root -tree)"
+  eventually 30 main_window_exists || fail "no 1280x800 window titled Vantel: $(timeout 10 xwininfo -root -tree)"
 }

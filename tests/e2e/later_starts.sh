@@ -13,8 +13,7 @@ start_shell first
 wait_for_main_window
 wait_for_text "$WORK/first.out" "Vantel data directory: " 30
 # The backend follows the page's first paint: the copy is fully up once it runs.
-backend_started() { [ "$(backend_count)" -ge 1 ]; }
-eventually 30 backend_started || fail "the first copy started no backend"
+wait_for_backends 1
 
 odd="$WORK/one|two three"
 mkdir -p "$odd"
@@ -27,16 +26,14 @@ wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://i
 
 kill -STOP "$first_PID"
 # The signal is only queued when kill returns: wait until the copy has stopped.
-for _ in $(seq 100); do
-  [ "$(awk '{print $3}' "/proc/$first_PID/stat" 2>/dev/null)" = T ] && break
-  sleep 0.05
-done
-started=$(date +%s%3N)
+is_stopped() { [ "$(field_of_stat "$1" 1)" = T ]; }
+eventually 30 is_stopped "$first_PID" || fail "the first copy did not stop"
+started=$(now_ms)
 set +e
 timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=abc" >"$WORK/third.out" 2>"$WORK/third.err"
 code=$?
 set -e
-elapsed=$(($(date +%s%3N) - started))
+elapsed=$(($(now_ms) - started))
 third_code=$code
 [ "$code" -ne 124 ] || fail "the start against a stopped copy hung"
 [ "$code" -ne 0 ] || fail "the start against a stopped copy ended with 0"
@@ -60,7 +57,7 @@ for n in 1 2 3 4 5 6 7 8 9; do
 done
 kill -CONT "$first_PID"
 [ "$(backend_count)" -eq 1 ] || fail "a start against a stopped copy started a backend"
-kill -0 "$first_PID" || fail "the first copy has ended"
+running "$first_PID" || fail "the first copy has ended"
 
 # Resumed, it takes the next start; what the stopped time queued is dropped
 # (hand-overs are taken in order, so they have been by the time this arrives).

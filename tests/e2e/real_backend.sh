@@ -26,4 +26,4 @@ start_shell_with_real_backend() {
 }
 
 # Counts the pixels of a region of the screenshot $shot that pass an fx test.
-count() { convert "$shot" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; }
+count() { timeout 30 convert "$shot" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; }

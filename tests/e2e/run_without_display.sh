@@ -12,13 +12,13 @@ unset DISPLAY WAYLAND_DISPLAY NO_AT_BRIDGE
 bash "$RUN_SCRIPT" "$WORK/bin/vantel" >"$WORK/run.out" 2>&1 &
 run_pid=$!
 PIDS+=($run_pid)
-wait_for_text "$WORK/run.out" "Vantel data directory: " 120
+wait_for_text "$WORK/run.out" "Vantel data directory: " 60
 
 # The program is the backend's parent; its bus is in its environment.
-for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
+wait_for_backends 1
 backend=$(head -1 "$WORK/backend.pids")
 backend_started=$(started_at "$backend")
-shell=$(awk '/^PPid:/ {print $2}' "/proc/$backend/status")
+shell=$(field_of_stat "$backend" 2)
 address=$(tr '\0' '\n' <"/proc/$shell/environ" | sed -n 's/^DBUS_SESSION_BUS_ADDRESS=//p')
 [ -n "$address" ] || fail "the program has no session bus"
 
@@ -31,28 +31,19 @@ on_bus() {
     [ "$pid" = "$backend" ] || echo "$pid $(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")"
   done
 }
-# Give the libraries time to start what they start on the bus (GTK's
-# accessibility bridge starts the accessibility bus).
-for _ in $(seq 100); do
-  on_bus | grep -q at-spi && break
-  sleep 0.1
-done
+# GTK's accessibility bridge starts the accessibility bus on the program's bus:
+# the one thing here that the desktop libraries start, so it must show.
+accessibility_on_bus() { [[ $(on_bus) == *at-spi* ]]; }
+eventually 60 accessibility_on_bus || fail "no accessibility bus on the program's bus: $(on_bus)"
 echo "on the bus while the program runs:"
 on_bus | sed 's/^/  /'
 daemon=$(pgrep -P "$run_pid" -x dbus-daemon || true)
 [ -n "$daemon" ] || fail "no session bus of its own around the program"
 
 kill "$shell"
-for _ in $(seq 300); do kill -0 "$run_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$run_pid" 2>/dev/null && fail "make run's session did not end with the program"
+wait_for_end "$run_pid" 30 || fail "make run's session did not end with the program"
 kill_if_same "$backend" "$backend_started"
-for _ in $(seq 50); do kill -0 "$daemon" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$daemon" 2>/dev/null && fail "the session bus $daemon outlived the program"
-left=""
-for _ in $(seq 100); do
-  left=$(on_bus)
-  [ -z "$left" ] && break
-  sleep 0.1
-done
-[ -z "$left" ] || fail "left on the program's bus after it ended: $left"
+wait_for_end "$daemon" 30 || fail "the session bus $daemon outlived the program"
+nothing_on_bus() { [ -z "$(on_bus)" ]; }
+eventually 30 nothing_on_bus || fail "left on the program's bus after it ended: $(on_bus)"
 echo "the program's own session bus ended with it, and nothing it started on the bus outlived it"

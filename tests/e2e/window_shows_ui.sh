@@ -40,15 +40,15 @@ eventually 30 has_tray_icon || fail "no tray icon vantel-main"
 # longer one flat colour.
 shot="$WORK/window.png"
 colours=0
-for _ in $(seq 60); do
-  import -window root -crop 1280x800+0+0 "$shot" 2>/dev/null || true
-  colours=$(convert "$shot" -format %k info: 2>/dev/null || echo 0)
-  [ "$colours" -gt 16 ] && break
-  sleep 0.5
-done
+drawn() {
+  timeout 20 import -window root -crop 1280x800+0+0 "$shot" 2>/dev/null || true
+  colours=$(timeout 20 convert "$shot" -format %k info: 2>/dev/null || echo 0)
+  [ "$colours" -gt 16 ]
+}
+eventually 60 drawn || true
 [ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/window_shows_ui.png"
 [ "$colours" -gt 16 ] || fail "the window looks blank ($colours colours)"
 
-kill -0 "$shell_PID" || fail "the shell has ended"
+running "$shell_PID" || fail "the shell has ended"
 [ ! -e "$XDG_DATA_HOME/com.vantel.app" ] || fail "the shell created the data folder; the backend owns it"
 echo "window shows the UI ($colours colours); backend environment and lines as expected"

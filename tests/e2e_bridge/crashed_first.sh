@@ -7,18 +7,16 @@ start_display
 prepare_bridge_shell
 start_shell first
 wait_for_main
-for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
-[ "$(backend_count)" -eq 1 ] || fail "the first copy started no backend"
+wait_for_backends 1
 kill -KILL "$first_PID"
 wait "$first_PID" 2>/dev/null || true
 ls "$WORK/run" | grep -q sock || fail "expected the crashed copy's socket to be left behind"
 
 start_shell next
 wait_for_text "$WORK/next.out" "Vantel data directory: " 30
-for _ in $(seq 100); do [ "$(backend_count)" -ge 2 ] && break; sleep 0.1; done
-[ "$(backend_count)" -eq 2 ] || fail "the start after the crash started no backend"
+wait_for_backends 2
 sleep 1
-kill -0 "$next_PID" || fail "the start after the crash has ended"
+running "$next_PID" || fail "the start after the crash has ended"
 
 timeout 30 "$WORK/bin/vantel" "vantel://install?bundle=abc" || fail "a later start did not hand over"
 wait_for_text "$WORK/next.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=abc"]' 30

@@ -16,12 +16,7 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/silent-bus"
 start_shell first
 # GTK itself asks the bus a few things while window main is made, each
 # given up after GDBus's call time-out (25 s): the window comes late.
-for _ in $(seq 150); do
-  MAIN_ID=$(main_windows | head -1)
-  [ -n "$MAIN_ID" ] && is_mapped "$MAIN_ID" && break
-  sleep 1
-done
-[ -n "$MAIN_ID" ] || fail "window main did not appear"
+eventually 150 main_mapped || fail "window main did not appear"
 # The tray is made right after it; the bus's own time-outs would dock the
 # icon only half a minute later, if at all.
 started=$(now_ms)
@@ -35,5 +30,5 @@ wait_mapped "$MAIN_ID" no
 wait_for_xembed_icon
 xdotool mousemove --window "$ICON_ID" 8 8 click 1
 wait_mapped "$MAIN_ID" yes
-kill -0 "$first_PID" || fail "the shell has ended"
+running "$first_PID" || fail "the shell has ended"
 echo "with a session bus that never answers, the XEmbed icon stood in and brought main back"

@@ -9,17 +9,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../e2e/common.sh"
 # A tray host on the display, so the tray icon can be clicked. Under a full
 # machine its first connection can be slow or refused; a host that ended
 # without taking the tray is started again.
+tray_ready_or_ended() { has_text "$WORK/tray.log" "tray ready" || has_ended "$1"; }
 start_tray() {
   local attempt pid
   for attempt in 1 2 3; do
     "$X_TRAY" >"$WORK/tray.log" 2>&1 &
     pid=$!
     PIDS+=("$pid")
-    for _ in $(seq 300); do
-      grep -qF "tray ready" "$WORK/tray.log" 2>/dev/null && return 0
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
+    eventually 30 tray_ready_or_ended "$pid" || true
+    has_text "$WORK/tray.log" "tray ready" && return 0
     echo "tray host (attempt $attempt) did not start: $(cat "$WORK/tray.log" 2>/dev/null)" >&2
     kill_child "$pid"
   done
@@ -34,16 +32,13 @@ prepare_bridge_shell() {
   export VANTEL_BRIDGE_TRACE=1
 }
 
-wait_for_main() {
-  for _ in $(seq 300); do
-    MAIN_ID=$(main_windows | head -1)
-    [ -n "$MAIN_ID" ] && is_mapped "$MAIN_ID" && return 0
-    sleep 0.1
-  done
-  fail "window main did not appear"
+main_mapped() {
+  MAIN_ID=$(main_windows | head -1)
+  [ -n "$MAIN_ID" ] && is_mapped "$MAIN_ID"
 }
+wait_for_main() { eventually 30 main_mapped || fail "window main did not appear"; }
 
-is_mapped() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+is_mapped() { timeout 20 xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 
 # Waits up to 30 s for the XEmbed tray icon to be mapped; its window id is left in $ICON_ID.
 xembed_icon_mapped() {
@@ -54,6 +49,3 @@ wait_for_xembed_icon() { eventually 30 xembed_icon_mapped || fail "no tray icon 
 
 mapped_as() { if is_mapped "$1"; then [ "$2" = yes ]; else [ "$2" = no ]; fi; }
 wait_mapped() { eventually 30 mapped_as "$1" "$2" || fail "window $1: mapped should be $2"; }
-
-# Milliseconds since the epoch.
-now_ms() { date +%s%3N; }

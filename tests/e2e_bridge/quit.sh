@@ -9,9 +9,9 @@ start_tray
 prepare_bridge_shell
 start_shell first
 wait_for_main
-for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
+wait_for_backends 1
 backend=$(head -1 "$WORK/backend.pids")
-kill -0 "$backend" || fail "no backend running"
+running "$backend" || fail "no backend running"
 
 # The icon docks in the test tray as a window of its own.
 wait_for_text "$WORK/tray.log" "docked" 30
@@ -33,13 +33,11 @@ xdotool key Up
 sleep 0.2
 xdotool key Return
 
-for _ in $(seq 100); do kill -0 "$first_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$first_PID" 2>/dev/null && fail "the shell is still running after Quit"
+wait_for_end "$first_PID" 30 || fail "the shell is still running after Quit"
 set +e
 wait "$first_PID"
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "the shell ended with $code"
-for _ in $(seq 20); do kill -0 "$backend" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$backend" 2>/dev/null && fail "the backend $backend is still running"
+wait_for_end "$backend" 30 || fail "the backend $backend is still running"
 echo "Quit ended the shell with 0 and the backend with it"

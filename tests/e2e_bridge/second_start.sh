@@ -9,13 +9,12 @@ prepare_bridge_shell
 start_shell first
 wait_for_main
 wait_for_text "$WORK/first.out" "Vantel data directory: " 30
-for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
-[ "$(backend_count)" -eq 1 ] || fail "the first copy started no backend"
+wait_for_backends 1
 
 # Closing main only hides it.
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
-kill -0 "$first_PID" || fail "closing main ended the program"
+running "$first_PID" || fail "closing main ended the program"
 
 started=$(now_ms)
 set +e
@@ -29,7 +28,7 @@ grep -q "Vantel data directory" "$WORK/second.out" && fail "the second start ran
 
 wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=abc"]' 30
 wait_mapped "$MAIN_ID" yes
-kill -0 "$first_PID" || fail "the first copy has ended"
+running "$first_PID" || fail "the first copy has ended"
 [ "$(backend_count)" -eq 1 ] || fail "the second start started a backend of its own"
 [ "$(main_windows | wc -l)" -eq 1 ] || fail "there is more than one window main"
 

@@ -22,6 +22,6 @@ grep -q "cannot open display" "$WORK/second.err" && fail "the second start tried
 
 wait_for_text "$WORK/first.out" '[bridge] event deep-link://new-url ["vantel://install?bundle=headless"]' 30
 wait_mapped "$MAIN_ID" yes
-kill -0 "$first_PID" || fail "the first copy has ended"
+running "$first_PID" || fail "the first copy has ended"
 [ "$(backend_count)" -eq 1 ] || fail "the second start started a backend"
 echo "a second start without a display handed its link over and ended with 0"

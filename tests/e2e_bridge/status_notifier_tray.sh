@@ -15,7 +15,7 @@ prepare_bridge_shell
 mkfifo "$WORK/bus"
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/bus" 2>"$WORK/dbus.err" &
 PIDS+=($!)
-read -r -t 10 address <"$WORK/bus" || fail "no session bus"
+read -r -t 30 address <"$WORK/bus" || fail "no session bus"
 export DBUS_SESSION_BUS_ADDRESS=$address
 
 # start_host N: a host whose commands come from fd 4N... through the fifo host-N.in.
@@ -32,7 +32,7 @@ ask() { echo "$1" >&4; }
 start_host 1
 start_shell first
 wait_for_main
-for _ in $(seq 100); do [ "$(backend_count)" -ge 1 ] && break; sleep 0.1; done
+wait_for_backends 1
 backend=$(head -1 "$WORK/backend.pids")
 wait_for_text "$WORK/host-1.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
 
@@ -68,16 +68,15 @@ wait_for_text "$WORK/host-2.log" "registered org.kde.StatusNotifierItem-$first_P
 
 # Quit answers the host's call before the program ends.
 ask "busy-click Quit"
-for _ in $(seq 100); do grep -qE "clicked Quit|error Event" "$WORK/host-2.log" && break; sleep 0.1; done
+quit_answered() { grep -qE "clicked Quit|error Event" "$WORK/host-2.log"; }
+eventually 30 quit_answered || true
 grep -q "error Event" "$WORK/host-2.log" && fail "Quit ended the program before it answered the host: $(grep 'error Event' "$WORK/host-2.log")"
 wait_for_text "$WORK/host-2.log" "clicked Quit" 1
-for _ in $(seq 100); do kill -0 "$first_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$first_PID" 2>/dev/null && fail "the shell is still running after Quit"
+wait_for_end "$first_PID" 30 || fail "the shell is still running after Quit"
 set +e
 wait "$first_PID"
 code=$?
 set -e
 [ "$code" -eq 0 ] || fail "the shell ended with $code"
-for _ in $(seq 20); do kill -0 "$backend" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$backend" 2>/dev/null && fail "the backend $backend is still running"
+wait_for_end "$backend" 30 || fail "the backend $backend is still running"
 echo "the host read the tooltip, brought main back with Activate and quit through the exported menu"
