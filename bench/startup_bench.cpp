@@ -10,15 +10,20 @@
 // Both are watched from outside the same way: through the X server's pixels
 // (painted) and its window tree (mapped). A probe loaded into both
 // (startup_probe.so) tells how long the main thread stayed busy after the
-// page load started, before it was back in its event loop.
-// Prints the medians and their ratios; it asserts nothing.
+// page load started, before it was back in its event loop, and which shared
+// libraries were loaded by then: none of those that only the update check
+// and the tray need may be among them.
+// The two are started in interleaved pairs, so that a machine whose load
+// changes weighs on both alike; the ratios are the medians of the pairs'.
+// Prints each figure beside its goal; it asserts nothing.
 //
-//   startup_bench [runs]     (default 5, after one warm-up run of each)
+//   startup_bench [pairs]     (default 15, after one warm-up pair)
 // Before X11, whose Status macro would clash with the shell's.
 #include "config/app_configuration.h"
 #include "config/embedded_assets.h"
 #include "windowshell/assets.h"
 #include "windowshell/origins.h"
+#include "desktop_run.h"
 
 #include <fcntl.h>
 #include <X11/Xlib.h>
@@ -158,60 +163,41 @@ struct Run {
   std::optional<double> painted_ms;
   std::optional<double> linked_ms;
   std::optional<double> held_ms;  // as the probe reports it
+  std::optional<int> libraries;   // loaded when the page load started, as the probe reports it
+  std::string deferred_loaded;    // of the libraries the window must not wait for
 };
 
-// Starts `argv` in a process group of its own with `env` added, watches the
-// screen and its standard output, then kills the group.
+// Starts `argv` with `env` added, watches the screen and its standard
+// output, then ends it.
 Run measure(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool want_link) {
-  // Everything the child needs is made before fork: this process has threads.
-  std::vector<std::string> full_env;
-  for (char** e = environ; *e; ++e) {
-    std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    if (std::none_of(env.begin(), env.end(), [&](const std::string& x) { return x.rfind(name, 0) == 0; }))
-      full_env.push_back(entry);
-  }
-  full_env.insert(full_env.end(), env.begin(), env.end());
-  std::vector<char*> envp, args;
-  for (auto& e : full_env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  int out[2];
-  if (null < 0 || pipe2(out, O_CLOEXEC) != 0) return {};
-
   const auto t0 = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-    dup2(out[1], STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-  close(null);
-  close(out[1]);
-  fcntl(out[0], F_SETFL, O_NONBLOCK);
+  bench::Started program = bench::start_program(argv, env);
+  if (program.pid < 0) return {};
+  fcntl(program.output, F_SETFL, O_NONBLOCK);
   Run run;
   std::string lines;
+  const std::string held = "probe: main thread held ", libraries = "probe: ", among = "deferred ones among them:";
   while (ms_since(t0) < 30000 && (!run.painted_ms || !run.held_ms || (want_link && !run.linked_ms))) {
-    pollfd p{out[0], POLLIN, 0};
+    pollfd p{program.output, POLLIN, 0};
     if (poll(&p, 1, 2) > 0) {
       char buf[4096];
-      ssize_t n = read(out[0], buf, sizeof buf);
+      ssize_t n = read(program.output, buf, sizeof buf);
       if (n > 0) lines.append(buf, static_cast<size_t>(n));
       if (!run.linked_ms && lines.find("[backend] bench: ui link connected") != std::string::npos) run.linked_ms = ms_since(t0);
-      const std::string probe = "probe: main thread held ";
-      if (auto at = lines.find(probe); !run.held_ms && at != std::string::npos && lines.find('\n', at) != std::string::npos)
-        run.held_ms = std::strtod(lines.c_str() + at + probe.size(), nullptr);
+      if (auto at = lines.find(held); !run.held_ms && at != std::string::npos && lines.find('\n', at) != std::string::npos)
+        run.held_ms = std::strtod(lines.c_str() + at + held.size(), nullptr);
+      if (auto at = lines.find(among); !run.libraries && at != std::string::npos) {
+        if (auto end = lines.find('\n', at); end != std::string::npos) {
+          const auto line_start = lines.rfind(libraries, at);
+          run.libraries = std::atoi(lines.c_str() + line_start + libraries.size());
+          run.deferred_loaded = lines.substr(at + among.size(), end - at - among.size());
+        }
+      }
     }
     if (!run.mapped_ms && big_window_mapped()) run.mapped_ms = ms_since(t0);
     if (!run.painted_ms && accent_pixels() > 300) run.painted_ms = ms_since(t0);
   }
-  kill(-pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  close(out[0]);
+  bench::end_program(program);
   // The next run starts on an empty screen.
   for (int i = 0; i < 200 && (accent_pixels() > 0 || big_window_mapped()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -219,51 +205,10 @@ Run measure(const std::vector<std::string>& argv, const std::vector<std::string>
   return run;
 }
 
-std::optional<double> median(std::vector<double> v) {
-  if (v.empty()) return std::nullopt;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-std::string self_path() {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
-// A display of our own: Xvfb with a black root window, its number read back.
-pid_t start_display() {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-br",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(fds[0]);
-  if (number.empty()) return -1;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  return pid;
-}
-
-// Fresh per-user folders for one run, so no run sees another's lock or data.
-std::vector<std::string> run_env(const fs::path& scratch, int n, const fs::path& probe) {
-  fs::path home = scratch / ("run" + std::to_string(n));
-  fs::create_directories(home / "data");
-  fs::create_directories(home / "run");
-  chmod((home / "run").c_str(), 0700);
-  return {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "data").string(),
-          "XDG_RUNTIME_DIR=" + (home / "run").string(), "NO_AT_BRIDGE=1", "LD_PRELOAD=" + probe.string()};
+std::vector<std::string> probed_env(const fs::path& scratch, int n, const fs::path& probe) {
+  std::vector<std::string> env = bench::run_env(scratch, n);
+  env.push_back("LD_PRELOAD=" + probe.string());
+  return env;
 }
 
 void print_line(const char* what, std::optional<double> ms, std::optional<double> base, const char* goal) {
@@ -280,18 +225,12 @@ void print_line(const char* what, std::optional<double> ms, std::optional<double
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--bare-window") == 0) return bare_window();
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string self = self_path();
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const std::string self = bench::self_path();
 
   // The shell starts its backend on a fixed port: a network namespace of our
   // own keeps it free of whatever else runs here.
-  if (!std::getenv("VANTEL_BENCH_NETNS") && std::system("unshare -rn true 2>/dev/null") == 0) {
-    setenv("VANTEL_BENCH_NETNS", "1", 1);
-    std::vector<const char*> args = {"unshare", "-rn", "sh", "-c", "ip link set lo up && exec \"$0\" \"$@\"", self.c_str()};
-    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execvp("unshare", const_cast<char* const*>(args.data()));
-  }
+  bench::reexec_in_network_namespace(self, argc, argv);
 
   const fs::path built = fs::path(self).parent_path().parent_path() / "bin";
   const fs::path shell = std::getenv("VANTEL_BENCH_SHELL") ? fs::path(std::getenv("VANTEL_BENCH_SHELL")) : built / "vantel";
@@ -306,7 +245,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  pid_t xvfb = start_display();
+  pid_t xvfb = bench::start_display();
   if (xvfb < 0) {
     std::fprintf(stderr, "startup_bench: could not start Xvfb\n");
     return 1;
@@ -339,37 +278,48 @@ int main(int argc, char** argv) {
   fs::permissions(scratch / "bin" / "vantel-backend", fs::perms::owner_all);
 
   std::vector<double> bare_painted, bare_mapped, bare_held, painted, mapped, held, linked;
-  std::vector<double> painted_ratio, mapped_ratio, held_ratio;
+  std::vector<double> painted_ratio, mapped_ratio, held_ratio, bare_libraries, libraries;
+  std::string deferred_loaded;
   int n = 0;
   auto keep = [](std::vector<double>& into, const std::optional<double>& v) {
     if (v) into.push_back(*v);
   };
   for (int i = 0; i <= runs; ++i) {
-    Run b = measure({self, "--bare-window"}, run_env(scratch, n++, probe), false);
-    Run s = measure({(scratch / "bin" / "vantel").string()}, run_env(scratch, n++, probe), true);
+    Run b = measure({self, "--bare-window"}, probed_env(scratch, n++, probe), false);
+    Run s = measure({(scratch / "bin" / "vantel").string()}, probed_env(scratch, n++, probe), true);
     if (i == 0) continue;  // warm-up
     keep(bare_painted, b.painted_ms), keep(bare_mapped, b.mapped_ms), keep(bare_held, b.held_ms);
     keep(painted, s.painted_ms), keep(mapped, s.mapped_ms), keep(held, s.held_ms), keep(linked, s.linked_ms);
+    if (b.libraries) bare_libraries.push_back(*b.libraries);
+    if (s.libraries) libraries.push_back(*s.libraries);
+    if (s.deferred_loaded.find_first_not_of(' ') != std::string::npos && s.deferred_loaded != " none")
+      deferred_loaded = s.deferred_loaded;
     // Ratios of each pair, taken one after the other.
     if (b.painted_ms && s.painted_ms) painted_ratio.push_back(*s.painted_ms / *b.painted_ms);
     if (b.mapped_ms && s.mapped_ms) mapped_ratio.push_back(*s.mapped_ms / *b.mapped_ms);
     if (b.held_ms && s.held_ms && *b.held_ms > 0) held_ratio.push_back(*s.held_ms / *b.held_ms);
   }
 
-  std::printf("startup_bench: medians of %d runs each (after one warm-up), on Xvfb\n", runs);
-  print_line("bare window: mapped", median(bare_mapped), std::nullopt, "");
-  print_line("bare window: splash painted", median(bare_painted), std::nullopt, "");
-  print_line("bare window: main thread held after the page load started", median(bare_held), std::nullopt, "");
-  print_line("shell: window main mapped", median(mapped), median(bare_mapped), "1.05");
-  print_line("shell: splash painted", median(painted), median(bare_painted), "1.05");
-  print_line("shell: main thread held after the page load started", median(held), median(bare_held), "1.5");
-  print_line("shell: link connected to the backend", median(linked), median(bare_painted), "1.5");
+  std::printf("startup_bench: medians of %d interleaved pairs (after one warm-up pair), on Xvfb\n", runs);
+  print_line("bare window: mapped", bench::median(bare_mapped), std::nullopt, "");
+  print_line("bare window: splash painted", bench::median(bare_painted), std::nullopt, "");
+  print_line("bare window: main thread held after the page load started", bench::median(bare_held), std::nullopt, "");
+  print_line("shell: window main mapped", bench::median(mapped), bench::median(bare_mapped), "1.03");
+  print_line("shell: splash painted", bench::median(painted), bench::median(bare_painted), "1.03");
+  print_line("shell: main thread held after the page load started", bench::median(held), bench::median(bare_held), "1.5");
+  print_line("shell: link connected to the backend", bench::median(linked), bench::median(bare_painted), "1.5");
   auto print_ratio = [](const char* what, const std::vector<double>& r, const char* goal) {
-    if (auto m = median(r)) std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s)\n", what, *m, goal);
+    if (auto m = bench::median(r)) std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s)\n", what, *m, goal);
   };
-  print_ratio("mapped:", mapped_ratio, "1.05");
-  print_ratio("painted:", painted_ratio, "1.05");
+  print_ratio("mapped:", mapped_ratio, "1.03");
+  print_ratio("painted:", painted_ratio, "1.03");
   print_ratio("main thread held:", held_ratio, "1.5");
+  auto shared = bench::median(libraries), bare_shared = bench::median(bare_libraries);
+  if (shared && bare_shared)
+    std::printf("  shared libraries loaded when the page load started: shell %.0f, bare window %.0f (goal: no more)\n",
+                *shared, *bare_shared);
+  std::printf("  update and tray libraries loaded by then:%s (goal: none)\n",
+              deferred_loaded.empty() ? " none" : deferred_loaded.c_str());
 
   fs::remove_all(scratch);
   kill(xvfb, SIGTERM);

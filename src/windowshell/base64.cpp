@@ -1,17 +1,30 @@
 #include "base64.h"
 
-#include <sodium.h>
-
-#include <mutex>
 #include <stdexcept>
 
-namespace ws {
+#include "library_functions.h"
+#include "sodium_library.h"
 
-void init_sodium() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
-  });
+namespace ws {
+namespace {
+
+Status bind_sodium(const platform::Library& lib, SodiumFunctions& f) {
+  WS_BIND_FUNCTION(lib, f, sodium_init);
+  WS_BIND_FUNCTION(lib, f, sodium_base64_encoded_len);
+  WS_BIND_FUNCTION(lib, f, sodium_bin2base64);
+  WS_BIND_FUNCTION(lib, f, sodium_base642bin);
+  WS_BIND_FUNCTION(lib, f, crypto_generichash_init);
+  WS_BIND_FUNCTION(lib, f, crypto_generichash_update);
+  WS_BIND_FUNCTION(lib, f, crypto_generichash_final);
+  WS_BIND_FUNCTION(lib, f, crypto_sign_verify_detached);
+  if (f.sodium_init() < 0) return error("libsodium could not be initialised");
+  return {};
+}
+
+}  // namespace
+
+Result<const SodiumFunctions*> sodium() {
+  return open_library_once<SodiumFunctions>(VANTEL_SODIUM_LIBRARY, bind_sodium);
 }
 
 std::string_view trim_blanks(std::string_view s) {
@@ -26,21 +39,23 @@ std::string encode_base64(std::string_view bytes) {
 }
 
 std::string encode_base64(std::span<const std::uint8_t> bytes) {
-  init_sodium();
-  std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+  auto loaded = sodium();
+  if (!loaded) throw std::runtime_error(loaded.error());
+  const SodiumFunctions& na = **loaded;
+  std::string out(na.sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  na.sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
   out.resize(out.size() - 1);  // the terminating NUL
   return out;
 }
 
 Result<std::string> decode_base64(std::string_view text, const char* ignore) {
-  init_sodium();
+  WS_TRY_ASSIGN(const SodiumFunctions* na, sodium());
   text = trim_blanks(text);
   std::string out(text.size() / 4 * 3 + 3, '\0');
   size_t len = 0;
   const char* end = nullptr;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), ignore,
-                        &len, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+  if (na->sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(),
+                            ignore, &len, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
       end != text.data() + text.size())
     return error("invalid Base64 text at offset " + std::to_string(end ? end - text.data() : 0));
   out.resize(len);

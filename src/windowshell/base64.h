@@ -9,8 +9,6 @@
 
 namespace ws {
 
-// Starts libsodium once for every user of it in the shell.
-void init_sodium();
 // Drops spaces, tabs and line ends around `s`.
 std::string_view trim_blanks(std::string_view s);
 

@@ -10,16 +10,57 @@
 #include <mutex>
 #include <optional>
 
+#include "library_functions.h"
+
 namespace ws {
 namespace {
 
 std::mutex ca_mutex;
 std::string ca_override;
 
-void init_curl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's functions, from the library opened at the first request: the
+// program does not load it (and its TLS, LDAP, SSH... libraries) at start.
+struct CurlFunctions {
+  decltype(&::curl_global_init) curl_global_init;
+  decltype(&::curl_easy_init) curl_easy_init;
+  decltype(&::curl_easy_cleanup) curl_easy_cleanup;
+  decltype(&::curl_easy_setopt) curl_easy_setopt;
+  decltype(&::curl_easy_perform) curl_easy_perform;
+  decltype(&::curl_easy_getinfo) curl_easy_getinfo;
+  decltype(&::curl_easy_strerror) curl_easy_strerror;
+  decltype(&::curl_slist_append) curl_slist_append;
+  decltype(&::curl_slist_free_all) curl_slist_free_all;
+  decltype(&::curl_url) curl_url;
+  decltype(&::curl_url_cleanup) curl_url_cleanup;
+  decltype(&::curl_url_set) curl_url_set;
+  decltype(&::curl_url_get) curl_url_get;
+  decltype(&::curl_url_strerror) curl_url_strerror;
+  decltype(&::curl_free) curl_free;
+};
+
+Status bind_curl(const platform::Library& lib, CurlFunctions& f) {
+  WS_BIND_FUNCTION(lib, f, curl_global_init);
+  WS_BIND_FUNCTION(lib, f, curl_easy_init);
+  WS_BIND_FUNCTION(lib, f, curl_easy_cleanup);
+  WS_BIND_FUNCTION(lib, f, curl_easy_setopt);
+  WS_BIND_FUNCTION(lib, f, curl_easy_perform);
+  WS_BIND_FUNCTION(lib, f, curl_easy_getinfo);
+  WS_BIND_FUNCTION(lib, f, curl_easy_strerror);
+  WS_BIND_FUNCTION(lib, f, curl_slist_append);
+  WS_BIND_FUNCTION(lib, f, curl_slist_free_all);
+  WS_BIND_FUNCTION(lib, f, curl_url);
+  WS_BIND_FUNCTION(lib, f, curl_url_cleanup);
+  WS_BIND_FUNCTION(lib, f, curl_url_set);
+  WS_BIND_FUNCTION(lib, f, curl_url_get);
+  WS_BIND_FUNCTION(lib, f, curl_url_strerror);
+  WS_BIND_FUNCTION(lib, f, curl_free);
+  // Once, before any other call, as libcurl asks.
+  if (const CURLcode rc = f.curl_global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
+    return error("libcurl could not be initialised (code " + std::to_string(rc) + ")");
+  return {};
 }
+
+Result<const CurlFunctions*> curl_functions() { return open_library_once<CurlFunctions>(VANTEL_CURL_LIBRARY, bind_curl); }
 
 // One transfer's state, shared by libcurl's callbacks.
 struct Transfer {
@@ -105,71 +146,75 @@ void http_trust_ca_file_for_tests(const std::string& pem_path) {
 }
 
 Result<HttpResponse> http_get(const HttpRequest& request) {
-  init_curl();
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  WS_TRY_ASSIGN(const CurlFunctions* lib, curl_functions());
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(lib->curl_easy_init(), lib->curl_easy_cleanup);
   if (!curl) return error("error sending request for url (" + request.url + ")");
   curl_slist* headers = nullptr;
-  for (const auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(headers, curl_slist_free_all);
+  for (const auto& h : request.headers) headers = lib->curl_slist_append(headers, h.c_str());
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(headers, lib->curl_slist_free_all);
 
   Transfer transfer{request, {}};
   CURL* c = curl.get();
-  curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+  lib->curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+  lib->curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  lib->curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  lib->curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
   const char* protocols = request.allow_plain_http ? "http,https" : "https";
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  lib->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols);
+  lib->curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+  lib->curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib->curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+  lib->curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  lib->curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  lib->curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  lib->curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
   const long window = static_cast<long>(std::max<std::chrono::seconds::rep>(request.stall.window.count(), 1));
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, window);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, window);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(request.stall.min_bytes_per_second, 1L));
+  lib->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, window);
+  lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, window);
+  lib->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, std::max(request.stall.min_bytes_per_second, 1L));
   std::string ca;
   {
     std::lock_guard lock(ca_mutex);
     ca = ca_override;
   }
   if (!ca.empty()) {
-    curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    lib->curl_easy_setopt(c, CURLOPT_CAINFO, ca.c_str());
+    lib->curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
   }
-  const CURLcode rc = curl_easy_perform(c);
+  const CURLcode rc = lib->curl_easy_perform(c);
   if (rc != CURLE_OK) {
     if (!transfer.responded) return error("error sending request for url (" + request.url + ")");
     std::string why = transfer.body_failure ? *transfer.body_failure
                       : rc == CURLE_OPERATION_TIMEDOUT
                           ? "less than " + std::to_string(request.stall.min_bytes_per_second) + " bytes a second for " +
                                 std::to_string(window) + " s"
-                          : std::string(curl_easy_strerror(rc));
+                          : std::string(lib->curl_easy_strerror(rc));
     return error("error reading the response body of url (" + request.url + "): " + why);
   }
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+  lib->curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &transfer.response.status);
   return std::move(transfer.response);
 }
 
 Status check_request_url(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-  CURLUcode rc = curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
-  if (rc != CURLUE_OK) return error(std::string("invalid URL: ") + curl_url_strerror(rc));
+  WS_TRY_ASSIGN(const CurlFunctions* lib, curl_functions());
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(lib->curl_url(), lib->curl_url_cleanup);
+  CURLUcode rc = lib->curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+  if (rc != CURLUE_OK) return error(std::string("invalid URL: ") + lib->curl_url_strerror(rc));
   return {};
 }
 
 std::string request_url_scheme(const std::string& url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), curl_url_cleanup);
-  if (curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return {};
+  auto loaded = curl_functions();
+  if (!loaded) return {};
+  const CurlFunctions* lib = *loaded;
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(lib->curl_url(), lib->curl_url_cleanup);
+  if (lib->curl_url_set(u.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return {};
   char* scheme = nullptr;
-  if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return {};
+  if (lib->curl_url_get(u.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return {};
   std::string s(scheme);
-  curl_free(scheme);
+  lib->curl_free(scheme);
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
 }

@@ -1,8 +1,7 @@
 #include "minisign.h"
 
 #include "base64.h"
-
-#include <sodium.h>
+#include "sodium_library.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -42,7 +41,6 @@ constexpr std::string_view kTrusted = "trusted comment: ";
 }  // namespace
 
 Result<PublicKey> read_public_key(std::string_view file_text) {
-  init_sodium();
   auto lines = lines_of(file_text);
   if (lines.size() != 2 || !lines[0].starts_with(kUntrusted)) return error(kInvalidEncoding);
   std::uint8_t raw[42];
@@ -55,7 +53,6 @@ Result<PublicKey> read_public_key(std::string_view file_text) {
 }
 
 Result<Signature> read_signature(std::string_view file_text) {
-  init_sodium();
   auto lines = lines_of(file_text);
   if (lines.size() != 4 || !lines[0].starts_with(kUntrusted) || !lines[2].starts_with(kTrusted))
     return error(kInvalidEncoding);
@@ -82,7 +79,8 @@ struct StreamVerifier::Digest {
 StreamVerifier::StreamVerifier(const PublicKey& key, const Signature& sig) : key_(key), sig_(sig) {
   if (!sig_.prehashed) return;
   digest_ = std::make_unique<Digest>();
-  crypto_generichash_init(&digest_->state, nullptr, 0, crypto_generichash_BYTES_MAX);
+  // start() has opened libsodium.
+  (*sodium())->crypto_generichash_init(&digest_->state, nullptr, 0, crypto_generichash_BYTES_MAX);
 }
 
 StreamVerifier::StreamVerifier(StreamVerifier&&) noexcept = default;
@@ -90,28 +88,29 @@ StreamVerifier& StreamVerifier::operator=(StreamVerifier&&) noexcept = default;
 StreamVerifier::~StreamVerifier() = default;
 
 Result<StreamVerifier> StreamVerifier::start(const PublicKey& key, const Signature& sig) {
-  init_sodium();
+  WS_TRY(sodium());
   if (key.key_id != sig.key_id) return error(kMismatchedKey);
   return StreamVerifier(key, sig);
 }
 
 void StreamVerifier::add(std::span<const std::uint8_t> piece) {
-  if (digest_) crypto_generichash_update(&digest_->state, piece.data(), piece.size());
+  if (digest_) (*sodium())->crypto_generichash_update(&digest_->state, piece.data(), piece.size());
 }
 
 Status StreamVerifier::finish(std::span<const std::uint8_t> whole) {
+  const SodiumFunctions& na = **sodium();
   int rc;
   if (digest_) {
     unsigned char digest[crypto_generichash_BYTES_MAX];
-    crypto_generichash_final(&digest_->state, digest, sizeof digest);
-    rc = crypto_sign_verify_detached(sig_.signature.data(), digest, sizeof digest, key_.key.data());
+    na.crypto_generichash_final(&digest_->state, digest, sizeof digest);
+    rc = na.crypto_sign_verify_detached(sig_.signature.data(), digest, sizeof digest, key_.key.data());
   } else {
-    rc = crypto_sign_verify_detached(sig_.signature.data(), whole.data(), whole.size(), key_.key.data());
+    rc = na.crypto_sign_verify_detached(sig_.signature.data(), whole.data(), whole.size(), key_.key.data());
   }
   if (rc != 0) return error(kVerificationFailed);
   std::string global(reinterpret_cast<const char*>(sig_.signature.data()), sig_.signature.size());
   global += sig_.trusted_comment;
-  if (crypto_sign_verify_detached(sig_.global_signature.data(), reinterpret_cast<const unsigned char*>(global.data()),
+  if (na.crypto_sign_verify_detached(sig_.global_signature.data(), reinterpret_cast<const unsigned char*>(global.data()),
                                   global.size(), key_.key.data()) != 0)
     return error(kVerificationFailed);
   return {};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../app.h"
+#include "../library_functions.h"
 #include "gtk_desktop.h"
 
 namespace ws {
@@ -268,16 +269,38 @@ void choose_after_reply(Tray* tray, const char* id) {
       new HostChoice{tray, id});
 }
 
+// libdbusmenu's functions, from the library opened when a host first needs
+// the menu: the window's start does not wait for it to load.
+struct DbusmenuFunctions {
+  decltype(&::dbusmenu_server_new) dbusmenu_server_new;
+  decltype(&::dbusmenu_server_set_root) dbusmenu_server_set_root;
+  decltype(&::dbusmenu_menuitem_new) dbusmenu_menuitem_new;
+  decltype(&::dbusmenu_menuitem_property_set) dbusmenu_menuitem_property_set;
+  decltype(&::dbusmenu_menuitem_child_append) dbusmenu_menuitem_child_append;
+};
+
+Result<const DbusmenuFunctions*> dbusmenu() {
+  return open_library_once<DbusmenuFunctions>(
+      VANTEL_DBUSMENU_LIBRARY, [](const platform::Library& lib, DbusmenuFunctions& f) -> Status {
+        WS_BIND_FUNCTION(lib, f, dbusmenu_server_new);
+        WS_BIND_FUNCTION(lib, f, dbusmenu_server_set_root);
+        WS_BIND_FUNCTION(lib, f, dbusmenu_menuitem_new);
+        WS_BIND_FUNCTION(lib, f, dbusmenu_menuitem_property_set);
+        WS_BIND_FUNCTION(lib, f, dbusmenu_menuitem_child_append);
+        return {};
+      });
+}
+
 // The menu for hosts, with the same items and ids as the GTK menu.
-void export_menu(Tray* tray) {
-  DbusmenuServer* server = dbusmenu_server_new(kMenuPath);
-  DbusmenuMenuitem* root = dbusmenu_menuitem_new();
+void export_menu(Tray* tray, const DbusmenuFunctions& lib) {
+  DbusmenuServer* server = lib.dbusmenu_server_new(kMenuPath);
+  DbusmenuMenuitem* root = lib.dbusmenu_menuitem_new();
   for (const auto& item : tray->menu->items()) {
-    DbusmenuMenuitem* entry = dbusmenu_menuitem_new();
+    DbusmenuMenuitem* entry = lib.dbusmenu_menuitem_new();
     if (item.separator) {
-      dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_TYPE, DBUSMENU_CLIENT_TYPES_SEPARATOR);
+      lib.dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_TYPE, DBUSMENU_CLIENT_TYPES_SEPARATOR);
     } else {
-      dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_LABEL, item.text.c_str());
+      lib.dbusmenu_menuitem_property_set(entry, DBUSMENU_MENUITEM_PROP_LABEL, item.text.c_str());
       g_object_set_data_full(G_OBJECT(entry), "item-id", g_strdup(item.id.c_str()), g_free);
       g_signal_connect(entry, DBUSMENU_MENUITEM_SIGNAL_ITEM_ACTIVATED,
                        G_CALLBACK(+[](DbusmenuMenuitem* mi, guint, gpointer data) {
@@ -286,15 +309,17 @@ void export_menu(Tray* tray) {
                        }),
                        tray);
     }
-    dbusmenu_menuitem_child_append(root, entry);
+    lib.dbusmenu_menuitem_child_append(root, entry);
     g_object_unref(entry);
   }
-  dbusmenu_server_set_root(server, root);
+  lib.dbusmenu_server_set_root(server, root);
   g_object_unref(root);
 }
 
 // False when the item cannot be put on the bus.
 bool start_status_notifier(Tray* tray) {
+  auto menu_functions = dbusmenu();
+  if (!menu_functions) return false;
   GError* err = nullptr;
   GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kItemXml, nullptr);
   guint object = g_dbus_connection_register_object(tray->bus, kItemPath, node->interfaces[0], &kItemVTable, tray,
@@ -304,7 +329,7 @@ bool start_status_notifier(Tray* tray) {
     g_clear_error(&err);
     return false;
   }
-  export_menu(tray);
+  export_menu(tray, **menu_functions);
   static int count = 0;
   tray->bus_name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(++count);
   g_bus_own_name_on_connection(tray->bus, tray->bus_name.c_str(), G_BUS_NAME_OWNER_FLAGS_NONE, on_name_acquired,

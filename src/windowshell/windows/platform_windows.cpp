@@ -157,6 +157,28 @@ Status check_startable(const std::string& program) {
   return {};
 }
 
+namespace {
+
+class WindowsLibrary : public Library {
+ public:
+  explicit WindowsLibrary(HMODULE module) : module_(module) {}
+  ~WindowsLibrary() override { FreeLibrary(module_); }
+  void* function(const char* name) const override {
+    return reinterpret_cast<void*>(GetProcAddress(module_, name));
+  }
+
+ private:
+  HMODULE module_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Library>> open_library(const std::string& file) {
+  HMODULE module = LoadLibraryW(win32::wide(file).c_str());
+  if (!module) return error("cannot load " + file + ": " + win32::last_error());
+  return std::unique_ptr<Library>(new WindowsLibrary(module));
+}
+
 Status install_update_package(std::span<const std::uint8_t> package, const std::string&) {
   wchar_t temp[MAX_PATH + 1];
   DWORD n = GetTempPathW(MAX_PATH + 1, temp);
