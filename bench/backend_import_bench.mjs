@@ -1,7 +1,8 @@
 // Import of a whole configuration: 50 profiles x 10 pages x 50 buttons (25,000 library
 // buttons, each placed once), and the same four times over. Each size is analysed against
 // an empty backend, applied into it, and analysed again against what it now holds; the
-// larger one shows how the time grows with the records. Prints figures beside the goals.
+// larger one shows how the time grows with the records. Prints figures beside the goals,
+// and beside a floor measured in the same run (the machine's load shows in both).
 //   node bench/backend_import_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
 
 import fs from "node:fs";
@@ -74,8 +75,17 @@ async function timed(backend, route, bundle, fields = {}) {
   return { seconds, body };
 }
 
+// The floor, on the same machine at the same moment: reading that much JSON and writing it
+// once, which any import of it must do at the least.
+function floorSeconds(records) {
+  const t0 = process.hrtime.bigint();
+  for (const kind of ["profiles", "pages", "buttons"]) JSON.stringify(JSON.parse(JSON.stringify(records[kind])));
+  return Number(process.hrtime.bigint() - t0) / 1e9;
+}
+
 async function measure(profiles) {
   const records = configuration(profiles);
+  const floor = floorSeconds(records);
   const { file, bytes } = await bundleOf(records);
   const backend = await startBackend({ dataDir: makeDataDir() });
   try {
@@ -87,7 +97,7 @@ async function measure(profiles) {
     const analyseFull = await timed(backend, "analyze", file);
     const identical = analyseFull.body.conflicts.buttons.every((item) => item.action === "identical");
     if (!identical) throw new Error("the records applied do not analyse as identical");
-    return { buttons: records.buttons.length, bytes, analyseEmpty: analyseEmpty.seconds, apply: apply.seconds, analyseFull: analyseFull.seconds };
+    return { buttons: records.buttons.length, bytes, floor, analyseEmpty: analyseEmpty.seconds, apply: apply.seconds, analyseFull: analyseFull.seconds };
   } finally {
     await backend.stop();
   }
@@ -101,10 +111,12 @@ const STEPS = [
   ["analyse against the same records", "analyseFull"],
 ];
 const base = await measure(50);
-console.log(`configuration of ${base.buttons} buttons (${mb(base.bytes)} of records)`);
-for (const [label, key] of STEPS) console.log(`  ${label.padEnd(36)} ${s(base[key])}  (goal at most ${GOAL_SECONDS} s)`);
+console.log(`configuration of ${base.buttons} buttons (${mb(base.bytes)} of records); floor (its JSON read and written once here) ${s(base.floor)}`);
+for (const [label, key] of STEPS) {
+  console.log(`  ${label.padEnd(36)} ${s(base[key])}  (goal at most ${GOAL_SECONDS} s)  ${(base[key] / base.floor).toFixed(1)}x the floor`);
+}
 const large = await measure(200);
-console.log(`four times the records: ${large.buttons} buttons (${mb(large.bytes)})`);
+console.log(`four times the records: ${large.buttons} buttons (${mb(large.bytes)}); floor ${s(large.floor)}`);
 for (const [label, key] of STEPS) {
   console.log(`  ${label.padEnd(36)} ${s(large[key])}  ${(large[key] / base[key]).toFixed(2)}x the time  (goal at most ${GOAL_GROWTH}x)`);
 }
