@@ -129,7 +129,7 @@ export function buttonAssetRoutes(assets: ButtonAssetStore): HttpRoute {
       if (method !== "POST") throw new HttpError(405, `${method} is not allowed on ${urlPath}`);
       // An image of the largest size, as base64 in a data URL, needs more than other requests.
       // The image is held until it is saved: the save takes its turn within the admission.
-      const stored = await admission.run(req, MAX_ASSET_UPLOAD_BODY_BYTES, async () => {
+      const stored = await admission.run(req, res, MAX_ASSET_UPLOAD_BODY_BYTES, async () => {
         const body = await readJson(req, res, MAX_ASSET_UPLOAD_BODY_BYTES);
         return assets.save(uploadedImage(isObject(body) ? body : {}));
       });

@@ -116,16 +116,16 @@ export class BodyAdmission {
   ) {}
 
   // Runs `work` once the body of `req` is admitted; `largest` is what a body may be.
-  async run<T>(req: IncomingMessage, largest: number, work: () => Promise<T>): Promise<T> {
+  async run<T>(req: IncomingMessage, res: ServerResponse, largest: number, work: () => Promise<T>): Promise<T> {
     const stated = statedLength(req);
     // A body over the limit is read only to be dropped: it takes no memory.
     const bytes = stated === null ? largest : stated > largest ? 0 : stated;
     if (bytes > 0 && this.used > 0 && this.used + bytes > this.budget) {
       if (this.waiting.length >= this.queue) {
-        // Read to its end and dropped, as a body over its limit is, so the answer arrives.
-        await new Promise<void>((resolve) => {
-          req.on("end", resolve).on("close", resolve).on("error", resolve).resume();
-        });
+        // Read to its end and dropped, as a body over its limit is, so the answer arrives;
+        // one of no stated length is not read, and the connection closes after the answer.
+        if (stated === null) res.setHeader("Connection", "close");
+        else await new Promise<void>((resolve) => req.on("end", resolve).on("close", resolve).on("error", resolve).resume());
         throw new HttpError(503, this.busy);
       }
       await new Promise<void>((resolve, reject) => {
