@@ -7,7 +7,7 @@
 // classic start.
 // Run: build/bench/theme_apply_bench (or `make bench`); a busy machine shows in the figures.
 import { loadavg } from 'node:os';
-import type { Page } from 'playwright-core';
+import type { CDPSession, Page } from 'playwright-core';
 import { it } from 'vitest';
 import { MAX_THEME_FILE_BYTES, MAX_THEME_TOKENS } from '../ui/core/stores/themeRules';
 import { THEME_PRESETS } from '../ui/core/stores/theme';
@@ -65,14 +65,35 @@ async function switchInPage(name: string): Promise<number> {
   return performance.now() - started;
 }
 
-async function switchTimes(page: Page, name: string, back: string): Promise<number[]> {
-  const times: number[] = [];
+/** Wall-clock times and the page's main-thread CPU time of the same steps. */
+interface Figures {
+  wall: number[];
+  cpu: number[];
+}
+
+// The CPU time the page's main thread has used so far, in ms: a loaded machine
+// stretches the wall clock, hardly this.
+async function threadTime(cdp: CDPSession): Promise<number> {
+  const { metrics } = (await cdp.send('Performance.getMetrics')) as { metrics: { name: string; value: number }[] };
+  return (metrics.find((m) => m.name === 'ThreadTime')?.value ?? NaN) * 1000;
+}
+
+async function measured(cdp: CDPSession, step: () => Promise<number>, into: Figures): Promise<void> {
+  const before = await threadTime(cdp);
+  into.wall.push(await step());
+  const cpu = (await threadTime(cdp)) - before;
+  // A step that moved to another renderer process has no figure of its own.
+  if (cpu >= 0) into.cpu.push(cpu);
+}
+
+async function switchTimes(page: Page, cdp: CDPSession, name: string, back: string): Promise<Figures> {
+  const figures: Figures = { wall: [], cpu: [] };
   await page.evaluate(switchInPage, back);
   for (let i = 0; i < SWITCHES; i++) {
-    times.push(await page.evaluate(switchInPage, name));
+    await measured(cdp, () => page.evaluate(switchInPage, name), figures);
     await page.evaluate(switchInPage, back);
   }
-  return times;
+  return figures;
 }
 
 // From the file picked to the first frame drawn with its theme.
@@ -100,11 +121,13 @@ async function importTimes(page: Page, files: { name: string; text: string }[]):
 
 // A start of the program's page: from the navigation to the first frame after the sidebar shows.
 async function startTime(page: Page, uiUrl: string): Promise<number> {
+  const started = Date.now();
   await page.goto(`${uiUrl}/`);
+  const navigated = Date.now() - started;
   return page.evaluate(
-    () =>
+    (navigated) =>
       new Promise<number>((resolve) => {
-        const done = () => requestAnimationFrame(() => setTimeout(() => resolve(performance.now()), 0));
+        const done = () => requestAnimationFrame(() => setTimeout(() => resolve(Math.max(performance.now(), navigated)), 0));
         if (document.querySelector('nav[data-tour="sidebar"]')) return done();
         const observer = new MutationObserver(() => {
           if (!document.querySelector('nav[data-tour="sidebar"]')) return;
@@ -113,6 +136,7 @@ async function startTime(page: Page, uiUrl: string): Promise<number> {
         });
         observer.observe(document.body, { childList: true, subtree: true });
       }),
+    navigated,
   );
 }
 
@@ -127,11 +151,14 @@ it.skipIf(missingPart() !== null)('applies the largest theme the import takes', 
       { name: 'Largest A', text: largestTheme('Largest A', 0) },
       { name: 'Largest B', text: largestTheme('Largest B', 1) },
     ];
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
     const imports = await importTimes(page, files);
-    const toLargest = await switchTimes(page, 'Largest A', 'Largest B');
-    const toClassic = await switchTimes(page, 'Classic', 'Brutalist');
+    const toLargest = await switchTimes(page, cdp, 'Largest A', 'Largest B');
+    const toClassic = await switchTimes(page, cdp, 'Classic', 'Brutalist');
 
     // Starts, with the classic theme and with the largest one, in turn.
+    // Wall clock only: a navigation may start a renderer of its own, whose CPU time the page's metrics do not carry over.
     const classicStarts: number[] = [];
     const largestStarts: number[] = [];
     const choose = (id: string) => page.evaluate((preset) => localStorage.setItem('setting_themePreset', JSON.stringify(preset)), id);
@@ -142,16 +169,24 @@ it.skipIf(missingPart() !== null)('applies the largest theme the import takes', 
       await choose('custom-largest-a');
       largestStarts.push(await startTime(page, stack.uiUrl));
     }
-    const applied = percentile(toLargest, 50);
-    const ratio = percentile(largestStarts, 50) / percentile(classicStarts, 50);
+    await cdp.detach();
 
+    const p50 = (values: number[]) => percentile(values, 50);
+    const figures = (f: Figures) => `wall p50 ${ms(p50(f.wall))}, p95 ${ms(percentile(f.wall, 95))}; main-thread CPU p50 ${ms(p50(f.cpu))}`;
+    const verdict = (ok: boolean) => (ok ? 'met' : 'not met');
+    const ratio = (a: number[], b: number[]) => p50(a) / p50(b);
     line(`themes at the import's largest size: ${MAX_THEME_TOKENS} tokens, ${Buffer.byteLength(files[0].text)} bytes (limit ${MAX_THEME_FILE_BYTES}) (Chromium, headless)`);
-    line(`  applying it, choice to first frame drawn, ${SWITCHES} switches: p50 ${ms(applied)}, p95 ${ms(percentile(toLargest, 95))}, max ${ms(Math.max(...toLargest))}`);
-    line(`    goal at most ${APPLY_GOAL_MS} ms: ${applied <= APPLY_GOAL_MS ? 'met' : 'not met'}; floor (classic, 29 tokens) p50 ${ms(percentile(toClassic, 50))}`);
-    line(`  importing its file, pick to first frame drawn, ${IMPORTS} imports: p50 ${ms(percentile(imports, 50))}, max ${ms(Math.max(...imports))}`);
+    line(`  applying it, choice to first frame drawn, ${SWITCHES} switches: ${figures(toLargest)}`);
+    line(`    goal at most ${APPLY_GOAL_MS} ms: wall ${verdict(p50(toLargest.wall) <= APPLY_GOAL_MS)}, CPU ${verdict(p50(toLargest.cpu) <= APPLY_GOAL_MS)}`);
+    line(`    floor, the classic theme (29 tokens): ${figures(toClassic)}`);
+    line(`  importing its file, pick to first frame drawn, ${IMPORTS} imports: wall p50 ${ms(p50(imports))}, max ${ms(Math.max(...imports))}`);
     line(`  a start, navigation to the first frame with the sidebar, ${STARTS} each:`);
-    line(`    with it p50 ${ms(percentile(largestStarts, 50))}; floor (classic theme) p50 ${ms(percentile(classicStarts, 50))}`);
-    line(`    ratio ${ratio.toFixed(3)}, goal at most ${START_GOAL_RATIO}: ${ratio <= START_GOAL_RATIO ? 'met' : 'not met'}; load average ${loadavg()[0].toFixed(1)} while it ran`);
+    const wall = (values: number[]) => `wall p50 ${ms(p50(values))}, p95 ${ms(percentile(values, 95))}`;
+    line(`    with it: ${wall(largestStarts)}`);
+    line(`    floor, the classic theme: ${wall(classicStarts)}`);
+    const startRatio = ratio(largestStarts, classicStarts);
+    line(`    ratio ${startRatio.toFixed(3)}, goal at most ${START_GOAL_RATIO}: ${verdict(startRatio <= START_GOAL_RATIO)}`);
+    line(`  load average ${loadavg()[0].toFixed(1)} while it ran`);
   } finally {
     await stack.stop();
   }
