@@ -45,7 +45,7 @@ drawn() {
   colours=$(timeout 20 convert "$shot" -format %k info: 2>/dev/null || echo 0)
   [ "$colours" -gt 16 ]
 }
-eventually 60 drawn || true
+eventually "$START_WAIT" drawn || true
 [ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/window_shows_ui.png"
 [ "$colours" -gt 16 ] || fail "the window looks blank ($colours colours)"
 
