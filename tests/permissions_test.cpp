@@ -207,6 +207,58 @@ TEST(Permissions, FileReadsStayInsideTheScopes) {
   EXPECT_EQ(*text, "PNG");
 }
 
+TEST(Permissions, GlobCharactersInTheFoldersOfTheScopesMatchOnlyThemselves) {
+  // A home or data folder whose name holds a glob character admits what is
+  // below it, and nothing below a neighbour the character would match.
+  struct Case {
+    const char* home;       // names in one scratch folder
+    const char* data;
+    const char* neighbour;  // holds secret.txt; outside both folders
+  };
+  const std::vector<Case> cases = {
+      {"ho*", "data", "homeX"},
+      {"h?me", "data", "home"},
+      {"**", "data", "other"},
+      {"[hx]ome", "data", "home"},
+      {"{home,x}", "data", "home"},
+      {"h\\ome", "data", "home"},
+      {"ho\\*", "data", "ho\\X"},
+      {"home", "da*", "daX/com.vantel.app"},
+      {"home", "d?ta", "data/com.vantel.app"},
+  };
+  for (const auto& c : cases) {
+    char tmpl[] = "/tmp/vantel-glob-XXXXXX";
+    const fs::path root = mkdtemp(tmpl);
+    const fs::path home = root / c.home, data = root / c.data, neighbour = root / c.neighbour;
+    fs::create_directories(home);
+    fs::create_directories(data / "com.vantel.app");
+    fs::create_directories(neighbour);
+    std::ofstream(home / "own.txt") << "own";
+    std::ofstream(data / "com.vantel.app" / "state.json") << "{}";
+    std::ofstream(neighbour / "secret.txt") << "secret";
+
+    ws::AppBuilder b;
+    b.facility(std::make_unique<ws::FileAccessFacility>(ws::PathVariables{home.string(), data.string()}));
+    auto app = std::move(*b.build(ws::AppContext{}, std::make_unique<FakeEventLoop>()));
+    const auto& files = *app->facility<ws::FileAccessFacility>();
+    const std::string label = std::string("home ") + c.home + ", data " + c.data;
+    for (const char* key : {"plugin:fs|read_file", "plugin:fs|read_text_file"}) {
+      auto scopes = ws::check_call(set(), key, kMain);
+      ASSERT_TRUE(scopes) << key;
+      auto own = files.read_text_file((home / "own.txt").string(), *scopes);
+      EXPECT_TRUE(own) << label << ", " << key << ": " << (own ? "" : own.error());
+      EXPECT_TRUE(files.read_text_file("~/own.txt", *scopes)) << label << ", " << key;
+      EXPECT_TRUE(files.read_text_file((data / "com.vantel.app" / "state.json").string(), *scopes))
+          << label << ", " << key;
+      const std::string secret = (neighbour / "secret.txt").string();
+      auto stolen = files.read_text_file(secret, *scopes);
+      EXPECT_FALSE(stolen) << label << ", " << key << ": read " << secret;
+      if (!stolen) EXPECT_EQ(stolen.error(), "forbidden path: " + secret) << label;
+    }
+    fs::remove_all(root);
+  }
+}
+
 namespace {
 
 struct Answer {

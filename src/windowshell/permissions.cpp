@@ -30,7 +30,7 @@ std::string expand(const std::string& pattern, const PathVariables& vars) {
     std::string rest = pattern.substr(var.size());
     if (!rest.empty() && rest[0] != '/') return std::nullopt;
     if (value.empty()) return std::string();  // an unknown location admits nothing
-    return value + rest;
+    return glob_escape(value) + rest;
   };
   if (auto v = replace("$APPDATA", vars.appdata)) return *v;
   if (auto v = replace("$HOME", vars.home)) return *v;
@@ -39,6 +39,16 @@ std::string expand(const std::string& pattern, const PathVariables& vars) {
 
 bool glob_at(const std::string& p, std::size_t pi, const std::string& s, std::size_t si) {
   while (pi < p.size()) {
+    // "dir/**" also admits "dir" itself.
+    if (si == s.size() && pi + 3 == p.size() && p.compare(pi, 3, "/**") == 0) return true;
+    if (p[pi] == '\\') {
+      // An escaped character, or a lone backslash at the end, stands for itself.
+      const char c = pi + 1 < p.size() ? p[pi + 1] : '\\';
+      if (si >= s.size() || s[si] != c) return false;
+      pi += pi + 1 < p.size() ? 2 : 1;
+      ++si;
+      continue;
+    }
     if (p.compare(pi, 2, "**") == 0) {
       std::size_t next = pi + 2;
       // "dir/**" also admits "dir" itself.
@@ -73,12 +83,16 @@ bool glob_at(const std::string& p, std::size_t pi, const std::string& s, std::si
 
 }  // namespace
 
-bool glob_match(const std::string& pattern, const std::string& path) {
-  // "base/**" matches "base" as well as everything below it.
-  if (pattern.size() >= 3 && pattern.compare(pattern.size() - 3, 3, "/**") == 0 &&
-      path == pattern.substr(0, pattern.size() - 3))
-    return true;
-  return glob_at(pattern, 0, path, 0);
+bool glob_match(const std::string& pattern, const std::string& path) { return glob_at(pattern, 0, path, 0); }
+
+std::string glob_escape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '*' || c == '?' || c == '[' || c == ']' || c == '{' || c == '}' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
 }
 
 bool is_shell_page(const std::string& page_url) {

@@ -52,9 +52,15 @@ struct PathVariables {
 };
 
 // Whether `path` (absolute, normalised, links resolved) is admitted: one scope
-// allows it and none denies it. Patterns: "*" within a name, "**" any depth.
+// allows it and none denies it. The variables' values match only themselves.
 bool path_in_scopes(const std::vector<PathScope>& scopes, const std::string& path, const PathVariables& vars);
 
+// Patterns: "*" any run within a name, "?" one character but "/", "**" any
+// depth; a backslash makes the next character stand for itself.
 bool glob_match(const std::string& pattern, const std::string& path);
+
+// `text` as a pattern that matches only itself: a folder pasted into a scope
+// pattern must not widen it ("/home/ho*" would admit "/home/homeX").
+std::string glob_escape(const std::string& text);
 
 }  // namespace ws

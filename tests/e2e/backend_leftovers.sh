@@ -15,7 +15,7 @@ echo "run $runs" >&2
 exec sleep 300'
 start_shell shell
 
-wait_for_text "$WORK/shell.err" "[sidecar] terminated: code: 1, signal: none" 20
+wait_for_text "$WORK/shell.err" "[sidecar] terminated: code: 1, signal: none" "$START_WAIT"
 wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" 30
 wait_for_text "$WORK/shell.err" "[backend] run 2" 30
 first_left=$(head -1 "$WORK/left.pids")

@@ -10,7 +10,7 @@ echo "starting" >&2
 exit 1'
 start_shell shell
 
-wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" 30
+wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 1/3 — restarting in 1s" "$START_WAIT"
 wait_for_text "$WORK/shell.err" "[sidecar] crashed, attempt 2/3 — restarting in 2s" 30
 wait_for_text "$WORK/shell.err" "[sidecar] all 3 restart attempts exhausted, giving up" 30
 starts=$(grep -c '^\[backend\] starting$' "$WORK/shell.err")

@@ -15,7 +15,7 @@ exec sleep 120'
 shell_PID=$!
 PIDS+=($shell_PID)
 
-eventually 30 test -e "$WORK/bin/vantel-backend.started" || fail "the backend was not started"
+eventually "$START_WAIT" test -e "$WORK/bin/vantel-backend.started" || fail "the backend was not started"
 wait_for_main_window
 sleep 0.5
 running "$shell_PID" || fail "the shell has ended"

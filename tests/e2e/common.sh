@@ -188,8 +188,12 @@ fake_backend() {
 
 backend_count() { [ -f "$WORK/backend.pids" ] && wc -l <"$WORK/backend.pids" || echo 0; }
 backends_started() { [ "$(backend_count)" -ge "$1" ]; }
-# Waits up to 30 s for `n` starts of the backend in all.
-wait_for_backends() { eventually 30 backends_started "$1" || fail "the backend started $(backend_count) times, not $1"; }
+# Seconds a copy of the shell may take to start on a full machine: its window,
+# the page's first paint and then its backend. Later steps get 30 s each.
+START_WAIT=120
+
+# Waits for `n` starts of the backend in all; it starts after the page's first paint.
+wait_for_backends() { eventually "$START_WAIT" backends_started "$1" || fail "the backend started $(backend_count) times, not $1"; }
 
 # start_shell NAME [ARGS...]: starts a copy in the background, output in
 # NAME.out / NAME.err, its pid in ${NAME}_PID.
@@ -234,11 +238,11 @@ wait_for_end() { eventually "$2" has_ended "$1"; }
 main_window_lines() { xwininfo -root -tree 2>/dev/null | grep '"Vantel": ("vantel" "Vantel")  1280x800+' || true; }
 main_windows() { main_window_lines | awk '{print $1}'; }
 
-# Waits up to 30 s for window main to exist; its xwininfo line is left in $main.
+# Waits up to `seconds` (30) for window main to exist; its xwininfo line is left in $main.
 main_window_exists() {
   main=$(main_window_lines)
   [ -n "$main" ]
 }
 wait_for_main_window() {
-  eventually 30 main_window_exists || fail "no 1280x800 window titled Vantel: $(timeout 10 xwininfo -root -tree)"
+  eventually "${1:-30}" main_window_exists || fail "no 1280x800 window titled Vantel: $(timeout 10 xwininfo -root -tree)"
 }

@@ -17,7 +17,7 @@ fi
 exec sleep 300'
 "$WORK/bin/vantel" >"$WORK/shell.log" 2>&1 &
 PIDS+=($!)
-wait_for_text "$WORK/shell.log" "[sidecar] crashed, attempt 1/3" 60
+wait_for_text "$WORK/shell.log" "[sidecar] crashed, attempt 1/3" "$START_WAIT"
 
 python3 - "$WORK/shell.log" <<'PY' || fail "the console lines are not whole"
 import sys

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 start_display
 prepare_shell
 start_shell shell
-wait_for_end "$shell_PID" 60 || fail "the shell did not end"
+wait_for_end "$shell_PID" "$START_WAIT" || fail "the shell did not end"
 set +e
 wait "$shell_PID"
 code=$?

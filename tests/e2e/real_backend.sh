@@ -21,7 +21,7 @@ start_shell_with_real_backend() {
   prepare_shell
   cp "$launcher" "$WORK/bin/vantel-backend"
   start_shell shell "$@"
-  wait_for_text "$WORK/shell.out" "[backend] Vantel backend listening on http://127.0.0.1:" 60
+  wait_for_text "$WORK/shell.out" "[backend] Vantel backend listening on http://127.0.0.1:" "$START_WAIT"
   wait_for_main_window
 }
 

@@ -23,7 +23,7 @@ frame_shown() {
   done
   return 1
 }
-eventually 60 frame_shown || true
+eventually "$START_WAIT" frame_shown || true
 [ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/root_in_shell.png"
 [ -n "$ok" ] || fail "no frame with the sidebar and a connected link (sidebar $sidebar, accent $accent, green $green px)"
 running "$shell_PID" || fail "the shell has ended"

@@ -12,7 +12,8 @@ unset DISPLAY WAYLAND_DISPLAY NO_AT_BRIDGE
 bash "$RUN_SCRIPT" "$WORK/bin/vantel" >"$WORK/run.out" 2>&1 &
 run_pid=$!
 PIDS+=($run_pid)
-wait_for_text "$WORK/run.out" "Vantel data directory: " 60
+# The whole chain starts first under a full machine: the bus, the display, the program.
+wait_for_text "$WORK/run.out" "Vantel data directory: " "$START_WAIT"
 
 # The program is the backend's parent; its bus is in its environment.
 wait_for_backends 1

@@ -20,7 +20,7 @@ dialog_shown() {
   if [ "$sidebar" -lt 5000 ] && [ "$dimmed" -gt 150000 ] && [ "$accent" -gt 1500 ]; then ok=1; return 0; fi
   return 1
 }
-eventually 90 dialog_shown || true
+eventually "$START_WAIT" dialog_shown || true
 [ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/start_link_in_shell.png"
 [ -n "$ok" ] || fail "no install dialog over the frame (sidebar $sidebar px, darkened $dimmed px, accent in the middle $accent px)"
 running "$shell_PID" || fail "the shell has ended"

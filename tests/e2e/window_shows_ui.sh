@@ -15,7 +15,7 @@ exec sleep 120'
 export DATA_DIR=/wrong PORT=1 HTTPS_PORT=2
 start_shell shell
 
-wait_for_text "$WORK/shell.out" "[backend] ready" 30
+wait_for_text "$WORK/shell.out" "[backend] ready" "$START_WAIT"
 out=$(cat "$WORK/shell.out")
 [[ $out == *"Vantel data directory: $XDG_DATA_HOME/com.vantel.app"* ]] || fail "data directory line missing"
 [[ $out == *"[backend] env DATA_DIR=$XDG_DATA_HOME/com.vantel.app PORT=5000 HTTPS_PORT=5443"* ]] ||
@@ -45,7 +45,7 @@ drawn() {
   colours=$(timeout 20 convert "$shot" -format %k info: 2>/dev/null || echo 0)
   [ "$colours" -gt 16 ]
 }
-eventually 60 drawn || true
+eventually "$START_WAIT" drawn || true
 [ -n "$ARTIFACTS" ] && cp "$shot" "$ARTIFACTS/window_shows_ui.png"
 [ "$colours" -gt 16 ] || fail "the window looks blank ($colours colours)"
 

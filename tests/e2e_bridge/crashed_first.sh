@@ -13,7 +13,7 @@ wait "$first_PID" 2>/dev/null || true
 ls "$WORK/run" | grep -q sock || fail "expected the crashed copy's socket to be left behind"
 
 start_shell next
-wait_for_text "$WORK/next.out" "Vantel data directory: " 30
+wait_for_text "$WORK/next.out" "Vantel data directory: " "$START_WAIT"
 wait_for_backends 2
 sleep 1
 running "$next_PID" || fail "the start after the crash has ended"

@@ -36,7 +36,8 @@ main_mapped() {
   MAIN_ID=$(main_windows | head -1)
   [ -n "$MAIN_ID" ] && is_mapped "$MAIN_ID"
 }
-wait_for_main() { eventually 30 main_mapped || fail "window main did not appear"; }
+# Waits for the first copy's window main to be shown after its start.
+wait_for_main() { eventually "$START_WAIT" main_mapped || fail "window main did not appear"; }
 
 is_mapped() { timeout 20 xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 

@@ -34,7 +34,7 @@ start_shell first
 wait_for_main
 wait_for_backends 1
 backend=$(head -1 "$WORK/backend.pids")
-wait_for_text "$WORK/host-1.log" "registered org.kde.StatusNotifierItem-$first_PID-" 20
+wait_for_text "$WORK/host-1.log" "registered org.kde.StatusNotifierItem-$first_PID-" "$START_WAIT"
 
 ask tooltip
 wait_for_text "$WORK/host-1.log" "tooltip Vantel" 30
