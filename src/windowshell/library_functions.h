@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform.h"
+#include "system_library.h"
 #include "result.h"
 
 namespace ws {
