@@ -29,8 +29,9 @@ Result<const Api*> open_library_once(const std::string& file, Bind bind) {
     WS_TRY_ASSIGN(std::unique_ptr<platform::Library> library, platform::open_library(file));
     Api functions{};
     if (auto bound = bind(*library, functions); !bound) return error(file + ": " + bound.error());
-    // Kept open: the functions live as long as the program.
-    library.release();
+    // Kept open, and reachable, for the program's life: the functions live as long as it.
+    static const platform::Library* const kept = library.release();
+    (void)kept;
     return functions;
   }();
   if (!api) return error(api.error());
