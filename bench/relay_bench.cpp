@@ -5,10 +5,18 @@
 // time and CPU time (this process's threads and its children, `cat` or
 // `sed` included) with their ratios. Then one child that writes 300 MB
 // without a line break: the figure to watch is the memory the relay needed
-// for it. It asserts nothing.
+// for it.
+// Then the same from outside, as a user meets it: the built program started
+// on a virtual display of its own, its window starting as in any start, with
+// a backend that writes 60 MB of lines as soon as it starts; its standard
+// output read as fast as it comes, from the backend's start to the last
+// line, beside sed writing the same file into the same reader, in
+// interleaved pairs. It asserts nothing.
 //
-//   relay_bench [pairs]     (default 5, after one warm-up pair)
+//   relay_bench [pairs] [program pairs]     (default 5 and 11, after one warm-up pair each;
+//                                            0 pairs: the program's relay only)
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,37 +27,46 @@
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "desktop_run.h"
 #include "lib/supervisor.h"
 #include "windowshell/child_process.h"
 #include "windowshell/linux/fd_console.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr std::size_t kInputBytes = 100 * 1000 * 1000;
 
-// 100 MB of log-like lines, written once per run.
-std::string write_input() {
-  std::string tmpl = (std::filesystem::temp_directory_path() / "vantel-relay-XXXXXX").string();
+// `bytes` of log-like lines in a new file.
+std::string write_lines(std::size_t bytes) {
+  std::string tmpl = (fs::temp_directory_path() / "vantel-relay-XXXXXX").string();
   int fd = mkstemp(tmpl.data());
   close(fd);
   std::ofstream out(tmpl, std::ios::binary);
   std::size_t written = 0;
-  for (std::size_t i = 0; written < kInputBytes; ++i) {
+  for (std::size_t i = 0; written < bytes; ++i) {
     std::string line = "2026-12-16T08:00:00.000Z info http: GET /api/devices 200 in " + std::to_string(i % 97) +
                        " ms request=" + std::to_string(i) + "\n";
-    if (written + line.size() > kInputBytes) line = std::string(kInputBytes - written - 1, 'x') + "\n";
+    if (written + line.size() > bytes) line = std::string(bytes - written - 1, 'x') + "\n";
     out << line;
     written += line.size();
   }
   return tmpl;
 }
+
+// 100 MB of them, written once per run.
+std::string write_input() { return write_lines(kInputBytes); }
 
 struct Sample {
   double wall_s = 0, cpu_s = 0;
@@ -153,11 +170,119 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-}  // namespace
+// ---- the relay of the real program, from outside ----
 
-int main(int argc, char** argv) {
-  const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+// 60 MB of the same lines, then the line the reader waits for.
+constexpr std::size_t kProgramInputBytes = 60 * 1000 * 1000;
+constexpr std::string_view kEndLine = "relay-end\n";
+constexpr std::string_view kStartMark = "relay-start ";
+
+std::string write_program_input() {
+  std::string file = write_lines(kProgramInputBytes - kEndLine.size());
+  std::ofstream(file, std::ios::binary | std::ios::app) << kEndLine;
+  return file;
+}
+
+std::int64_t realtime_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// Reads `output` as fast as it comes until "[backend] relay-end" has arrived:
+// seconds from the writer's own start (the time it printed first) to the
+// read that brought the last line; none when it never came.
+std::optional<double> read_until_end(int output, double limit_s) {
+  std::vector<char> buffer(1 << 20);
+  std::string tail, head;
+  std::optional<std::int64_t> started;
+  const std::string end = "[backend] " + std::string(kEndLine);
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit_s);
+  while (std::chrono::steady_clock::now() < give_up) {
+    pollfd p{output, POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) continue;
+    ssize_t n = read(output, buffer.data(), buffer.size());
+    if (n <= 0) return std::nullopt;
+    const std::int64_t now = realtime_ns();
+    std::string_view got(buffer.data(), static_cast<std::size_t>(n));
+    if (!started) {
+      head.append(got.substr(0, 4096));
+      if (auto at = head.find(kStartMark); at != std::string::npos && head.find('\n', at) != std::string::npos)
+        started = std::strtoll(head.c_str() + at + kStartMark.size(), nullptr, 10);
+    }
+    // The end line may come split between two reads.
+    tail.append(got.substr(got.size() > end.size() ? got.size() - end.size() : 0));
+    if (tail.size() > 2 * end.size()) tail.erase(0, tail.size() - 2 * end.size());
+    if (tail.find(end) != std::string::npos) {
+      if (!started) return std::nullopt;
+      return static_cast<double>(now - *started) / 1e9;
+    }
+  }
+  return std::nullopt;
+}
+
+// The program on a display of its own, as it starts for a user, with a
+// backend that writes the file as soon as it starts; then sed writing the
+// same file into the same reader. Both writers print their start time first.
+void program_relay(int pairs) {
+  const std::string self = bench::self_path();
+  const fs::path built = fs::path(self).parent_path().parent_path() / "bin";
+  const fs::path shell = std::getenv("VANTEL_BENCH_SHELL") ? fs::path(std::getenv("VANTEL_BENCH_SHELL")) : built / "vantel";
+  if (!fs::exists(shell)) {
+    std::printf("relay_bench: %s is missing: the program's relay is not measured\n", shell.c_str());
+    return;
+  }
+  pid_t xvfb = bench::start_display();
+  if (xvfb < 0) {
+    std::printf("relay_bench: Xvfb could not start: the program's relay is not measured\n");
+    return;
+  }
+  char tmpl[] = "/tmp/vantel-relay-bench-XXXXXX";
+  const fs::path scratch = mkdtemp(tmpl);
+  const std::string input = write_program_input();
+  const std::string stamp = "printf 'relay-start %s\\n' \"$(date +%s%N)\"; ";
+  fs::create_directories(scratch / "bin");
+  fs::copy_file(shell, scratch / "bin" / "vantel");
+  std::ofstream(scratch / "bin" / "vantel-backend") << "#!/bin/sh\n" << stamp << "exec cat '" << input << "'\n";
+  fs::permissions(scratch / "bin" / "vantel-backend", fs::perms::owner_all);
+  const std::vector<std::string> sed = {"/bin/sh", "-c", stamp + "exec sed 's/^/[backend] /' '" + input + "'"};
+
+  std::vector<double> shell_s, sed_s, ratio;
+  int n = 0;
+  for (int i = 0; i <= pairs; ++i) {
+    bench::Started program = bench::start_program({(scratch / "bin" / "vantel").string()}, bench::run_env(scratch, n++));
+    const std::optional<double> relayed = read_until_end(program.output, 60);
+    bench::end_program(program);
+    bench::Started plain = bench::start_program(sed, {});
+    const std::optional<double> sedded = read_until_end(plain.output, 60);
+    bench::end_program(plain);
+    if (i == 0) continue;  // warm-up: the file in the page cache, the program's libraries too
+    if (!relayed || !sedded) {
+      std::printf("  pair %d: %s\n", i, !relayed ? "the program's last line never came" : "sed's last line never came");
+      continue;
+    }
+    shell_s.push_back(*relayed);
+    sed_s.push_back(*sedded);
+    ratio.push_back(*sedded / *relayed);  // the program's throughput in sed's
+    std::printf("  pair %d: program %.3f s, sed %.3f s\n", i, *relayed, *sedded);
+  }
+  fs::remove_all(scratch);
+  fs::remove(input);
+  kill(xvfb, SIGTERM);
+  waitpid(xvfb, nullptr, 0);
+
+  const double mb = static_cast<double>(kProgramInputBytes) / 1e6;
+  std::printf("relay_bench: the program's relay while its window starts, medians of %zu pairs, 60 MB of lines\n",
+              ratio.size());
+  if (auto m = bench::median(shell_s)) std::printf("  program  %7.1f MB/s (from its backend's start to the last line)\n", mb / *m);
+  if (auto m = bench::median(sed_s)) std::printf("  sed      %7.1f MB/s\n", mb / *m);
+  if (auto m = bench::median(ratio)) std::printf("  throughput: program / sed %.2f (goal >= 1.0)\n", *m);
+}
+
+// The relay inside this process, apart from the program's start.
+void in_process_relay(int pairs) {
   const std::string file = write_input();
+
   int devnull = open("/dev/null", O_WRONLY);
   ws::FdConsole console(devnull, devnull);
 
@@ -167,7 +292,7 @@ int main(int argc, char** argv) {
     Sample s = sed_once(file);
     if (!r.ok || !s.ok) {
       std::fprintf(stderr, "relay_bench: a run failed\n");
-      return 1;
+      return;
     }
     if (i == 0) continue;  // warm-up: the file in the page cache
     relay_wall.push_back(r.wall_s);
@@ -189,5 +314,16 @@ int main(int argc, char** argv) {
   std::printf("  throughput: relay / sed %.2f (goal >= 0.8)\n", median(wall_ratio));
   std::printf("  CPU:        relay / sed %.2f (goal <= 2)\n", median(cpu_ratio));
   unbroken_output();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The program's backend port and display are its own (see desktop_run.h).
+  bench::reexec_in_network_namespace(bench::self_path(), argc, argv);
+  const int pairs = argc > 1 ? std::max(0, std::atoi(argv[1])) : 5;
+  const int program_pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+  if (pairs > 0) in_process_relay(pairs);
+  program_relay(program_pairs);
   return 0;
 }

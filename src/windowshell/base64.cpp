@@ -9,14 +9,7 @@ namespace ws {
 namespace {
 
 Status bind_sodium(const platform::Library& lib, SodiumFunctions& f) {
-  WS_BIND_FUNCTION(lib, f, sodium_init);
-  WS_BIND_FUNCTION(lib, f, sodium_base64_encoded_len);
-  WS_BIND_FUNCTION(lib, f, sodium_bin2base64);
-  WS_BIND_FUNCTION(lib, f, sodium_base642bin);
-  WS_BIND_FUNCTION(lib, f, crypto_generichash_init);
-  WS_BIND_FUNCTION(lib, f, crypto_generichash_update);
-  WS_BIND_FUNCTION(lib, f, crypto_generichash_final);
-  WS_BIND_FUNCTION(lib, f, crypto_sign_verify_detached);
+  WS_BIND_LIBRARY_FUNCTIONS(SODIUM_FUNCTIONS, lib, f);
   if (f.sodium_init() < 0) return error("libsodium could not be initialised");
   return {};
 }

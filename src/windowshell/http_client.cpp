@@ -20,40 +20,16 @@ std::string ca_override;
 
 // libcurl's functions, from the library opened at the first request: the
 // program does not load it (and its TLS, LDAP, SSH... libraries) at start.
+#define CURL_FUNCTIONS(X)                                                                          \
+  X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt) X(curl_easy_perform) \
+  X(curl_easy_getinfo) X(curl_easy_strerror) X(curl_slist_append) X(curl_slist_free_all) X(curl_url)  \
+  X(curl_url_cleanup) X(curl_url_set) X(curl_url_get) X(curl_url_strerror) X(curl_free)
 struct CurlFunctions {
-  decltype(&::curl_global_init) curl_global_init;
-  decltype(&::curl_easy_init) curl_easy_init;
-  decltype(&::curl_easy_cleanup) curl_easy_cleanup;
-  decltype(&::curl_easy_setopt) curl_easy_setopt;
-  decltype(&::curl_easy_perform) curl_easy_perform;
-  decltype(&::curl_easy_getinfo) curl_easy_getinfo;
-  decltype(&::curl_easy_strerror) curl_easy_strerror;
-  decltype(&::curl_slist_append) curl_slist_append;
-  decltype(&::curl_slist_free_all) curl_slist_free_all;
-  decltype(&::curl_url) curl_url;
-  decltype(&::curl_url_cleanup) curl_url_cleanup;
-  decltype(&::curl_url_set) curl_url_set;
-  decltype(&::curl_url_get) curl_url_get;
-  decltype(&::curl_url_strerror) curl_url_strerror;
-  decltype(&::curl_free) curl_free;
+  WS_LIBRARY_FUNCTIONS(CURL_FUNCTIONS)
 };
 
 Status bind_curl(const platform::Library& lib, CurlFunctions& f) {
-  WS_BIND_FUNCTION(lib, f, curl_global_init);
-  WS_BIND_FUNCTION(lib, f, curl_easy_init);
-  WS_BIND_FUNCTION(lib, f, curl_easy_cleanup);
-  WS_BIND_FUNCTION(lib, f, curl_easy_setopt);
-  WS_BIND_FUNCTION(lib, f, curl_easy_perform);
-  WS_BIND_FUNCTION(lib, f, curl_easy_getinfo);
-  WS_BIND_FUNCTION(lib, f, curl_easy_strerror);
-  WS_BIND_FUNCTION(lib, f, curl_slist_append);
-  WS_BIND_FUNCTION(lib, f, curl_slist_free_all);
-  WS_BIND_FUNCTION(lib, f, curl_url);
-  WS_BIND_FUNCTION(lib, f, curl_url_cleanup);
-  WS_BIND_FUNCTION(lib, f, curl_url_set);
-  WS_BIND_FUNCTION(lib, f, curl_url_get);
-  WS_BIND_FUNCTION(lib, f, curl_url_strerror);
-  WS_BIND_FUNCTION(lib, f, curl_free);
+  WS_BIND_LIBRARY_FUNCTIONS(CURL_FUNCTIONS, lib, f);
   // Once, before any other call, as libcurl asks.
   if (const CURLcode rc = f.curl_global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK)
     return error("libcurl could not be initialised (code " + std::to_string(rc) + ")");

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform.h"
+#include "system_library.h"
 #include "result.h"
 
 namespace ws {
@@ -29,8 +29,9 @@ Result<const Api*> open_library_once(const std::string& file, Bind bind) {
     WS_TRY_ASSIGN(std::unique_ptr<platform::Library> library, platform::open_library(file));
     Api functions{};
     if (auto bound = bind(*library, functions); !bound) return error(file + ": " + bound.error());
-    // Kept open: the functions live as long as the program.
-    library.release();
+    // Kept open, and reachable, for the program's life: the functions live as long as it.
+    static const platform::Library* const kept = library.release();
+    (void)kept;
     return functions;
   }();
   if (!api) return error(api.error());
@@ -39,5 +40,20 @@ Result<const Api*> open_library_once(const std::string& file, Bind bind) {
 
 }  // namespace ws
 
-// Binds the member of `api` that is named like the library's function.
-#define WS_BIND_FUNCTION(library, api, name) WS_TRY(::ws::bind_function(library, #name, (api).name))
+// A library's functions are listed once, as X(name) for each, in a macro
+// LIST(X); then WS_LIBRARY_FUNCTIONS(LIST) declares a member for each, named
+// and typed like the function, and WS_BIND_LIBRARY_FUNCTIONS(LIST, library,
+// api) fills them in a function that returns a Status.
+#define WS_LIBRARY_FUNCTION_(name) decltype(&::name) name;
+#define WS_LIBRARY_FUNCTIONS(list) list(WS_LIBRARY_FUNCTION_)
+#define WS_BIND_LIBRARY_FUNCTIONS(list, library, api)                     \
+  do {                                                                   \
+    auto& ws_api_ = (api);                                               \
+    ::ws::Status ws_bound_ = {};                                         \
+    auto ws_bind_ = [&](const char* name, auto& fn) {                    \
+      if (ws_bound_) ws_bound_ = ::ws::bind_function(library, name, fn); \
+    };                                                                   \
+    list(WS_BIND_ONE_FUNCTION_)                                          \
+    WS_TRY(ws_bound_);                                                   \
+  } while (false)
+#define WS_BIND_ONE_FUNCTION_(name) ws_bind_(#name, ws_api_.name);

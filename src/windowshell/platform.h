@@ -18,6 +18,7 @@
 #include "event_loop.h"
 #include "instance_role.h"
 #include "result.h"
+#include "system_library.h"
 
 namespace ws::platform {
 
@@ -101,18 +102,6 @@ class PrivateFile {
   virtual Result<std::span<const std::uint8_t>> map() = 0;
 };
 Result<std::unique_ptr<PrivateFile>> make_private_file();
-
-// A shared library of the system, opened while the program runs rather than
-// loaded with it (see library_functions.h).
-class Library {
- public:
-  virtual ~Library() = default;
-  // The function `name` of the library; null when it has none.
-  virtual void* function(const char* name) const = 0;
-};
-// Opens the library `file` (its file name, "libcurl.so.4", looked up where the
-// system looks for a program's libraries). The system's reason when it cannot.
-Result<std::unique_ptr<Library>> open_library(const std::string& file);
 
 // Installs a verified update package of this platform for the program file
 // `program`. Returns when installing does not end the process.

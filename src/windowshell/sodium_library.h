@@ -3,19 +3,17 @@
 #pragma once
 #include <sodium.h>
 
+#include "library_functions.h"
 #include "result.h"
 
 namespace ws {
 
+#define SODIUM_FUNCTIONS(X)                                                                    \
+  X(sodium_init) X(sodium_base64_encoded_len) X(sodium_bin2base64) X(sodium_base642bin)             \
+  X(crypto_generichash_init) X(crypto_generichash_update) X(crypto_generichash_final)               \
+  X(crypto_sign_verify_detached)
 struct SodiumFunctions {
-  decltype(&::sodium_init) sodium_init;
-  decltype(&::sodium_base64_encoded_len) sodium_base64_encoded_len;
-  decltype(&::sodium_bin2base64) sodium_bin2base64;
-  decltype(&::sodium_base642bin) sodium_base642bin;
-  decltype(&::crypto_generichash_init) crypto_generichash_init;
-  decltype(&::crypto_generichash_update) crypto_generichash_update;
-  decltype(&::crypto_generichash_final) crypto_generichash_final;
-  decltype(&::crypto_sign_verify_detached) crypto_sign_verify_detached;
+  WS_LIBRARY_FUNCTIONS(SODIUM_FUNCTIONS)
 };
 
 // Opens and starts libsodium once for every user of it in the shell; the

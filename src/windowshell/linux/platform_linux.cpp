@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,6 +80,10 @@ std::string current_directory() {
   return cwd ? std::string(cwd.get()) : std::string();
 }
 
+// What a console pipe is grown to (the most an unprivileged process may ask
+// for by default).
+constexpr int kConsolePipeBytes = 1 << 20;
+
 void prepare_process() {
   // A display connection or lock file opened on a closed standard stream's
   // number would receive the console lines.
@@ -90,6 +95,16 @@ void prepare_process() {
       dup2(opened, fd);
       close(opened);
     }
+  }
+  // Console output on a pipe: room for many batches of the backend's lines,
+  // so that the relay hands each on in one write while the reader catches
+  // up, instead of waiting for it to empty 64 KiB, each wake-up a wait for a
+  // processor on a busy machine; where the system allows less, the pipe
+  // stays as it is.
+  for (int fd = 1; fd <= 2; ++fd) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode) && fcntl(fd, F_GETPIPE_SZ) < kConsolePipeBytes)
+      (void)fcntl(fd, F_SETPIPE_SZ, kConsolePipeBytes);
   }
 }
 

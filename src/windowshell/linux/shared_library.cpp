@@ -1,7 +1,7 @@
 // Shared libraries opened by name at run time (dlopen).
 #include <dlfcn.h>
 
-#include "../platform.h"
+#include "../system_library.h"
 
 namespace ws::platform {
 namespace {

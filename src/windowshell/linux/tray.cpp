@@ -271,22 +271,17 @@ void choose_after_reply(Tray* tray, const char* id) {
 
 // libdbusmenu's functions, from the library opened when a host first needs
 // the menu: the window's start does not wait for it to load.
+#define DBUSMENU_FUNCTIONS(X)                                                                         \
+  X(dbusmenu_server_new) X(dbusmenu_server_set_root) X(dbusmenu_menuitem_new) X(dbusmenu_menuitem_property_set) \
+  X(dbusmenu_menuitem_child_append)
 struct DbusmenuFunctions {
-  decltype(&::dbusmenu_server_new) dbusmenu_server_new;
-  decltype(&::dbusmenu_server_set_root) dbusmenu_server_set_root;
-  decltype(&::dbusmenu_menuitem_new) dbusmenu_menuitem_new;
-  decltype(&::dbusmenu_menuitem_property_set) dbusmenu_menuitem_property_set;
-  decltype(&::dbusmenu_menuitem_child_append) dbusmenu_menuitem_child_append;
+  WS_LIBRARY_FUNCTIONS(DBUSMENU_FUNCTIONS)
 };
 
 Result<const DbusmenuFunctions*> dbusmenu() {
   return open_library_once<DbusmenuFunctions>(
       VANTEL_DBUSMENU_LIBRARY, [](const platform::Library& lib, DbusmenuFunctions& f) -> Status {
-        WS_BIND_FUNCTION(lib, f, dbusmenu_server_new);
-        WS_BIND_FUNCTION(lib, f, dbusmenu_server_set_root);
-        WS_BIND_FUNCTION(lib, f, dbusmenu_menuitem_new);
-        WS_BIND_FUNCTION(lib, f, dbusmenu_menuitem_property_set);
-        WS_BIND_FUNCTION(lib, f, dbusmenu_menuitem_child_append);
+        WS_BIND_LIBRARY_FUNCTIONS(DBUSMENU_FUNCTIONS, lib, f);
         return {};
       });
 }
