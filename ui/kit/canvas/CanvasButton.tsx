@@ -190,6 +190,8 @@ function CanvasButtonView(props: CanvasButtonProps) {
         height: `${size.height}%`,
         zIndex: pressed ? 1 : undefined,
         opacity: pressed ? 0.8 : undefined,
+        // Moved on a layer of its own while pressed, so a drag repaints neither the page nor the other buttons.
+        willChange: pressed ? 'transform' : undefined,
         cursor: locked ? 'default' : pressed ? 'grabbing' : 'grab',
         pointerEvents: shaped ? 'none' : undefined,
         touchAction: 'none',

@@ -20,7 +20,7 @@ import {
 import { PendingOpen } from '../../core/canvas/pendingOpen';
 import type { Page, PinnedOverride, Placement, Position, Size } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
-import { CanvasButton, type CanvasButtonHandlers } from '../../kit/canvas/CanvasButton';
+import { CanvasButton, type CanvasButtonHandlers, type CanvasButtonProps } from '../../kit/canvas/CanvasButton';
 import { PlacementFailure } from '../../kit/canvas/PlacementFailure';
 import { ResizeHandles } from '../../kit/canvas/ResizeHandles';
 import { useImageLoads } from '../../kit/canvas/useImageLoads';
@@ -100,6 +100,21 @@ function drawn(placement: Placement, preview: PlacementPreview | undefined): Pla
   if (!preview) return placement;
   return { ...placement, position: preview.position ?? placement.position, size: preview.size ?? placement.size };
 }
+
+// One placement with its own failure boundary, redrawn only when its own props
+// change: a drag step redraws the one placement it moves.
+const CanvasPlacement = memo(function CanvasPlacement({ stored, ...button }: CanvasButtonProps & { stored: Placement }) {
+  return (
+    // A placement that cannot be drawn costs its own box, never the canvas.
+    <FailureBoundary
+      what="This button"
+      resetKey={stored}
+      fallback={({ message }) => <PlacementFailure placement={stored} message={message} onContextMenu={button.handlers.onContextMenu} />}
+    >
+      <CanvasButton {...button} />
+    </FailureBoundary>
+  );
+});
 
 function PageCanvasView(props: PageCanvasProps) {
   const { page, profile, selectedIds, previews, snapToGrid, showGrid, hasCopied } = props;
@@ -230,28 +245,22 @@ function PageCanvasView(props: PageCanvasProps) {
         )}
         {showGrid && <div aria-hidden data-canvas-grid className="pointer-events-none absolute inset-0 rounded-[inherit]" style={gridBackground(page)} />}
         {placements.map((p) => (
-          // A placement that cannot be drawn costs its own box, never the canvas.
-          <FailureBoundary
+          <CanvasPlacement
             key={p.id}
-            what="This button"
-            resetKey={p}
-            fallback={({ message }) => <PlacementFailure placement={p} message={message} onContextMenu={handlers.onContextMenu} />}
-          >
-            <CanvasButton
-              placement={drawn(p, previews[p.id])}
-              selected={selectedIds.has(p.id)}
-              snapToGrid={snapToGrid}
-              layout={layout}
-              canvasRef={canvasRef}
-              placements={placements}
-              handlers={handlers}
-              liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
-              toggled={toggles[p.id] === true}
-              stats={p.button?.action === 'system_monitor' ? stats : undefined}
-              micMuted={p.button?.action === 'mic_mute' ? micMuted : undefined}
-              pendingOpen={pendingOpen}
-            />
-          </FailureBoundary>
+            stored={p}
+            placement={drawn(p, previews[p.id])}
+            selected={selectedIds.has(p.id)}
+            snapToGrid={snapToGrid}
+            layout={layout}
+            canvasRef={canvasRef}
+            placements={placements}
+            handlers={handlers}
+            liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
+            toggled={toggles[p.id] === true}
+            stats={p.button?.action === 'system_monitor' ? stats : undefined}
+            micMuted={p.button?.action === 'mic_mute' ? micMuted : undefined}
+            pendingOpen={pendingOpen}
+          />
         ))}
         {guides.map((g) => (
           <div
