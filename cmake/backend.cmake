@@ -24,9 +24,13 @@ configure_file(${CMAKE_SOURCE_DIR}/binaries/vantel-backend ${CMAKE_BINARY_DIR}/b
 
 add_custom_target(vantel_backend ALL DEPENDS ${GEN}/backend-build.stamp)
 
+# It runs alone: its files already run side by side, each with a program of its own, and
+# its largest uploads (hundreds of megabytes over one connection) must not be starved of
+# the CPU by the rest of the suite, or their connections miss their heartbeats.
 add_test(NAME backend.node_test COMMAND ${NPM} test WORKING_DIRECTORY ${BACKEND_DIR})
 set_tests_properties(backend.node_test PROPERTIES
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend"
+  RUN_SERIAL TRUE
   TIMEOUT 1800)
 
 # `make bench` runs every build/bench/*_bench: a wrapper runs each of the backend's benches.
