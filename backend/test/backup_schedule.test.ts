@@ -48,7 +48,9 @@ describe("a backup run", () => {
     ];
     for (const { keepLast, old, kept } of cases) {
       const dir = folder();
-      for (const [name, daysAgo] of old) place(dir, name, new Date(Date.now() - daysAgo * DAY));
+      // One clock reading for all, so files of the same age carry the very same time.
+      const now = Date.now();
+      for (const [name, daysAgo] of old) place(dir, name, new Date(now - daysAgo * DAY));
       fs.writeFileSync(path.join(dir, "notes.txt"), "mine");
       const s = await scheduler(dir, keepLast, "the new one");
       await s.run();
