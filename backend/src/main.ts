@@ -5,8 +5,7 @@ import fs from "node:fs";
 import { lockDataFolder } from "./data_folder_lock";
 import { readEnvironment } from "./environment";
 import { RecordStore } from "./record_store";
-import { BackendFiles, openBackendFiles } from "./request_handlers";
-import { LISTEN_HOST, createBackend } from "./server";
+import type { BackendFiles } from "./request_handlers";
 
 function fail(message: string, code: number): never {
   process.stderr.write(`vantel-backend: ${message}\n`);
@@ -31,10 +30,17 @@ async function main(): Promise<void> {
     fail(`cannot lock the data folder ${env.dataDir}: ${lock.reason}`, 1);
   }
 
+  // The records file is read off the event loop while the server's modules load: on a
+  // large configuration each takes a good part of the start.
+  const reading = RecordStore.readAhead(env.dataDir);
+  reading.catch(() => undefined); // its failure is told where it is awaited
+  const { openBackendFiles } = await import("./request_handlers");
+  const { LISTEN_HOST, createBackend } = await import("./server");
+
   let store: RecordStore;
   let files: BackendFiles;
   try {
-    const opened = RecordStore.open(env.dataDir);
+    const opened = RecordStore.open(env.dataDir, await reading);
     store = opened.store;
     if (opened.notice) process.stderr.write(`vantel-backend: ${opened.notice}\n`);
     files = openBackendFiles(env.dataDir, store);

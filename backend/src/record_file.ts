@@ -7,8 +7,12 @@ import path from "node:path";
 
 export type ReadOutcome<T> =
   | { kind: "missing" }
-  | { kind: "read"; value: T; text: string }
+  // `bytes`: the size of the file, which `text` holds decoded.
+  | { kind: "read"; value: T; text: string; bytes: number }
   | { kind: "unreadable"; movedTo: string; error: string };
+
+// A file's content as `readAhead` found it: null where there is no file.
+export type FileBytes = Buffer | null;
 
 export class RecordFile {
   readonly filePath: string;
@@ -31,19 +35,42 @@ export class RecordFile {
   }
 
   // A file that is not JSON (edited by hand, say) is moved aside, never overwritten.
-  read<T>(): ReadOutcome<T> {
-    let text: string;
+  // `ahead`: what readAhead found, where the caller started it.
+  read<T>(ahead?: FileBytes): ReadOutcome<T> {
+    const bytes = ahead === undefined ? readBytesSync(this.filePath) : ahead;
+    if (bytes === null) return { kind: "missing" };
+    const text = bytes.toString("utf8");
     try {
-      text = fs.readFileSync(this.filePath, "utf8");
-    } catch (err) {
-      if ((err as NodeJS.ErrnoException).code === "ENOENT") return { kind: "missing" };
-      throw err;
-    }
-    try {
-      return { kind: "read", value: JSON.parse(text) as T, text };
+      return { kind: "read", value: JSON.parse(text) as T, text, bytes: bytes.length };
     } catch (err) {
       return { kind: "unreadable", movedTo: this.setAside(), error: (err as Error).message };
     }
+  }
+
+  // Starts reading the file off the event loop, in one read, so that a large file is read
+  // while the caller goes on with other work; `read` then takes the bytes. Only the holder
+  // of the data folder's lock may call it: the file must not change meanwhile.
+  readAhead(): Promise<FileBytes> {
+    let opened: Opened | null;
+    try {
+      opened = openWhole(this.filePath);
+    } catch (err) {
+      return Promise.reject(err);
+    }
+    if (opened === null) return Promise.resolve(null);
+    const { fd, buffer } = opened;
+    return new Promise<FileBytes>((resolve, reject) => {
+      fs.read(fd, buffer, 0, buffer.length, 0, (err, first) => {
+        try {
+          if (err) throw err;
+          resolve(readRest(fd, buffer, first));
+        } catch (failed) {
+          reject(failed);
+        } finally {
+          fs.closeSync(fd);
+        }
+      });
+    });
   }
 
   // Returns where the file went.
@@ -99,6 +126,55 @@ export class RecordFile {
     } finally {
       await dir.close();
     }
+  }
+}
+
+interface Opened {
+  fd: number;
+  // A byte larger than the file, so that the first read that fills it short of that shows the end.
+  buffer: Buffer;
+}
+
+// Opened for one read of the whole: read in small pieces, as readFileSync reads text, a large
+// file costs a call per piece. Null where there is no file.
+function openWhole(filePath: string): Opened | null {
+  let fd: number;
+  try {
+    fd = fs.openSync(filePath, "r");
+  } catch (err) {
+    if ((err as NodeJS.ErrnoException).code === "ENOENT") return null;
+    throw err;
+  }
+  try {
+    return { fd, buffer: Buffer.allocUnsafeSlow(fs.fstatSync(fd).size + 1) };
+  } catch (err) {
+    fs.closeSync(fd);
+    throw err;
+  }
+}
+
+function readBytesSync(filePath: string): FileBytes {
+  const opened = openWhole(filePath);
+  if (opened === null) return null;
+  try {
+    return readRest(opened.fd, opened.buffer, 0);
+  } finally {
+    fs.closeSync(opened.fd);
+  }
+}
+
+// Reads on from `done` bytes to the end of the file, growing the buffer where the file is
+// larger than its size said (as files under /proc are).
+function readRest(fd: number, buffer: Buffer, done: number): Buffer {
+  for (;;) {
+    if (done === buffer.length) {
+      const larger = Buffer.allocUnsafeSlow(buffer.length * 2);
+      buffer.copy(larger, 0, 0, done);
+      buffer = larger;
+    }
+    const n = fs.readSync(fd, buffer, done, buffer.length - done, done);
+    if (n === 0) return buffer.subarray(0, done);
+    done += n;
   }
 }
 

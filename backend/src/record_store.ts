@@ -5,7 +5,7 @@
 // the records file is written again whole and the journal emptied; a start does the same.
 
 import { Immer, Patch, current, enablePatches, isDraft, produceWithPatches } from "immer";
-import { RecordFile } from "./record_file";
+import { FileBytes, RecordFile } from "./record_file";
 import { RecordJournal } from "./record_journal";
 import { JOURNAL_THROUGH_FIELD, RecordsWriter, tail } from "./records_text";
 import { RequestError } from "./request_kit";
@@ -23,16 +23,23 @@ const replayer = new Immer({ autoFreeze: false });
 
 // Frozen records may be shared between the state before and after a change. Walks with
 // its own stack: a file written before nesting was limited may hold very deep records.
+// An item is frozen once its children are taken: that walks a large file's records faster.
 function freezeAll<T>(value: T): T {
   const pending: object[] = typeof value === "object" && value !== null ? [value] : [];
-  const visit = (child: unknown) => {
-    if (typeof child === "object" && child !== null && !Object.isFrozen(child)) pending.push(child);
-  };
   while (pending.length > 0) {
     const item = pending.pop()!;
+    if (Array.isArray(item)) {
+      for (let i = 0; i < item.length; i++) {
+        const child: unknown = item[i];
+        if (typeof child === "object" && child !== null && !Object.isFrozen(child)) pending.push(child);
+      }
+    } else {
+      for (const key in item) {
+        const child: unknown = (item as Record<string, unknown>)[key];
+        if (typeof child === "object" && child !== null && !Object.isFrozen(child)) pending.push(child);
+      }
+    }
     Object.freeze(item);
-    if (Array.isArray(item)) for (const child of item) visit(child);
-    else for (const key in item) visit((item as Record<string, unknown>)[key]);
   }
   return value;
 }
@@ -145,13 +152,19 @@ export class RecordStore {
     journal.openEmpty();
   }
 
+  // Starts reading the records file off the event loop, for open to take: a start on a
+  // large configuration reads it while the program loads. The caller holds the lock.
+  static readAhead(dataDir: string): Promise<FileBytes> {
+    return new RecordFile(dataDir, RECORDS_FILE_NAME).readAhead();
+  }
+
   // Returns the store and a notice for standard error when a file had to be set aside.
-  // The caller holds the data folder's lock.
-  static open(dataDir: string): { store: RecordStore; notice: string | null } {
+  // The caller holds the data folder's lock. `ahead`: what readAhead found.
+  static open(dataDir: string, ahead?: FileBytes): { store: RecordStore; notice: string | null } {
     const file = new RecordFile(dataDir, RECORDS_FILE_NAME);
     const journal = new RecordJournal(dataDir);
     file.clearLeftovers();
-    const outcome = file.read<unknown>();
+    const outcome = file.read<unknown>(ahead);
     const through = outcome.kind === "read" ? journalThrough(outcome.value) : null;
     const notices: string[] = [];
     if (outcome.kind === "unreadable") {
@@ -175,7 +188,7 @@ export class RecordStore {
     // writes it again only to take in the journal's changes.
     const asIs = read.exact && through !== null && notices.length === 0 && outcome.text.endsWith(tail(through));
     const opening: Opening = asIs
-      ? { kind: "as-is", fileBytes: Buffer.byteLength(outcome.text), through: through!, journal: replayed.lines > 0 }
+      ? { kind: "as-is", fileBytes: outcome.bytes, through: through!, journal: replayed.lines > 0 }
       : { kind: "write", fileText: outcome.text };
     try {
       const store = new RecordStore(file, journal, read.records, replayed.seq, opening);

@@ -87,6 +87,8 @@ class Reading {
       this.drop(`${name} stored as something other than a list`);
       return [];
     }
+    // Most often every item holds: the list is then taken as it is, not copied.
+    if (value.every(keep)) return value as T[];
     const kept = value.filter(keep);
     this.drop(what, value.length - kept.length);
     return kept;

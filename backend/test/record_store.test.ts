@@ -8,6 +8,7 @@ import path from "node:path";
 import { describe, test } from "node:test";
 import { produce } from "immer";
 import { RECORDS_FILE_NAME, RecordStore } from "../src/record_store";
+import { RecordFile } from "../src/record_file";
 import { JOURNAL_FILE_NAME } from "../src/record_journal";
 import { RecordsWriter } from "../src/records_text";
 import { Records, emptyRecords } from "../src/records";
@@ -43,13 +44,24 @@ describe("records under a data folder", () => {
   test("a restart reads back every saved change", async () => {
     const dir = folder();
     const { store } = RecordStore.open(dir);
-    for (const [what, change] of CHANGES) {
+    for (const [index, [what, change]] of CHANGES.entries()) {
       await store.transact(change);
-      const again = RecordStore.open(dir);
+      // Every other start takes the records file read ahead, as the program does.
+      const again = index % 2 === 0 ? RecordStore.open(dir) : RecordStore.open(dir, await RecordStore.readAhead(dir));
       assert.equal(again.notice, null, what);
       // As JSON: what is stored is JSON (-0 comes back as 0, undefined fields not at all).
       assert.deepEqual(again.store.data, JSON.parse(JSON.stringify(store.data)), what);
     }
+  });
+
+  test("a file read ahead is read whole, whatever size the system gives it, and a missing one is no records", async () => {
+    // The system gives files under /proc the size 0.
+    const fields = (text: string) => text.split("\n").map((line) => line.split(":")[0]);
+    const status = await new RecordFile("/proc/self", "status").readAhead();
+    assert.deepEqual(fields(status!.toString("utf8")), fields(fs.readFileSync("/proc/self/status", "utf8")));
+    const dir = folder();
+    assert.equal(await RecordStore.readAhead(dir), null);
+    assert.deepEqual(RecordStore.open(dir, null).store.data, emptyRecords());
   });
 
   test("a journal line a kill cut short is dropped; a line that cannot be read is kept aside with those after it", async () => {
