@@ -2,12 +2,14 @@
 // change's round trip is paired with a bare Socket.IO emit+ack to a trivial server (its
 // floor) sent right before it, so both see the same load. Moving a placement answers and
 // pushes the whole page, so its floor acknowledges with the same page and pushes it too.
-// Then the backend's start on a large configuration against its start on an empty folder.
+// Then the backend's start on a large configuration against its start on an empty folder, and
+// beside them what reading and parsing that records file costs a bare node.
 // Prints each figure beside its goal and floor.
 //   node bench/backend_records_bench.mjs   (VANTEL_BACKEND_LAUNCHER picks the program)
 
 import { spawn } from "node:child_process";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
@@ -186,6 +188,27 @@ function configuration(profiles, pagesPerProfile, buttonsPerPage) {
   return records;
 }
 
+// From starting a bare node to its line that it is done: with `file`, once it has read the
+// file and parsed it as JSON, which a start on that file cannot do without.
+async function nodeTime(file) {
+  const script = file
+    ? `JSON.parse(require("node:fs").readFileSync(${JSON.stringify(file)}).toString("utf8")); console.log("done")`
+    : `console.log("done")`;
+  const t0 = process.hrtime.bigint();
+  const child = spawn(process.execPath, ["-e", script], { stdio: ["ignore", "pipe", "inherit"] });
+  await new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (d) => {
+      out += d;
+      if (out.includes("done")) resolve();
+    });
+    child.on("close", (code) => reject(new Error(`node ended (${code}) before it was done`)));
+  });
+  const ms = Number(process.hrtime.bigint() - t0) / 1e6;
+  child.kill();
+  return ms;
+}
+
 // From starting the program to its line that it listens.
 async function startTime(dir) {
   const t0 = process.hrtime.bigint();
@@ -206,7 +229,12 @@ async function startTime(dir) {
   const empty = [];
   const full = [];
   const journal = [];
+  const bare = [];
+  const parsed = [];
+  const loadBefore = os.loadavg();
   for (let i = 0; i < RUNS; i++) {
+    bare.push(await nodeTime(null));
+    parsed.push(await nodeTime(path.join(large, "vantel-records.json")));
     const none = makeDataDir();
     const e = await startTime(none);
     empty.push(e.ms);
@@ -229,6 +257,13 @@ async function startTime(dir) {
   console.log(`  empty folder (the floor)                 ${ms(median(empty))}`);
   console.log(`  the records as the backend wrote them    ${ms(median(full))}   ${(median(full) / median(empty)).toFixed(2)}x the floor   goal at most ${GOAL}x`);
   console.log(`  the same with a change in the journal    ${ms(median(journal))}   ${(median(journal) / median(empty)).toFixed(2)}x the floor   (written into the file at the start)`);
+  const parse = median(parsed) - median(bare);
+  console.log(
+    `  of which reading and parsing the file    ${ms(parse)}   (a bare node ${median(bare).toFixed(0)} ms, the same reading and parsing it ${median(parsed).toFixed(0)} ms): ` +
+      `the records as written can start no faster than ${((median(empty) + parse) / median(empty)).toFixed(2)}x the floor`,
+  );
+  const load = (l) => l.map((v) => v.toFixed(1)).join(" ");
+  console.log(`  load average (1, 5, 15 min) ${load(loadBefore)} before, ${load(os.loadavg())} after, on ${os.availableParallelism()} cores`);
   fs.rmSync(large, { recursive: true, force: true });
 }
 process.exit(0);
