@@ -7,8 +7,7 @@ import path from "node:path";
 
 export type ReadOutcome<T> =
   | { kind: "missing" }
-  // `bytes`: the size of the file, which `text` holds decoded.
-  | { kind: "read"; value: T; text: string; bytes: number }
+  | { kind: "read"; value: T; text: string }
   | { kind: "unreadable"; movedTo: string; error: string };
 
 // A file's content as `readAhead` found it: null where there is no file.
@@ -41,7 +40,7 @@ export class RecordFile {
     if (bytes === null) return { kind: "missing" };
     const text = bytes.toString("utf8");
     try {
-      return { kind: "read", value: JSON.parse(text) as T, text, bytes: bytes.length };
+      return { kind: "read", value: JSON.parse(text) as T, text };
     } catch (err) {
       return { kind: "unreadable", movedTo: this.setAside(), error: (err as Error).message };
     }

@@ -188,7 +188,7 @@ export class RecordStore {
     // writes it again only to take in the journal's changes.
     const asIs = read.exact && through !== null && notices.length === 0 && outcome.text.endsWith(tail(through));
     const opening: Opening = asIs
-      ? { kind: "as-is", fileBytes: outcome.bytes, through: through!, journal: replayed.lines > 0 }
+      ? { kind: "as-is", fileBytes: Buffer.byteLength(outcome.text), through: through!, journal: replayed.lines > 0 }
       : { kind: "write", fileText: outcome.text };
     try {
       const store = new RecordStore(file, journal, read.records, replayed.seq, opening);
