@@ -34,13 +34,14 @@ export class RecordFile {
   }
 
   // A file that is not JSON (edited by hand, say) is moved aside, never overwritten.
-  // `ahead`: what readAhead found, where the caller started it.
-  read<T>(ahead?: FileBytes): ReadOutcome<T> {
+  // `ahead`: what readAhead found, where the caller started it; `parse` gives what
+  // JSON.parse gives, or throws where that throws.
+  read<T>(ahead?: FileBytes, parse: (text: string) => unknown = JSON.parse): ReadOutcome<T> {
     const bytes = ahead === undefined ? readBytesSync(this.filePath) : ahead;
     if (bytes === null) return { kind: "missing" };
     const text = bytes.toString("utf8");
     try {
-      return { kind: "read", value: JSON.parse(text) as T, text };
+      return { kind: "read", value: parse(text) as T, text };
     } catch (err) {
       return { kind: "unreadable", movedTo: this.setAside(), error: (err as Error).message };
     }

@@ -36,6 +36,16 @@ export class RecordJournal {
     return !this.spoilt;
   }
 
+  // No file, or an empty one.
+  isEmpty(): boolean {
+    try {
+      return fs.statSync(this.filePath).size === 0;
+    } catch (err) {
+      if ((err as NodeJS.ErrnoException).code === "ENOENT") return true;
+      throw err;
+    }
+  }
+
   // The complete lines, oldest first.
   readLines(): string[] {
     let text: string;

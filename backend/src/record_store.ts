@@ -7,7 +7,7 @@
 import { Immer, Patch, current, enablePatches, isDraft, produceWithPatches } from "immer";
 import { FileBytes, RecordFile } from "./record_file";
 import { RecordJournal } from "./record_journal";
-import { JOURNAL_THROUGH_FIELD, RecordsWriter, tail } from "./records_text";
+import { JOURNAL_THROUGH_FIELD, RecordsWriter, parseLayout, tail } from "./records_text";
 import { RequestError } from "./request_kit";
 import { fileProblem, isOutOfSpace } from "./file_problems";
 import { Records, isObject, readRecordsFile, emptyRecords } from "./records";
@@ -47,7 +47,8 @@ function freezeAll<T>(value: T): T {
 // How the store opens: from the file as it is, or by writing it afresh.
 type Opening =
   // The file holds exactly the records but for the journal's changes after `through`.
-  | { kind: "as-is"; fileBytes: number; through: number; journal: boolean }
+  // `fileLines`: the file's records as parseLayout read them, with their lines.
+  | { kind: "as-is"; fileBytes: number; through: number; journal: boolean; fileLines: { raw: unknown; lines: Map<object, string> } | null }
   | { kind: "write"; fileText: string | null };
 
 const tailBytes = (through: number) => Buffer.byteLength(tail(through));
@@ -126,6 +127,7 @@ export class RecordStore {
     if (opening.kind === "as-is") {
       // The journal's changes go into the file now. Where the disk has no room for a second
       // file, the file and its journal stay as they are and take the changes from here on.
+      if (opening.fileLines) this.writer.reuse(records, opening.fileLines.raw, opening.fileLines.lines);
       const text = this.writer.compose(records, seq);
       this.fileBytes = Buffer.byteLength(text);
       this.writer.adoptSize(this.fileBytes - tailBytes(seq));
@@ -164,7 +166,10 @@ export class RecordStore {
     const file = new RecordFile(dataDir, RECORDS_FILE_NAME);
     const journal = new RecordJournal(dataDir);
     file.clearLeftovers();
-    const outcome = file.read<unknown>(ahead);
+    // Where the journal holds changes, the file is written again at once: read a record at a
+    // time, it is then written again from its own lines but for what the changes made new.
+    const layout: { read: ReturnType<typeof parseLayout> } = { read: null };
+    const outcome = journal.isEmpty() ? file.read<unknown>(ahead) : file.read<unknown>(ahead, (text) => (layout.read = parseLayout(text))?.value ?? JSON.parse(text));
     const through = outcome.kind === "read" ? journalThrough(outcome.value) : null;
     const notices: string[] = [];
     if (outcome.kind === "unreadable") {
@@ -188,7 +193,7 @@ export class RecordStore {
     // writes it again only to take in the journal's changes.
     const asIs = read.exact && through !== null && notices.length === 0 && outcome.text.endsWith(tail(through));
     const opening: Opening = asIs
-      ? { kind: "as-is", fileBytes: Buffer.byteLength(outcome.text), through: through!, journal: replayed.lines > 0 }
+      ? { kind: "as-is", fileBytes: Buffer.byteLength(outcome.text), through: through!, journal: replayed.lines > 0, fileLines: layout.read && { raw: replayed.raw, lines: layout.read.lines } }
       : { kind: "write", fileText: outcome.text };
     try {
       const store = new RecordStore(file, journal, read.records, replayed.seq, opening);

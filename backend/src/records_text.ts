@@ -31,6 +31,56 @@ interface Line {
   bytes: number;
 }
 
+// A records file in the layout compose writes, each record parsed from a line of its own,
+// with that line's text: what a start writes again then takes the lines of the records the
+// journal did not change as they are. Gives what JSON.parse gives for the whole text, or
+// null for a file in any other layout (an earlier version's, or one edited by hand).
+export function parseLayout(text: string): { value: Record<string, unknown>; lines: Map<object, string> } | null {
+  const value: Record<string, unknown> = {};
+  const lines = new Map<object, string>();
+  let at = 0;
+  const next = (): string | null => {
+    const end = text.indexOf("\n", at);
+    if (end < 0) return null;
+    const line = text.slice(at, end);
+    at = end + 1;
+    return line;
+  };
+  if (next() !== "{") return null;
+  for (const [collection] of COLLECTIONS) {
+    const items: unknown[] = [];
+    value[collection] = items;
+    const head = next();
+    if (head === `  "${collection}": [],`) continue;
+    if (head !== `  "${collection}": [`) return null;
+    for (let last = false; !last; ) {
+      const line = next();
+      if (line === null || !line.startsWith("    ")) return null;
+      last = !line.endsWith(",");
+      const json = line.slice(4, last ? line.length : -1);
+      let item: unknown;
+      try {
+        item = JSON.parse(json);
+      } catch {
+        return null;
+      }
+      // A record is an object: anything else is for the whole file's reading to tell.
+      if (typeof item !== "object" || item === null || Array.isArray(item)) return null;
+      items.push(item);
+      lines.set(item, json);
+    }
+    if (next() !== "  ],") return null;
+  }
+  // The single fields and the journal's mark, after the lists as in the text.
+  let fields: unknown;
+  try {
+    fields = JSON.parse(`{${text.slice(at)}`);
+  } catch {
+    return null;
+  }
+  return { value: { ...value, ...(fields as Record<string, unknown>) }, lines };
+}
+
 // What a collection of n records takes beside the records' own lines.
 function frame(collection: string, n: number): number {
   const head = `  "${collection}": [`.length;
@@ -62,6 +112,20 @@ export class RecordsWriter {
     }
     this.size = bytes;
     return bytes;
+  }
+
+  // Takes the lines of records as parseLayout read them (`raw`, with `lines`), for `records`
+  // made of those by reading them: record for record in place, as a file read exactly is.
+  reuse(records: Readonly<Records>, raw: unknown, lines: Map<object, string>): void {
+    for (const [collection] of COLLECTIONS) {
+      const items = records[collection] as readonly object[];
+      const read = (raw as Record<string, unknown>)[collection];
+      if (!Array.isArray(read) || read.length !== items.length) continue;
+      items.forEach((item, i) => {
+        const text = lines.get(read[i] as object);
+        if (text !== undefined && !this.lines.has(item)) this.lines.set(item, { text, bytes: Buffer.byteLength(text) });
+      });
+    }
   }
 
   // The size of records a file holds exactly, from the file's size without its last line:

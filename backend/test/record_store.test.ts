@@ -10,7 +10,7 @@ import { produce } from "immer";
 import { RECORDS_FILE_NAME, RecordStore } from "../src/record_store";
 import { RecordFile } from "../src/record_file";
 import { JOURNAL_FILE_NAME } from "../src/record_journal";
-import { RecordsWriter } from "../src/records_text";
+import { RecordsWriter, parseLayout } from "../src/records_text";
 import { Records, emptyRecords } from "../src/records";
 
 function folder(): string {
@@ -51,6 +51,9 @@ describe("records under a data folder", () => {
       assert.equal(again.notice, null, what);
       // As JSON: what is stored is JSON (-0 comes back as 0, undefined fields not at all).
       assert.deepEqual(again.store.data, JSON.parse(JSON.stringify(store.data)), what);
+      // The start wrote the change into the file, taking the other records' lines from it.
+      const written = fs.readFileSync(path.join(dir, RECORDS_FILE_NAME), "utf8");
+      assert.equal(written, new RecordsWriter().compose(again.store.data, again.store.lastChange), what);
     }
   });
 
@@ -101,6 +104,27 @@ describe("records under a data folder", () => {
     await store.transact((r) => void (r.pages[0].buttons[0].position = { x: 9, y: 9 }));
     assert.deepEqual(RecordStore.open(dir).store.data, store.data);
   });
+});
+
+test("a records file read a record at a time gives what reading it whole gives, or nothing where it is laid out otherwise", () => {
+  let records = emptyRecords();
+  for (const [, change] of CHANGES.slice(0, 4)) records = produce(records, change);
+  const file = new RecordsWriter().compose(records, 4);
+  const cases: Array<[string, string, boolean]> = [
+    ["as written", file, true],
+    ["no records at all", new RecordsWriter().compose(emptyRecords(), 0), true],
+    ["a field given twice, the later one holding", file.replace('  "journalThrough": 4', '  "profiles": [],\n  "journalThrough": 4'), true],
+    ["a record spread over two lines, two on one", file.replace('},\n    {"id":"b2"', '},{"id":"b2"').replace('"position":{"x":0', '"position":\n    {"x":0'), false],
+    ["lines ending in CR LF", file.replaceAll("\n", "\r\n"), false],
+    ["an empty list on two lines", file.replace('"repos": [],', '"repos": [\n  ],'), false],
+    ["a record that is not an object", file.replace('"devices": [],', '"devices": [\n    7\n  ],'), false],
+    ["a comma after the last record", file.replace(/(\n {4}.*)\n {2}\],\n {2}"pages"/, '$1,\n  ],\n  "pages"'), false],
+  ];
+  for (const [what, text, inLayout] of cases) {
+    const read = parseLayout(text);
+    assert.equal(read !== null, inLayout, what);
+    if (read) assert.deepEqual(read.value, JSON.parse(text), what);
+  }
 });
 
 test("the running size of the records file is the size of the file written afresh", () => {
