@@ -3,15 +3,15 @@
 // frame that draws the page's buttons, beside the floor of the same machine in
 // the same run, a click that draws 200 plain boxes. Prints the figures with
 // their goals: at most 100 ms, and at most 4 times the floor.
-// Run: build/bench/editor_open_bench (or `make bench`); a busy machine shows
-// in the figures.
+// Run: build/bench/editor_open_bench (or `make bench`), RUNS=<n> in the
+// environment for more runs than 9; a busy machine shows in the figures.
 import { loadavg } from 'node:os';
 import type { Page } from 'playwright-core';
 import { it } from 'vitest';
 import { missingPart, openUi, startStack } from '../ui/e2e/harness';
 import { COLUMNS, ROWS, line, ms, percentile, seedPageOf200, traced } from './pageOf200';
 
-const RUNS = 9;
+const RUNS = Number(process.env.RUNS ?? 9);
 const GOAL_MS = 100;
 const GOAL_TIMES_FLOOR = 4;
 const PLACED = COLUMNS * ROWS;
@@ -51,9 +51,9 @@ function drawnAfter(act: () => void, selector: string, count: number, mark: stri
 }
 
 /** Wall-clock and main-thread CPU time of one measured step. */
-async function measured(page: Page, step: () => Promise<number>): Promise<{ wall: number; cpu: number }> {
-  const { result, cpu } = await traced(page, step, MARK);
-  return { wall: result, cpu: cpu[0] ?? NaN };
+async function measured(page: Page, step: () => Promise<number>): Promise<{ wall: number; cpu: number; parts: Record<string, number> }> {
+  const { result, cpu, parts } = await traced(page, step, MARK);
+  return { wall: result, cpu: cpu[0] ?? NaN, parts: parts[0] ?? {} };
 }
 
 async function openEditor(page: Page, at: string): Promise<number> {
@@ -118,8 +118,8 @@ it.skipIf(missingPart() !== null)('opens the editor of a page of 200 buttons fro
     // Warm-up: the editor's code is loaded once, as in any session.
     await openEditor(page, editorAt);
 
-    const opens: { wall: number; cpu: number }[] = [];
-    const floors: { wall: number; cpu: number }[] = [];
+    const opens: Awaited<ReturnType<typeof measured>>[] = [];
+    const floors: Awaited<ReturnType<typeof measured>>[] = [];
     for (let i = 0; i < RUNS; i++) {
       await back();
       opens.push(await measured(page, () => openEditor(page, editorAt)));
@@ -139,6 +139,8 @@ it.skipIf(missingPart() !== null)('opens the editor of a page of 200 buttons fro
       line(`    floor: a click that draws ${PLACED} plain boxes          ${floor.text}`);
       line(`    goal: p50 at most ${GOAL_MS} ms: ${open.p50 <= GOAL_MS ? 'met' : 'not met'}; at most ${GOAL_TIMES_FLOOR} times the floor (${times.toFixed(1)} times): ${times <= GOAL_TIMES_FLOOR ? 'met' : 'not met'}`);
     }
+    const parts = [...new Set(opens.flatMap((r) => Object.keys(r.parts)))];
+    line(`  where the opening's main-thread time goes (p50 of each): ${parts.map((p) => `${p} ${ms(percentile(opens.map((r) => r.parts[p] ?? 0), 50))}`).join(', ')}`);
     line(`  load average ${loadavg()[0].toFixed(1)} while it ran`);
   } finally {
     await stack.stop();

@@ -46,15 +46,28 @@ interface TraceEvent {
   ts: number;
   tid: number;
   tdur?: number;
+  dur?: number;
   args?: { data?: { message?: string } };
 }
+
+/** The main thread's top-level kinds of work, by trace event. */
+const PARTS: Record<string, string> = {
+  FunctionCall: 'script',
+  EvaluateScript: 'script',
+  FireAnimationFrame: 'script',
+  UpdateLayoutTree: 'style',
+  Layout: 'layout',
+  PrePaint: 'pre-paint',
+  Paint: 'paint',
+  Layerize: 'layerize',
+};
 
 /**
  * Runs `work` under a trace and sums, between each two marks the page set with
  * console.timeStamp(mark), the CPU time of the page's main thread (every task,
  * not the wall clock): a busy machine slows the wall clock, hardly this.
  */
-export async function traced<T>(page: Page, work: () => Promise<T>, mark: string): Promise<{ result: T; cpu: number[] }> {
+export async function traced<T>(page: Page, work: () => Promise<T>, mark: string): Promise<{ result: T; cpu: number[]; parts: Record<string, number>[] }> {
   const cdp = await page.context().newCDPSession(page);
   const events: TraceEvent[] = [];
   cdp.on('Tracing.dataCollected', (e) => events.push(...(e.value as unknown as TraceEvent[])));
@@ -71,6 +84,25 @@ export async function traced<T>(page: Page, work: () => Promise<T>, mark: string
     const start = marks[i].ts;
     return tasks.filter((t) => t.ts >= start && t.ts < end.ts).reduce((sum, t) => sum + t.tdur!, 0) / 1000;
   });
-  return { result, cpu };
+  // The same windows by what the main thread did in them, for finding where the time goes. A style
+  // or layout that a script forced is counted as "forced", and not again as the script's.
+  const parts = marks.slice(1).map((end, i) => {
+    const inWindow = events.filter((e) => PARTS[e.name] && e.ph === 'X' && e.tid === main && e.tdur !== undefined && e.ts >= marks[i].ts && e.ts < end.ts);
+    const scripts = inWindow.filter((e) => PARTS[e.name] === 'script');
+    const sums: Record<string, number> = {};
+    const add = (part: string, by: number) => (sums[part] = (sums[part] ?? 0) + by / 1000);
+    for (const e of inWindow) {
+      const part = PARTS[e.name];
+      const forcedBy = part === 'script' ? undefined : scripts.find((s) => e.ts >= s.ts && e.ts < s.ts + (s.dur ?? 0));
+      if (forcedBy) {
+        add(`forced ${part}`, e.tdur!);
+        add('script', -e.tdur!);
+      } else {
+        add(part, e.tdur!);
+      }
+    }
+    return sums;
+  });
+  return { result, cpu, parts };
 }
 

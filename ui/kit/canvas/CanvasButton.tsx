@@ -36,8 +36,8 @@ export interface CanvasButtonProps {
   snapToGrid: boolean;
   layout: PageLayout;
   canvasRef: RefObject<HTMLElement | null>;
-  /** Every placement the canvas shows, for alignment. */
-  placements: readonly Placement[];
+  /** Every placement the canvas shows, for alignment: read when a drag needs them, so a change elsewhere on the page does not redraw this one. */
+  placements: () => readonly Placement[];
   handlers: CanvasButtonHandlers;
   /** Live state, for buttons with a label template or a state binding. */
   liveState?: LiveStateMap;
@@ -129,8 +129,8 @@ function CanvasButtonView(props: CanvasButtonProps) {
       if (now.snapToGrid) {
         candidate = snapToCell(candidate.x, candidate.y, now.layout.rows, now.layout.columns);
         showGuides([]);
-      } else if (now.placements.length > 1) {
-        const aligned = alignToNeighbours(now.placement.id, candidate, now.placement.size, now.placements);
+      } else if (now.placements().length > 1) {
+        const aligned = alignToNeighbours(now.placement.id, candidate, now.placement.size, now.placements());
         candidate = aligned.position;
         showGuides(aligned.guides);
       }

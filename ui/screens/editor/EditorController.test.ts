@@ -412,3 +412,22 @@ describe('canvas gestures', () => {
     expect(f.controller.getView().previews).toEqual({});
   });
 });
+
+describe('a page read again', () => {
+  it('keeps the placements whose data did not change, so only what changed is drawn again', async () => {
+    f = await editorFixture([page('main', [placement('a', 10, 10), placement('b', 30, 10)])]);
+    await f.open('main');
+    const [a, b] = f.controller.getView().placements;
+    await f.stores.pageStore.setActivePage('main');
+    expect(f.controller.getView().placements[0]).toBe(a);
+    expect(f.controller.getView().placements[1]).toBe(b);
+
+    f.pages.get('main')!.buttons![1].position = { x: 50, y: 10 };
+    await f.stores.pageStore.setActivePage('main');
+    const [sameA, movedB] = f.controller.getView().placements;
+    expect(sameA).toBe(a);
+    expect(movedB).not.toBe(b);
+    expect(movedB.position).toEqual({ x: 50, y: 10 });
+    expect(f.controller.getView().page?.buttons?.[1].position).toEqual({ x: 50, y: 10 });
+  });
+});

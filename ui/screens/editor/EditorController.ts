@@ -5,6 +5,7 @@
 // backend request goes through the stores; the view reads `getView()`.
 import type { ButtonFields } from '../../../protocol';
 import { defaultButtonSize, fitToCanvas, pageLayout } from '../../core/canvas/geometry';
+import { keepUnchanged } from '../../core/canvas/sharedRecords';
 import type { Button } from '../../core/records/Button';
 import type { Page, PinnedOverride, Placement, Position, Size } from '../../core/records/Page';
 import type { Profile } from '../../core/records/Profile';
@@ -86,6 +87,8 @@ export class EditorController extends StoreBase {
   private view: EditorView;
   // What the shown placements were last worked out from, to reuse them while it is unchanged.
   private derivedFrom: unknown[] = [];
+  private activeRead: Page | null = null;
+  private activeShared: Page | null = null;
   private derived: { page: Page | null; placements: Placement[] } = { page: null, placements: [] };
 
   /** Emitted with a page id when the editor should open that page of the profile. */
@@ -462,10 +465,20 @@ export class EditorController extends StoreBase {
   // What the view shows.
 
   private storedPage(): Page | null {
-    const active = this.stores.pageStore.getActivePage();
+    const active = this.sharedActivePage();
     if (!active) return null;
     if (active.id === this.pageId) return active;
     return this.awaitingPage && active.id === this.shownPageId ? active : null;
+  }
+
+  // The store's active page, with the objects of the one before it where they hold the same data.
+  private sharedActivePage(): Page | null {
+    const active = this.stores.pageStore.getActivePage();
+    if (active !== this.activeRead) {
+      this.activeRead = active;
+      this.activeShared = active && this.activeShared?.id === active.id ? keepUnchanged(this.activeShared, active) : active;
+    }
+    return this.activeShared;
   }
 
   private derive(): { page: Page | null; placements: Placement[] } {

@@ -145,6 +145,11 @@ function PageCanvasView(props: PageCanvasProps) {
   useLayoutEffect(() => {
     latest.current = props;
   });
+  const shown = useRef(placements);
+  useLayoutEffect(() => {
+    shown.current = placements;
+  });
+  const shownPlacements = useCallback(() => shown.current, []);
   const handlers = useMemo<CanvasButtonHandlers>(
     () => ({
       onSelect: (id, additive) => latest.current.onSelectPlacement(id, additive),
@@ -253,7 +258,7 @@ function PageCanvasView(props: PageCanvasProps) {
             snapToGrid={snapToGrid}
             layout={layout}
             canvasRef={canvasRef}
-            placements={placements}
+            placements={shownPlacements}
             handlers={handlers}
             liveState={p.button?.labelTemplate || p.button?.stateBinding ? liveState : undefined}
             toggled={toggles[p.id] === true}

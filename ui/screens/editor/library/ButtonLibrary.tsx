@@ -53,8 +53,13 @@ function systemConfirm(message: string): boolean {
   return globalThis.confirm?.(message) ?? false;
 }
 
-/** Rows drawn with the editor's first frame: more than the tallest panel shows. */
-const FIRST_FRAME_ROWS = 40;
+/** A row is at least this tall (its swatch and padding), in px. */
+const ROW_MIN_HEIGHT = 36;
+
+/** Rows drawn with the editor's first frame: as many as the window could show, were the panel all library. */
+function firstFrameRows(): number {
+  return typeof window === 'undefined' ? 40 : Math.max(1, Math.ceil(window.innerHeight / ROW_MIN_HEIGHT));
+}
 
 /** False until the first frame with this component has been drawn (true at once where there are no frames). */
 function useAfterFirstFrame(): boolean {
@@ -89,12 +94,14 @@ export function ButtonLibrary({ buttons: given, profileId, operations, storage =
 
   // A long library draws the rows a panel shows at first with the editor, the rest just after its first frame.
   const drawnOnce = useAfterFirstFrame();
+  const [firstRows] = useState(firstFrameRows);
 
   const sorted = useMemo(() => sortButtons(buttons, sortMode, order), [buttons, sortMode, order]);
   const buckets = useMemo(() => groupBuckets(searchButtons(sorted, search), extraGroups), [sorted, search, extraGroups]);
   const names = useMemo(() => groupNames(buttons, extraGroups), [buttons, extraGroups]);
   const shownRows = new Map<string, number>();
-  let rowsLeft = drawnOnce ? Infinity : FIRST_FRAME_ROWS;
+  let rowsDrawn = 0;
+  let rowsLeft = drawnOnce ? Infinity : firstRows;
   for (const bucket of buckets) {
     const shown = collapsed.includes(bucket.name) ? 0 : Math.min(rowsLeft, bucket.buttons.length);
     shownRows.set(bucket.name, shown);
@@ -335,6 +342,7 @@ export function ButtonLibrary({ buttons: given, profileId, operations, storage =
                         pinned={profileId ? pins.pinned(button.id) : null}
                         mark={drag && drag.id !== button.id && drag.overRow?.id === button.id ? rowMark(name, drag.overRow.zone) : null}
                         dragged={drag?.id === button.id}
+                        deferred={rowsDrawn++ >= firstRows}
                         onDragStart={(e) => startDrag(e, button)}
                         onDragOver={(e) => overRow(e, button)}
                         onDrop={(e) => dropOnRow(e, button)}

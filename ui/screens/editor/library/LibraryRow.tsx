@@ -16,6 +16,8 @@ export interface LibraryRowProps {
   /** How a drag over the row shows, when one is. */
   mark: RowMark | null;
   dragged: boolean;
+  /** Drawn after the editor's first frame, most likely below the panel's fold. */
+  deferred?: boolean;
   onDragStart(e: DragEvent): void;
   onDragOver(e: DragEvent): void;
   onDrop(e: DragEvent): void;
@@ -25,6 +27,11 @@ export interface LibraryRowProps {
   onTogglePin(): void;
   onDelete(): void;
 }
+
+// Rows scrolled out of the panel are not laid out or painted until they come near.
+// Not the rows of the first frame: settling which of those are in sight would
+// lay the whole editor out a second time before that frame is painted.
+const DEFERRED = '[contain-intrinsic-size:auto_36px] [content-visibility:auto]';
 
 const MARKS: Readonly<Record<RowMark, string>> = {
   ring: 'ring-2 ring-inset ring-blue-400 bg-blue-400/15',
@@ -52,7 +59,7 @@ function Swatch({ button }: { button: Button }) {
 }
 
 export function LibraryRow(props: LibraryRowProps) {
-  const { button, pinned, mark, dragged } = props;
+  const { button, pinned, mark, dragged, deferred = false } = props;
   const name = typeof button.name === 'string' ? button.name : '';
   const caption = actionCaption(button);
   const shownName = name || 'Untitled';
@@ -69,8 +76,7 @@ export function LibraryRow(props: LibraryRowProps) {
         e.preventDefault();
         props.onContextMenu(e.clientX, e.clientY);
       }}
-      // Rows scrolled out of the panel are not laid out or painted until they come near.
-      className={`group flex cursor-grab items-center gap-2 rounded px-1.5 py-1 [contain-intrinsic-size:auto_36px] [content-visibility:auto] hover:bg-surface-hover ${mark ? MARKS[mark] : ''} ${dragged ? 'opacity-40' : ''}`}
+      className={`group flex cursor-grab items-center gap-2 rounded px-1.5 py-1 hover:bg-surface-hover ${deferred ? DEFERRED : ''} ${mark ? MARKS[mark] : ''} ${dragged ? 'opacity-40' : ''}`}
     >
       <span
         title={groupOf(button) === GENERAL ? 'Drag anywhere to group with another button' : 'Drag to reorder within group'}
