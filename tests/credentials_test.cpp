@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "config/main_window_permissions.h"
+#include "fake_desktop.h"
 #include "fake_event_loop.h"
 #include "windowshell/app.h"
 #include "windowshell/credentials.h"
@@ -31,15 +32,20 @@ struct Answer {
 
 struct StoreApp {
   std::unique_ptr<ws::App> app;
-  StoreApp() {
+  explicit StoreApp(std::unique_ptr<ws::CredentialStore> store = nullptr) {
     ws::AppBuilder b;
-    b.facility(std::make_unique<ws::CredentialsFacility>());
+    b.facility(std::make_unique<ws::CredentialsFacility>(std::move(store)));
     ws::AppContext ctx;
     ctx.identifier = "com.vantel.test";
     ctx.permissions = std::make_shared<ws::PermissionSet>(vantel::config::main_window_permissions());
     app = std::move(*b.build(ctx, std::make_unique<FakeEventLoop>()));
   }
   Answer call(const std::string& command, nlohmann::json args, const std::string& window = "main") {
+    auto future = start(command, std::move(args), window);
+    if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return {false, "no answer"};
+    return future.get();
+  }
+  std::future<Answer> start(const std::string& command, nlohmann::json args, const std::string& window = "main") {
     auto promise = std::make_shared<std::promise<Answer>>();
     auto future = promise->get_future();
     ws::UiCall c;
@@ -50,8 +56,7 @@ struct StoreApp {
         std::make_shared<ws::Responder>([promise](bool ok, const nlohmann::json& p) { promise->set_value({ok, p}); });
     c.page_url = "app://localhost/index.html";
     ws::handle_ui_call(*app, std::move(c));
-    if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return {false, "no answer"};
-    return future.get();
+    return future;
   }
 };
 
@@ -192,4 +197,31 @@ TEST(Credentials, AValueTheStoreWouldCutShortIsRefusedNotSaved) {
   EXPECT_TRUE(items.empty());
   ASSERT_TRUE(facility.set("obsPassword", "password"));
   EXPECT_EQ(items.at("obsPassword"), "password");
+}
+
+// The store's first call may start the keyring daemon: a window's calls wait
+// for its page's first paint, then are all answered, in any command.
+TEST(Credentials, AWindowsCallsWaitForItsFirstPaint) {
+  std::map<std::string, std::string> items{{"accountJwt", "token"}};
+  StoreApp store(std::make_unique<MemoryStore>(&items));
+  std::vector<std::string> log;
+  auto main = std::make_shared<testing_support::FakeWindow>("main", &log);
+  store.app->windows().add(main);
+
+  auto got = store.start("plugin:credentials|get", {{"key", "accountJwt"}});
+  auto set = store.start("plugin:credentials|set", {{"key", "obsPassword"}, {"value", "secret"}});
+  auto bad = store.start("plugin:credentials|set", {{"key", "obsPassword"}});
+  // A malformed call is refused at once; the others wait.
+  ASSERT_EQ(bad.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(bad.get().payload, "missing text argument \"value\"");
+  EXPECT_EQ(main->waiting_for_paint.size(), 2u);
+  EXPECT_EQ(got.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  EXPECT_FALSE(items.contains("obsPassword"));
+
+  main->paint();
+  ASSERT_EQ(got.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(got.get().payload, "token");
+  ASSERT_EQ(set.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_TRUE(set.get().ok);
+  EXPECT_EQ(items.at("obsPassword"), "secret");
 }

@@ -33,11 +33,17 @@ class FakeWindow : public ws::Window {
     auto waiting = std::move(waiting_for_paint);
     for (auto& then : waiting) then();
   }
+  // Held until the test maps the window.
+  void after_mapped(std::function<void()> then) override { waiting_for_map.push_back(std::move(then)); }
+  void map() {
+    auto waiting = std::move(waiting_for_map);
+    for (auto& then : waiting) then();
+  }
 
   ws::Image icon;
   ws::WindowInfo window_info;
   bool fail_every_step = false;
-  std::vector<std::function<void()>> waiting_for_paint;
+  std::vector<std::function<void()>> waiting_for_paint, waiting_for_map;
 
  private:
   ws::Status step(const std::string& what) {

@@ -194,16 +194,18 @@ TEST_F(SetupApp, TheRestFollowsTheWindowLater) {
   EXPECT_EXIT(rest(), testing::ExitedWithCode(101), "Failed to setup app: no tray for you");
 }
 
-// Out of the box the rest waits for window main's own first paint, not for
-// the loop's next turn or anything else.
-TEST_F(SetupApp, OutOfTheBoxTheRestWaitsForMainToPaint) {
+// Out of the box the rest waits for window main to be on screen, and no
+// longer: the backend must be listening by the time the page first connects,
+// which comes before or with its first paint.
+TEST_F(SetupApp, OutOfTheBoxTheRestWaitsForMainToMapNotToPaint) {
   env.after_window = default_setup_environment().after_window;
   testing::internal::CaptureStdout();
   ASSERT_TRUE(setup_app_with(*app, env));
   testing::internal::GetCapturedStdout();
   EXPECT_THAT(desktop.log, ElementsAre("create_window main"));
   EXPECT_EQ(backend_child(), nullptr);
-  desktop.window->paint();
+  desktop.window->map();
+  EXPECT_TRUE(desktop.window->waiting_for_paint.empty());
   EXPECT_THAT(desktop.log, ElementsAre("create_window main", "main.set_icon", "create_menu",
                                        "create_tray vantel-main", "locate backend"));
   EXPECT_THAT(started, ElementsAre("supervisor", "update check"));

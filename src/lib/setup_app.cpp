@@ -46,10 +46,12 @@ SetupEnvironment default_setup_environment() {
     asio::co_spawn(app.runtime(), supervise_backend(app, std::move(data_dir), std::move(events)), asio::detached);
   };
   env.start_update_check = start_startup_update_check;
-  // Once the page has first shown content: until then the main thread and
-  // the processors serve the page as they would a bare window.
+  // Once window main is on screen: nothing holds the main thread before it
+  // maps, and the backend, which takes longer to listen than the page takes
+  // to show, starts while the page loads, so that the UI's first connect
+  // finds it rather than waiting out the link's back-off.
   env.after_window = [](ws::App&, ws::Window& main, std::function<void()> rest) {
-    main.after_first_paint(std::move(rest));
+    main.after_mapped(std::move(rest));
   };
   return env;
 }

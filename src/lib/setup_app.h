@@ -1,9 +1,8 @@
 // The setup hook: runs once on the main thread when the event loop is ready.
 // It opens window "main", builds the tray, starts vantel-backend and the
 // background tasks that watch it and look for updates. The window comes
-// first and the rest waits until its page has first shown content, so that
-// until then nothing the bare window would not do takes the main thread or
-// the machine (the backend's start-up above all).
+// first and the rest waits until it is on screen, so that until then nothing
+// the bare window would not do takes the main thread.
 #pragma once
 #include <filesystem>
 #include <functional>

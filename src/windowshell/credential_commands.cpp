@@ -1,7 +1,10 @@
 // The credential store's commands. Its calls block, so they run on the task
-// runtime and answer from there.
+// runtime and answer from there. The first one may have D-Bus start the
+// session's keyring daemon: calls from a window wait until its page has
+// first shown, so that none of this competes with that first paint.
 #include <asio/post.hpp>
 
+#include "app.h"
 #include "credentials.h"
 #include "ui_commands.h"
 
@@ -18,9 +21,11 @@ UiCommand on_key(Work work) {
     if (!store) return;
     auto key = text_arg(call.inv.args, "key");
     if (!key) return answer(call).reject(key.error());
-    asio::post(app.runtime(), [store, k = *key, args = call.inv.args, responder = call.inv.responder, work] {
-      work(*store, k, args, *responder);
-    });
+    auto run = [&app, store, k = *key, args = call.inv.args, responder = call.inv.responder, work] {
+      asio::post(app.runtime(), [store, k, args, responder, work] { work(*store, k, args, *responder); });
+    };
+    if (auto window = app.windows().get(call.inv.window)) window->after_first_paint(std::move(run));
+    else run();
   };
 }
 

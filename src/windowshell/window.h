@@ -67,6 +67,9 @@ class Window {
   // shown on screen; soon all the same when it will not (hidden, failed, or
   // slower than a few seconds). At once where there is no page to wait for.
   virtual void after_first_paint(std::function<void()> then) { then(); }
+  // Runs `then` once, on the main thread, once the window is on screen (or
+  // after a few seconds when it is not); at once where nothing is to wait for.
+  virtual void after_mapped(std::function<void()> then) { then(); }
 };
 
 class WindowRegistry {

@@ -188,11 +188,11 @@ fake_backend() {
 
 backend_count() { [ -f "$WORK/backend.pids" ] && wc -l <"$WORK/backend.pids" || echo 0; }
 backends_started() { [ "$(backend_count)" -ge "$1" ]; }
-# Seconds a copy of the shell may take to start on a full machine: its window,
-# the page's first paint and then its backend. Later steps get 30 s each.
+# Seconds a copy of the shell may take to start on a full machine: its window
+# and then its backend. Later steps get 30 s each.
 START_WAIT=120
 
-# Waits for `n` starts of the backend in all; it starts after the page's first paint.
+# Waits for `n` starts of the backend in all; it starts once window main is on screen.
 wait_for_backends() { eventually "$START_WAIT" backends_started "$1" || fail "the backend started $(backend_count) times, not $1"; }
 
 # start_shell NAME [ARGS...]: starts a copy in the background, output in

@@ -12,7 +12,7 @@ export VANTEL_BRIDGE_TRACE=1
 start_shell first
 wait_for_main_window "$START_WAIT"
 wait_for_text "$WORK/first.out" "Vantel data directory: " 30
-# The backend follows the page's first paint: the copy is fully up once it runs.
+# The backend follows once the window is on screen: the copy is fully up once it runs.
 wait_for_backends 1
 
 odd="$WORK/one|two three"

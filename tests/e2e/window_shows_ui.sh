@@ -27,7 +27,7 @@ wait_for_text "$WORK/shell.err" "[backend] warming up" 30
 wait_for_main_window
 id=$(awk '{print $1}' <<<"$main" | head -1)
 xprop -id "$id" WM_NORMAL_HINTS | grep -q "minimum size: 800 by 600" || fail "minimum size is not 800 x 600"
-# The icon and the tray follow once the page has first painted.
+# The icon and the tray follow once the window is on screen.
 # Without a window manager GTK hands the icon over as a pixmap in WM_HINTS.
 has_icon() { xprop -id "$id" WM_HINTS | grep -q "bitmap id # to use for icon"; }
 eventually 30 has_icon || fail "the window has no icon"

@@ -150,6 +150,21 @@ class GtkShellWindow : public Window {
       }, this);
   }
 
+  void after_mapped(std::function<void()> then) override {
+    if (mapped_ || !window_) {
+      then();
+      return;
+    }
+    waiting_for_map_.push_back(std::move(then));
+    if (!map_timeout_)
+      map_timeout_ = g_timeout_add_seconds(kFirstPaintWaitSeconds, [](gpointer data) -> gboolean {
+        auto* self = static_cast<GtkShellWindow*>(data);
+        self->map_timeout_ = 0;
+        self->map_done();
+        return G_SOURCE_REMOVE;
+      }, this);
+  }
+
   // The page tells when it has first shown content; its frame reaches the
   // screen with the view's next draw (tens of milliseconds later, more under
   // load), or did already when none follows within the grace.
@@ -180,6 +195,20 @@ class GtkShellWindow : public Window {
     auto none_coming = G_CALLBACK(+[](gpointer data) { static_cast<GtkShellWindow*>(data)->first_paint_soon(); });
     g_signal_connect_swapped(view_, "web-process-terminated", none_coming, this);
     g_signal_connect_swapped(window_, "unmap", none_coming, this);
+    // The server has mapped the window: what waits for that runs on the
+    // loop's next idle turn, after the frame work that the map started.
+    g_signal_connect_swapped(window_, "map-event", G_CALLBACK(+[](gpointer data) -> gboolean {
+                               auto* self = static_cast<GtkShellWindow*>(data);
+                               if (!self->mapped_ && !self->map_idle_)
+                                 self->map_idle_ = g_idle_add([](gpointer d) -> gboolean {
+                                   auto* me = static_cast<GtkShellWindow*>(d);
+                                   me->map_idle_ = 0;
+                                   me->map_done();
+                                   return G_SOURCE_REMOVE;
+                                 }, self);
+                               return FALSE;
+                             }),
+                             this);
   }
 
   WebKitWebView* view() const { return view_; }
@@ -194,9 +223,11 @@ class GtkShellWindow : public Window {
     auto* self = static_cast<GtkShellWindow*>(data);
     self->window_ = nullptr;
     self->view_ = nullptr;
-    // The program is ending: what waited for the page runs no more.
+    // The program is ending: what waited for the page or the map runs no more.
     self->waiting_.clear();
+    self->waiting_for_map_.clear();
     self->stop_paint_sources();
+    self->stop_map_sources();
     App& app = self->app_;
     std::string label = self->label_;
     // The registry may hold the last reference to `self`.
@@ -228,11 +259,23 @@ class GtkShellWindow : public Window {
     auto waiting = std::move(waiting_);
     for (auto& then : waiting) then();
   }
+  void map_done() {
+    if (mapped_) return;
+    mapped_ = true;
+    stop_map_sources();
+    auto waiting = std::move(waiting_for_map_);
+    for (auto& then : waiting) then();
+  }
   void stop_paint_sources() {
     if (paint_timeout_) g_source_remove(paint_timeout_);
     if (paint_idle_) g_source_remove(paint_idle_);
     if (paint_grace_) g_source_remove(paint_grace_);
     paint_timeout_ = paint_idle_ = paint_grace_ = 0;
+  }
+  void stop_map_sources() {
+    if (map_timeout_) g_source_remove(map_timeout_);
+    if (map_idle_) g_source_remove(map_idle_);
+    map_timeout_ = map_idle_ = 0;
   }
 
   static bool dark_theme() {
@@ -250,9 +293,9 @@ class GtkShellWindow : public Window {
   std::string label_;
   GtkWidget* window_;
   WebKitWebView* view_;
-  bool page_painted_ = false, painted_ = false;
-  guint paint_timeout_ = 0, paint_idle_ = 0, paint_grace_ = 0;
-  std::vector<std::function<void()>> waiting_;
+  bool page_painted_ = false, painted_ = false, mapped_ = false;
+  guint paint_timeout_ = 0, paint_idle_ = 0, paint_grace_ = 0, map_timeout_ = 0, map_idle_ = 0;
+  std::vector<std::function<void()>> waiting_, waiting_for_map_;
 };
 
 }  // namespace
