@@ -25,14 +25,20 @@ export interface GateLimits {
   largest: number;
 }
 
-// engine.io gives no way to wait longer for one pong. A connection whose pong is held
-// behind its own waiting message is kept open by pushing the pong's deadline on, several
-// times within each time-out; its TCP connection still tells when its peer is gone.
-function holdHeartbeat(socket: EngineSocket | undefined, pingTimeout: number): () => void {
+// engine.io sends its next ping only once the last one is answered, and its client closes
+// the connection when pings stop. A connection whose pongs are held behind its own waiting
+// message is answered for, at once and at each ping, until its message has been read; its
+// TCP connection still tells when its peer is gone.
+function holdHeartbeat(socket: EngineSocket | undefined): () => void {
   if (!socket) return () => {};
-  const refresh = () => (socket as unknown as { pingTimeoutTimer: NodeJS.Timeout | null }).pingTimeoutTimer?.refresh();
-  const timer = setInterval(refresh, Math.max(1, pingTimeout / 4));
-  return () => clearInterval(timer);
+  // After the ping is sent and its deadline set.
+  const answer = () => process.nextTick(() => (socket as unknown as { onPacket(packet: { type: string }): void }).onPacket({ type: "pong" }));
+  const onPacket = (packet: { type: string }) => {
+    if (packet.type === "ping") answer();
+  };
+  answer();
+  socket.on("packetCreate", onPacket);
+  return () => socket.off("packetCreate", onPacket);
 }
 
 // One large message's share of the budget, from the moment its head is seen until its
@@ -48,9 +54,8 @@ class Turn {
     private readonly gate: MessageGate,
     readonly bytes: number,
     connection: EngineSocket | undefined,
-    pingTimeout: number,
   ) {
-    this.releaseHeartbeat = holdHeartbeat(connection, pingTimeout);
+    this.releaseHeartbeat = holdHeartbeat(connection);
   }
 
   get waiting(): boolean {
@@ -123,7 +128,6 @@ export class MessageGate {
   // The turn of the message being handed to Socket.IO right now, if it is a large one.
   private delivering: Turn | null = null;
   private readonly byPayload = new WeakMap<object, Turn>();
-  private pingTimeout = 20_000;
 
   /** The WebSocket server class for engine.io's `wsEngine`. */
   readonly wsEngine: new (options: ServerOptions) => WebSocketServer;
@@ -166,7 +170,6 @@ export class MessageGate {
 
   /** Follows the engine's connections, whose heartbeats wait with their messages. */
   follow(engine: Engine): void {
-    this.pingTimeout = engine.opts.pingTimeout ?? this.pingTimeout;
     engine.on("connection", (socket: EngineSocket) => {
       // The session id a polling request names (engine.io's typings keep it private).
       const { id } = socket as unknown as { id: string };
@@ -202,7 +205,7 @@ export class MessageGate {
 
   /** A turn for a large message of `bytes`; it waits while the budget is taken. */
   take(bytes: number, connection: EngineSocket | undefined): Turn {
-    const turn = new Turn(this, bytes, connection, this.pingTimeout);
+    const turn = new Turn(this, bytes, connection);
     if (this.used === 0 || this.used + bytes <= this.limits.budget) {
       this.used += bytes;
       turn.admit();
