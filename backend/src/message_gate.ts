@@ -8,12 +8,13 @@
 // Both transports are gated before their bytes are read: a WebSocket message at the head
 // of its first frame, a polling POST by its stated length. A message's turn ends when the
 // requests it carried have been answered, at once when it carried none (an acknowledgement,
-// a packet of an unknown namespace), or when its connection closes before it was read.
+// a request whose payload is no object), or when its connection closes before it was read.
 
 import type { IncomingMessage } from "node:http";
 import type { Duplex } from "node:stream";
 import type { Socket as EngineSocket, Server as Engine } from "engine.io";
 import { WebSocket, WebSocketServer, type ServerOptions } from "ws";
+import { statedLength } from "./http_api";
 import { LimitedDecoder } from "./message_limits";
 
 export interface GateLimits {
@@ -26,19 +27,45 @@ export interface GateLimits {
 }
 
 // engine.io sends its next ping only once the last one is answered, and its client closes
-// the connection when pings stop. A connection whose pongs are held behind its own waiting
-// message is answered for, at once and at each ping, until its message has been read; its
-// TCP connection still tells when its peer is gone.
-function holdHeartbeat(socket: EngineSocket | undefined): () => void {
-  if (!socket) return () => {};
-  // After the ping is sent and its deadline set.
-  const answer = () => process.nextTick(() => (socket as unknown as { onPacket(packet: { type: string }): void }).onPacket({ type: "pong" }));
-  const onPacket = (packet: { type: string }) => {
-    if (packet.type === "ping") answer();
+// the connection when pings stop. A large message's pongs are held behind it: while it
+// waits its turn they are answered for at once, and while it is read, by the next bytes
+// that arrive, so a sender that stops half way through is let go as before.
+class HeldHeartbeat {
+  private owed = false;
+  private readonly onPacket = (packet: { type: string }) => {
+    if (packet.type !== "ping") return;
+    if (this.waiting) this.answer();
+    else this.owed = true;
   };
-  answer();
-  socket.on("packetCreate", onPacket);
-  return () => socket.off("packetCreate", onPacket);
+
+  constructor(
+    private readonly socket: EngineSocket,
+    private waiting: boolean,
+  ) {
+    // A ping may be out already.
+    if (waiting) this.answer();
+    else this.owed = true;
+    socket.on("packetCreate", this.onPacket);
+  }
+
+  admitted(): void {
+    this.waiting = false;
+  }
+
+  progressed(): void {
+    if (!this.owed) return;
+    this.owed = false;
+    this.answer();
+  }
+
+  release(): void {
+    this.socket.off("packetCreate", this.onPacket);
+  }
+
+  private answer(): void {
+    // After the ping has been sent and its deadline set.
+    process.nextTick(() => (this.socket as unknown as { onPacket(packet: { type: string }): void }).onPacket({ type: "pong" }));
+  }
 }
 
 // One large message's share of the budget, from the moment its head is seen until its
@@ -48,14 +75,20 @@ class Turn {
   private answering = 0;
   private dispatched = false;
   private readonly admitted: Array<() => void> = [];
-  private releaseHeartbeat: () => void;
+  private heartbeat: HeldHeartbeat | null = null;
 
   constructor(
     private readonly gate: MessageGate,
     readonly bytes: number,
     connection: EngineSocket | undefined,
+    waiting: boolean,
   ) {
-    this.releaseHeartbeat = holdHeartbeat(connection);
+    if (connection) this.heartbeat = new HeldHeartbeat(connection, waiting);
+  }
+
+  /** Bytes of the message arrived. */
+  progressed(): void {
+    this.heartbeat?.progressed();
   }
 
   get waiting(): boolean {
@@ -69,6 +102,7 @@ class Turn {
 
   admit(): void {
     this.state = "reading";
+    this.heartbeat?.admitted();
     for (const go of this.admitted.splice(0)) go();
   }
 
@@ -78,7 +112,7 @@ class Turn {
   delivered(): void {
     if (this.state === "done") return;
     this.state = "delivered";
-    this.releaseHeartbeat();
+    this.heartbeat?.release();
     setImmediate(() => {
       this.dispatched = true;
       if (this.answering === 0) this.end();
@@ -107,7 +141,7 @@ class Turn {
     const wasWaiting = this.state === "waiting";
     this.state = "done";
     this.admitted.length = 0;
-    this.releaseHeartbeat();
+    this.heartbeat?.release();
     this.gate.ended(this, wasWaiting);
   }
 }
@@ -194,7 +228,11 @@ export class MessageGate {
       });
     });
     req.once("close", () => turn.closed());
-    turn.whenAdmitted(go);
+    turn.whenAdmitted(() => {
+      go();
+      // Only once engine.io reads the body: a listener of its own would start the flow.
+      if (req.listenerCount("data") > 0) req.on("data", () => turn.progressed());
+    });
   }
 
   /** Called as a request is dispatched: returns what to call once it has been answered. */
@@ -205,8 +243,9 @@ export class MessageGate {
 
   /** A turn for a large message of `bytes`; it waits while the budget is taken. */
   take(bytes: number, connection: EngineSocket | undefined): Turn {
-    const turn = new Turn(this, bytes, connection);
-    if (this.used === 0 || this.used + bytes <= this.limits.budget) {
+    const fits = this.used === 0 || this.used + bytes <= this.limits.budget;
+    const turn = new Turn(this, bytes, connection, !fits);
+    if (fits) {
       this.used += bytes;
       turn.admit();
     } else {
@@ -251,12 +290,6 @@ export class MessageGate {
   }
 }
 
-// The body's length as the request states it, or null (a chunked body).
-function statedLength(req: IncomingMessage): number | null {
-  const header = req.headers["content-length"];
-  return header !== undefined && /^\d{1,15}$/.test(header) ? Number(header) : null;
-}
-
 const CONTINUATION = 0x0;
 const FIRST_CONTROL = 0x8;
 
@@ -293,6 +326,7 @@ class FrameLane {
       this.held.push(chunk);
       return false;
     }
+    this.turn?.progressed();
     return this.scan(chunk);
   }
 

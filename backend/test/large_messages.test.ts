@@ -10,8 +10,8 @@ import type { Socket } from "socket.io-client";
 import { LARGE_MESSAGES_AT_ONCE_BYTES } from "../src/limits";
 import { BackendProcess, connectClient, makeDataDir, request, startBackend } from "./backend_process";
 
-// Hundreds of megabytes travel, are decoded and written: minutes on a busy machine.
-const HUGE_MS = 300_000;
+// Tens of megabytes travel, are decoded and written: a minute on a busy machine.
+const HUGE_MS = 180_000;
 const UPLOADS = 3;
 // Each message a little over a third of what is read at a time, so the last one waits.
 const FILE_BYTES = Math.floor(((LARGE_MESSAGES_AT_ONCE_BYTES / 2.5) * 3) / 4);

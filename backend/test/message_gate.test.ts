@@ -36,7 +36,7 @@ class Fixture {
   private readonly connections = new Set<TcpSocket>();
 
   constructor() {
-    const engine = new Engine({ transports: ["polling", "websocket"], wsEngine: this.gate.wsEngine, maxHttpBufferSize: LIMITS.largest, pingInterval: 50, pingTimeout: 100 });
+    const engine = new Engine({ transports: ["polling", "websocket"], wsEngine: this.gate.wsEngine, maxHttpBufferSize: LIMITS.largest, pingInterval: 250, pingTimeout: 1500 });
     const io = new Server({ serveClient: false, parser: { Encoder, Decoder: this.gate.Decoder } });
     io.bind(engine);
     this.gate.follow(engine);
@@ -150,7 +150,7 @@ for (const transport of ["websocket", "polling"] as const) {
       const secondAnswer = second.emitWithAck("hold", { n: 2, data: LARGE });
       await waiting;
       // Long enough for the waiting connection's pong to have missed its time-out several times.
-      await heartbeats(first, 6);
+      await heartbeats(first, 10);
       assert.equal(second.connected, true);
       assert.equal(fixture.calls.length, 1);
       // Small requests are not held back.
