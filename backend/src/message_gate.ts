@@ -62,9 +62,13 @@ class HeldHeartbeat {
     this.socket.off("packetCreate", this.onPacket);
   }
 
+  // Only a ping that is out is answered: every pong puts the next ping off.
   private answer(): void {
     // After the ping has been sent and its deadline set.
-    process.nextTick(() => (this.socket as unknown as { onPacket(packet: { type: string }): void }).onPacket({ type: "pong" }));
+    process.nextTick(() => {
+      const socket = this.socket as unknown as { pingTimeoutTimer: unknown; onPacket(packet: { type: string }): void };
+      if (socket.pingTimeoutTimer) socket.onPacket({ type: "pong" });
+    });
   }
 }
 

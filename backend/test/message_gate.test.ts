@@ -165,6 +165,15 @@ for (const transport of ["websocket", "polling"] as const) {
       assert.equal(second.connected, true);
     });
 
+    test("a connection that sends large messages one after another keeps its heartbeat", async () => {
+      const client = await fixture.client(transport);
+      let pings = 0;
+      client.io.on("ping", () => pings++);
+      // Were each message to put the next ping off, the client would see none and give up.
+      while (pings < 3) assert.deepEqual(await client.emitWithAck("echo", { data: LARGE }), { echo: true });
+      assert.equal(client.connected, true);
+    });
+
     test("a connection that leaves while its message waits, half sent, gives up its turn", async () => {
       const [first, later] = await Promise.all([fixture.client(transport), fixture.client(transport)]);
       const firstAnswer = first.emitWithAck("hold", { n: 1, data: LARGE });
