@@ -34,7 +34,7 @@ set_tests_properties(backend.node_test PROPERTIES
   TIMEOUT 1800)
 
 # `make bench` runs every build/bench/*_bench: a wrapper runs each of the backend's benches.
-foreach(bench backend_requests backend_drafts backend_records backend_import)
+foreach(bench backend_requests backend_drafts backend_records backend_import backend_messages)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/bench/${bench}_bench
        CONTENT "#!/bin/sh\nVANTEL_BACKEND_LAUNCHER='${CMAKE_BINARY_DIR}/bin/vantel-backend' exec '${NODE}' '${CMAKE_SOURCE_DIR}/bench/${bench}_bench.mjs'\n"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

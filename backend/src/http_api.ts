@@ -96,7 +96,7 @@ export function readJson(req: IncomingMessage, res: ServerResponse, limit = MAX_
 }
 
 // The body's length as the request states it, or null (a chunked body).
-function statedLength(req: IncomingMessage): number | null {
+export function statedLength(req: IncomingMessage): number | null {
   const header = req.headers["content-length"];
   return header !== undefined && /^\d{1,15}$/.test(header) ? Number(header) : null;
 }

@@ -41,6 +41,12 @@ export function requestLimit(event: string): RequestLimit {
 export const LARGEST_MESSAGE_BYTES = Math.max(MAX_MESSAGE_BYTES, ...Object.values(LARGER_LIMITS).map((l) => l!.message));
 export const MAX_NESTING = 64;
 
+// A Socket.IO message takes several times its size while it is read, parsed and worked on.
+// Those over LARGE_MESSAGE_BYTES take turns (message_gate.ts): at most this much of them at
+// a time, or one larger alone; the rest wait unread.
+export const LARGE_MESSAGE_BYTES = 1 * MB;
+export const LARGE_MESSAGES_AT_ONCE_BYTES = 64 * MB;
+
 // One stored profile, page, button, repository or device, as JSON.
 export const MAX_RECORD_BYTES = 2 * MB;
 // The whole records file. Changes that shrink it are always taken, so a full store can

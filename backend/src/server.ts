@@ -12,9 +12,9 @@ import { buttonAssetRoutes } from "./button_assets";
 import { DataApi } from "./data_api";
 import { BackendEnvironment } from "./environment";
 import { HttpApi } from "./http_api";
-import { LARGEST_MESSAGE_BYTES } from "./limits";
+import { LARGE_MESSAGE_BYTES, LARGE_MESSAGES_AT_ONCE_BYTES, LARGEST_MESSAGE_BYTES } from "./limits";
 import { MacroRecordings } from "./macro_recordings";
-import { LimitedDecoder } from "./message_limits";
+import { MessageGate } from "./message_gate";
 import { OriginPolicy } from "./origin_policy";
 import { RecordEncoder } from "./packet_encoder";
 import { RecordStore } from "./record_store";
@@ -60,14 +60,18 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
   const data = new DataApi(store, files.library, broadcast, env.dataDir);
   const api = new HttpApi(store, env.port, files.library, [buttonAssetRoutes(files.assets), (req, res, path, method) => data.route(req, res, path, method)]);
 
+  // Large messages take turns, on both transports, before they are read.
+  const gate = new MessageGate({ threshold: LARGE_MESSAGE_BYTES, budget: LARGE_MESSAGES_AT_ONCE_BYTES, largest: LARGEST_MESSAGE_BYTES });
   const engine = new Engine({
     transports: ["polling", "websocket"],
+    wsEngine: gate.wsEngine,
     // Each request is held to its own limit as its packet is read (message_limits.ts).
     maxHttpBufferSize: LARGEST_MESSAGE_BYTES,
     cors: { origin: (origin, cb) => cb(null, origin !== undefined && policy.isAllowedOrigin(origin)) },
   });
-  const io: BackendServer = new Server({ serveClient: false, parser: { Encoder: RecordEncoder, Decoder: LimitedDecoder } });
+  const io: BackendServer = new Server({ serveClient: false, parser: { Encoder: RecordEncoder, Decoder: gate.Decoder } });
   io.bind(engine);
+  gate.follow(engine);
 
   const httpServer = http.createServer((req, res) => {
     const verdict = policy.check(req);
@@ -76,7 +80,7 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
       res.writeHead(403, { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(body) });
       res.end(body);
     } else if (isSocketIoPath(req.url)) {
-      engine.handleRequest(req, res);
+      gate.admitPost(req, () => engine.handleRequest(req, res));
     } else {
       api.handle(req, res, verdict.origin);
     }
@@ -98,9 +102,13 @@ export function createBackend(env: BackendEnvironment, store: RecordStore, files
     // Event names arrive as the client sent them: numbers too.
     socket.onAny((event: unknown, ...args: unknown[]) => {
       const reply = typeof args[args.length - 1] === "function" ? (args.pop() as (ack: unknown) => void) : undefined;
-      void router.answer(event, args[0], socket.id).then((ack) => {
-        if (reply) acknowledge(reply, ack);
-      });
+      const answered = gate.dispatch(args[0]);
+      void router
+        .answer(event, args[0], socket.id)
+        .then((ack) => {
+          if (reply) acknowledge(reply, ack);
+        })
+        .finally(answered);
     });
     socket.on("disconnect", () => recordings.clientLeft(socket.id));
   });
