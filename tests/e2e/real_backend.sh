@@ -26,4 +26,12 @@ start_shell_with_real_backend() {
 }
 
 # Counts the pixels of a region of the screenshot $shot that pass an fx test.
-count() { timeout 30 convert "$shot" -crop "$1" +repage -fx "$2 ? 1 : 0" -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0; }
+# Pixels of the region $1 for which the expression $2 (of r, g and b, each 0 to 1) holds.
+# Counted by awk over the raw bytes: ImageMagick's -fx interprets its expression per
+# pixel and took longer than any bounded wait on a loaded machine.
+count() {
+  local n
+  n=$(timeout 60 convert "$shot" -crop "$1" +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 -w3 |
+    awk "function abs(x) { return x < 0 ? -x : x } { r = \$1 / 255; g = \$2 / 255; b = \$3 / 255; if ($2) n++ } END { print n + 0 }")
+  echo "${n:-0}"
+}
