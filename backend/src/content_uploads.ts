@@ -49,15 +49,19 @@ function baseName(name: string): string {
 // The bytes of standard base64 text, or null when it is none.
 async function decodeBase64(text: string): Promise<Buffer | null> {
   if (text.length % 4 !== 0) return null;
-  const parts: Buffer[] = [];
+  // Decoded straight into one buffer of the final size: pieces joined at the end would
+  // hold a large upload's bytes twice.
+  const padding = text.endsWith("==") ? 2 : text.endsWith("=") ? 1 : 0;
+  const data = Buffer.allocUnsafe((text.length / 4) * 3 - padding);
+  let written = 0;
   for (let at = 0; at < text.length; at += DECODE_SLICE_CHARS) {
     const slice = text.slice(at, at + DECODE_SLICE_CHARS);
     // Padding may only end the whole text.
     if (!BASE64.test(slice) || (slice.includes("=") && at + DECODE_SLICE_CHARS < text.length)) return null;
-    parts.push(Buffer.from(slice, "base64"));
+    written += data.write(slice, written, "base64");
     await new Promise((resolve) => setImmediate(resolve));
   }
-  return Buffer.concat(parts);
+  return written === data.length ? data : null;
 }
 
 async function decodedFile(type: ContentType, entry: unknown): Promise<PackFile> {

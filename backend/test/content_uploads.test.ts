@@ -3,6 +3,7 @@
 // that lets only an upload be as large as its files need.
 
 import assert from "node:assert/strict";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
@@ -104,6 +105,15 @@ describe("an uploaded background", () => {
     const listed = await request(client, "content:list", {});
     assert.deepEqual(listed.data.backgrounds.map((p: any) => p.id), [first.id]);
     assert.deepEqual(fs.readdirSync(path.join(dataDir, "content", "backgrounds")), [first.id]);
+  });
+
+  test("is stored byte for byte when its base64 is decoded in several pieces", async () => {
+    // Over two of the decoder's 4 MiB pieces of text, and a length that ends in padding.
+    const bytes = Buffer.concat([PNG, crypto.randomBytes(7 * MB + 2)]);
+    const ack = await install({ type: "backgrounds", filename: "pieces.png", fileBase64: b64(bytes) });
+    assert.equal(ack.success, true, ack.error);
+    assert.ok(fs.readFileSync(path.join(dataDir, "content", "backgrounds", ack.item.id, "pieces.png")).equals(bytes));
+    assert.equal((await request(client, "content:delete", { type: "backgrounds", id: ack.item.id })).success, true);
   });
 
   test("may be 150 MB, not a byte more, while every other request keeps its own limit", { timeout: 3 * HUGE_MS }, async () => {
