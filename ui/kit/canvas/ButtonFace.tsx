@@ -43,7 +43,17 @@ export interface ButtonFaceProps {
   selected?: boolean;
 }
 
+const LABEL_CLASSES = 'whitespace-pre-wrap font-medium leading-[1.2] [overflow-wrap:anywhere]';
+
 const EDGE: Record<number, CSSProperties['justifyContent']> = { 0: 'flex-start', 50: 'center', 100: 'flex-end' };
+
+// React writes every key of a new element's style, an empty one too: a page of
+// 200 buttons sets only the properties their looks use.
+function only(style: CSSProperties): CSSProperties {
+  const set: Record<string, unknown> = {};
+  for (const [key, value] of Object.entries(style)) if (value !== undefined) set[key] = value;
+  return set as CSSProperties;
+}
 
 function textStyle(text: TextLook): CSSProperties {
   return {
@@ -62,14 +72,11 @@ function faceText(button: Button, look: ButtonLook, usesB: boolean, liveState: L
 function FaceText({ look, text }: { look: ButtonLook; text: string }) {
   const anchor = textAnchor(look);
   const t = textLook(look);
+  // What every label shares is in classes: 200 buttons set only what differs.
   const lines: CSSProperties = {
     ...textStyle(t),
     textAlign: anchor.align,
     fontSize: t.fontSizePx ? `${t.fontSizePx}px` : '0.75rem',
-    lineHeight: 1.2,
-    fontWeight: 500,
-    whiteSpace: 'pre-wrap',
-    overflowWrap: 'anywhere',
   };
   if (anchor.onEdges) {
     return (
@@ -77,7 +84,7 @@ function FaceText({ look, text }: { look: ButtonLook; text: string }) {
         className="pointer-events-none absolute inset-0 flex p-[4px]"
         style={{ justifyContent: EDGE[anchor.h], alignItems: EDGE[anchor.v] }}
       >
-        <span className="max-w-full" style={lines}>
+        <span className={`max-w-full ${LABEL_CLASSES}`} style={lines}>
           {text}
         </span>
       </div>
@@ -85,13 +92,12 @@ function FaceText({ look, text }: { look: ButtonLook; text: string }) {
   }
   return (
     <span
-      className="pointer-events-none absolute"
+      className={`pointer-events-none absolute max-w-[calc(100%-8px)] ${LABEL_CLASSES}`}
       style={{
         ...lines,
         left: `${anchor.h}%`,
         top: `${anchor.v}%`,
         transform: `translate(-${anchor.h}%, -${anchor.v}%)`,
-        maxWidth: 'calc(100% - 8px)',
       }}
     >
       {text}
@@ -222,7 +228,7 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
       <div
         data-face
         className="absolute overflow-hidden"
-        style={{
+        style={only({
           inset,
           borderRadius: radius,
           clipPath: clip,
@@ -231,7 +237,7 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
           boxShadow: faceShadows(look),
           backdropFilter: faceBackdropBlur(look),
           pointerEvents: hasShapedHitArea(look.shape) ? 'auto' : undefined,
-        }}
+        })}
       >
         {layout && (
           <div

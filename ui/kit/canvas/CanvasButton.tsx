@@ -182,19 +182,14 @@ function CanvasButtonView(props: CanvasButtonProps) {
       aria-label={button.name || 'Button'}
       aria-selected={selected}
       role="option"
-      className="absolute select-none"
+      className={`absolute touch-none select-none ${locked ? 'cursor-default' : pressed ? 'cursor-grabbing' : 'cursor-grab'} ${shaped ? 'pointer-events-none' : ''}`}
       style={{
         left: `${position.x}%`,
         top: `${position.y}%`,
         width: `${size.width}%`,
         height: `${size.height}%`,
-        zIndex: pressed ? 1 : undefined,
-        opacity: pressed ? 0.8 : undefined,
         // Moved on a layer of its own while pressed, so a drag repaints neither the page nor the other buttons.
-        willChange: pressed ? 'transform' : undefined,
-        cursor: locked ? 'default' : pressed ? 'grabbing' : 'grab',
-        pointerEvents: shaped ? 'none' : undefined,
-        touchAction: 'none',
+        ...(pressed ? { zIndex: 1, opacity: 0.8, willChange: 'transform' } : {}),
       }}
       onPointerDown={onPointerDown}
       onDoubleClick={(e) => {

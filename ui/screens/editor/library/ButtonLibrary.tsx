@@ -74,7 +74,12 @@ function useAfterFirstFrame(): boolean {
 
 export function ButtonLibrary({ buttons: given, profileId, operations, storage = browserStorage(), confirm = systemConfirm }: ButtonLibraryProps) {
   const { buttonStore, pageStore } = useStores();
-  const [model] = useState(() => new LibraryModel(buttonStore, storage));
+  // Born with its profile: setting it only after the first render would draw the library twice before the editor's first frame.
+  const [model] = useState(() => {
+    const created = new LibraryModel(buttonStore, storage);
+    created.setProfile(profileId);
+    return created;
+  });
   useLayoutEffect(() => model.setProfile(profileId), [model, profileId]);
   const extraGroups = useStore(model, (m) => m.extraGroups);
   const collapsed = useStore(model, (m) => m.collapsed);

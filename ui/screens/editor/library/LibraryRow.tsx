@@ -1,13 +1,13 @@
 // One library button: a grip, its swatch, its name over its group and action,
 // and the pin and delete buttons that show on hover (the pin stays while
 // pinned). The whole row drags; a double-click on it places the button.
-import { GripVertical, Pin, Trash2 } from 'lucide-react';
 import { Component, type DragEvent, type ErrorInfo, type ReactNode } from 'react';
 import { GENERAL, groupOf } from '../../../core/library/groups';
 import type { RowMark } from '../../../core/library/drops';
 import { actionCaption, groupPrefix, swatchLook } from '../../../core/library/rowLook';
 import type { Button } from '../../../core/records/Button';
 import { cssUrl } from '../../../core/backendUrls';
+import './rowIcons.css';
 
 export interface LibraryRowProps {
   button: Button;
@@ -82,7 +82,7 @@ export function LibraryRow(props: LibraryRowProps) {
         title={groupOf(button) === GENERAL ? 'Drag anywhere to group with another button' : 'Drag to reorder within group'}
         className="shrink-0 text-gray-500"
       >
-        <GripVertical size={12} aria-hidden />
+        <span aria-hidden className="row-icon row-icon-grip" />
       </span>
       <Swatch button={button} />
       <span className="flex min-w-0 flex-1 flex-col">
@@ -104,7 +104,7 @@ export function LibraryRow(props: LibraryRowProps) {
           onDoubleClick={(e) => e.stopPropagation()}
           className={`shrink-0 rounded p-0.5 hover:bg-surface-overlay ${pinned ? 'text-amber-400' : 'text-gray-400 opacity-0 focus:opacity-100 group-hover:opacity-100'}`}
         >
-          <Pin size={12} aria-hidden fill={pinned ? 'currentColor' : 'none'} />
+          <span aria-hidden className={`row-icon ${pinned ? 'row-icon-pin-filled' : 'row-icon-pin'}`} />
         </button>
       )}
       <button
@@ -115,7 +115,7 @@ export function LibraryRow(props: LibraryRowProps) {
         onDoubleClick={(e) => e.stopPropagation()}
         className="shrink-0 rounded p-0.5 text-gray-400 opacity-0 hover:bg-surface-overlay hover:text-red-400 focus:opacity-100 group-hover:opacity-100"
       >
-        <Trash2 size={12} aria-hidden />
+        <span aria-hidden className="row-icon row-icon-trash" />
       </button>
     </li>
   );
