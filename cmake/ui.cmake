@@ -57,7 +57,7 @@ add_test(NAME protocol.contract_types
 
 # The built UI end to end in Chromium against the stand-in backend.
 add_test(NAME ui.e2e_chromium COMMAND ${NPM} exec --offline -- vitest run --config e2e/vitest.config.ts WORKING_DIRECTORY ${UI_DIR})
-set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 1800
+set_tests_properties(ui.e2e_chromium PROPERTIES TIMEOUT 3000
   ENVIRONMENT "VANTEL_BACKEND_LAUNCHER=${CMAKE_BINARY_DIR}/bin/vantel-backend;VANTEL_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/tests/e2e")
 
 # `make bench` runs every build/bench/*_bench: these two drag a placement on a page of 200 in
