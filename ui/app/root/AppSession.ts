@@ -91,8 +91,8 @@ export interface AppSessionDeps {
   /** Where the theme's tokens go; the document's root element by default. */
   themeTarget?: HTMLElement | null;
   /**
-   * When the link and the stores start: the root waits for the splash's first
-   * frame, so that their handshake and answers do not hold it up; at once by default.
+   * When the link opens: the root waits for the splash's first frame, so that
+   * the handshake and the stores' first answers do not hold it up; at once by default.
    */
   whenPainted?: WhenPainted;
 }
