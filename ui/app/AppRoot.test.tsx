@@ -98,6 +98,16 @@ describe('the root', () => {
     expect(document.querySelector('[data-status]')?.getAttribute('data-status')).toBe('connected');
   });
 
+  it('opens the link only once the splash has been painted', async () => {
+    const { link } = renderRoot();
+    expect(screen.getByTestId('splash')).toBeTruthy();
+    expect(link.connects).toEqual([]);
+    await advance(16); // the first frame: being drawn, not yet on screen
+    expect(link.connects).toEqual([]);
+    await advance(16);
+    expect(link.connects).toEqual(['http://localhost:5000']);
+  });
+
   it('fades a new screen in and falls back to the dashboard for unknown paths', async () => {
     renderRoot({}, { route: '/no/such/screen' });
     await pastSplash();

@@ -7,6 +7,7 @@ import { SUPPORT_EMAIL } from '../core/buildSettings';
 import { backendLink, DEFAULT_SERVER_URL, type ConnectionStatus } from '../core/link/BackendLink';
 import type { LoadListingInstaller } from '../core/services/listingInstaller';
 import { SplashScreen } from '../kit/SplashScreen';
+import { afterFirstPaint, type WhenPainted } from './root/afterFirstPaint';
 import { AppSession, type RootLink, type RootShell } from './root/AppSession';
 import { BackendFailureScreen, BackendRestartingBanner } from './root/BackendBanners';
 import { EliteJournalPrompt } from './root/EliteJournalPrompt';
@@ -46,6 +47,8 @@ export interface AppRootProps {
   supportEmail?: string;
   /** Reloads the UI; the page's own reload by default. */
   reload?: () => void;
+  /** When the link opens: once the splash's first frame is on screen by default. */
+  whenPainted?: WhenPainted;
 }
 
 function reloadPage(): void {
@@ -62,9 +65,10 @@ export function RootView({
   tour: Tour = ONBOARDING_TOUR,
   supportEmail = SUPPORT_EMAIL,
   reload = reloadPage,
+  whenPainted = afterFirstPaint,
 }: AppRootProps) {
   const stores = useStores();
-  const [session] = useState(() => new AppSession({ link, stores, serverUrl, shell, storage, loadInstaller }));
+  const [session] = useState(() => new AppSession({ link, stores, serverUrl, shell, storage, loadInstaller, whenPainted }));
   useEffect(() => {
     session.start();
     return () => session.stop();

@@ -21,6 +21,7 @@ import { StoreBase } from '../../core/stores/StoreBase';
 import { ThemeStyle } from '../../core/stores/themeStyle';
 import { listingFromLinks } from './installLink';
 import { isNewerVersion } from './isNewerVersion';
+import { rightAway, type WhenPainted } from './afterFirstPaint';
 import { browserSessionStorage, browserStorage } from '../../core/browserStorage';
 
 export const WATCHDOG_MS = 10000;
@@ -89,6 +90,11 @@ export interface AppSessionDeps {
   loadInstaller?: LoadListingInstaller;
   /** Where the theme's tokens go; the document's root element by default. */
   themeTarget?: HTMLElement | null;
+  /**
+   * When the link opens: the root waits for the splash's first frame, so that
+   * the handshake and the stores' first answers do not hold it up; at once by default.
+   */
+  whenPainted?: WhenPainted;
 }
 
 export interface InstallToast {
@@ -168,6 +174,7 @@ export class AppSession extends StoreBase {
   private toastTimer: ReturnType<typeof setTimeout> | null = null;
   private themeStyle: { target: HTMLElement; style: ThemeStyle } | null = null;
   private running = false;
+  private failedAtStart = false;
 
   constructor(private readonly deps: AppSessionDeps) {
     super();
@@ -183,11 +190,12 @@ export class AppSession extends StoreBase {
   start(): void {
     if (this.running) return;
     this.running = true;
+    this.failedAtStart = false;
     const { link, stores } = this.deps;
     try {
       this.cleanups.push(link.onStatusChange((status) => this.onLinkStatus(status)));
-      link.connect(this.deps.serverUrl);
-      this.cleanups.push(() => link.disconnect());
+      // The stores' requests wait for the connection, so they go out after it too.
+      this.cleanups.push((this.deps.whenPainted ?? rightAway)(() => this.connect()));
       if (!startedStores.has(stores)) {
         startedStores.add(stores);
         try {
@@ -196,14 +204,9 @@ export class AppSession extends StoreBase {
           console.error('Error initializing stores:', err);
         }
       }
-      this.set({ initialized: true, initError: null });
+      if (!this.failedAtStart) this.set({ initialized: true, initError: null });
     } catch (err) {
-      console.error('Failed to initialize:', err);
-      this.set({
-        initError: errorText(err, 'Failed to initialize the application'),
-        connectionStatus: 'disconnected',
-        initialized: true,
-      });
+      this.failedToStart(err);
     }
     this.applyTheme();
     this.cleanups.push(stores.settingsStore.addChangeListener(() => this.onSettingsChange()));
@@ -216,6 +219,26 @@ export class AppSession extends StoreBase {
       this.set({ appVersion: APP_VERSION || null });
     }
     this.updateTour();
+  }
+
+  private connect(): void {
+    const { link } = this.deps;
+    try {
+      link.connect(this.deps.serverUrl);
+      this.cleanups.push(() => link.disconnect());
+    } catch (err) {
+      this.failedToStart(err);
+    }
+  }
+
+  private failedToStart(err: unknown): void {
+    this.failedAtStart = true;
+    console.error('Failed to initialize:', err);
+    this.set({
+      initError: errorText(err, 'Failed to initialize the application'),
+      connectionStatus: 'disconnected',
+      initialized: true,
+    });
   }
 
   stop(): void {
