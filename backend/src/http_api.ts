@@ -8,6 +8,7 @@ import { randomInt } from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import { pipeline } from "node:stream/promises";
+import { ByteBudget } from "./byte_budget";
 import { ContentLibrary } from "./content_library";
 import { MAX_COMPUTER_NAME_LENGTH, MAX_HTTP_BODY_BYTES, MAX_PAIRING_CODES } from "./limits";
 import { RecordStore } from "./record_store";
@@ -101,60 +102,49 @@ export function statedLength(req: IncomingMessage): number | null {
   return header !== undefined && /^\d{1,15}$/.test(header) ? Number(header) : null;
 }
 
-// Bounds the memory that large bodies take while they are read and worked on: bodies are
-// admitted while those admitted stay within `budget` bytes (one is always admitted when
-// none is), the next ones wait their turn unread, which holds them back on their
+// Bounds the memory that large bodies take while they are read and worked on: each takes
+// its share of `budget` bytes (byte_budget.ts) from before it is read until its work is
+// done, those that do not fit wait their turn unread, which holds them back on their
 // connections, and past `queue` waiting ones a request is answered at once that the backend is busy.
 export class BodyAdmission {
-  private used = 0;
-  private readonly waiting: Array<{ bytes: number; go: () => void }> = [];
+  private readonly budget: ByteBudget;
 
   constructor(
-    private readonly budget: number,
+    budget: number,
     private readonly queue: number,
     private readonly busy: string,
-  ) {}
+  ) {
+    this.budget = new ByteBudget(budget);
+  }
 
   // Runs `work` once the body of `req` is admitted; `largest` is what a body may be.
   async run<T>(req: IncomingMessage, res: ServerResponse, largest: number, work: () => Promise<T>): Promise<T> {
     const stated = statedLength(req);
     // A body over the limit is read only to be dropped: it takes no memory.
     const bytes = stated === null ? largest : stated > largest ? 0 : stated;
-    if (bytes > 0 && this.used > 0 && this.used + bytes > this.budget) {
-      if (this.waiting.length >= this.queue) {
-        // Read to its end and dropped, as a body over its limit is, so the answer arrives;
-        // one of no stated length is not read, and the connection closes after the answer.
-        if (stated === null) res.setHeader("Connection", "close");
-        else await new Promise<void>((resolve) => req.on("end", resolve).on("close", resolve).on("error", resolve).resume());
-        throw new HttpError(503, this.busy);
-      }
+    if (!this.budget.fits(bytes) && this.budget.waiting >= this.queue) {
+      // Read to its end and dropped, as a body over its limit is, so the answer arrives;
+      // one of no stated length is not read, and the connection closes after the answer.
+      if (stated === null) res.setHeader("Connection", "close");
+      else await new Promise<void>((resolve) => req.on("end", resolve).on("close", resolve).on("error", resolve).resume());
+      throw new HttpError(503, this.busy);
+    }
+    const share = this.budget.take(bytes);
+    if (share.waiting) {
       await new Promise<void>((resolve, reject) => {
-        const entry = { bytes, go: resolve };
-        this.waiting.push(entry);
+        share.whenAdmitted(resolve);
         // A client that leaves while it waits gives up its turn.
         req.once("close", () => {
-          const at = this.waiting.indexOf(entry);
-          if (at < 0) return;
-          this.waiting.splice(at, 1);
+          if (!share.waiting) return;
+          share.release();
           reject(new HttpError(400, "The request was cut short"));
         });
       });
-    } else {
-      this.used += bytes;
     }
     try {
       return await work();
     } finally {
-      this.used -= bytes;
-      this.next();
-    }
-  }
-
-  private next(): void {
-    while (this.waiting.length > 0 && (this.used === 0 || this.used + this.waiting[0].bytes <= this.budget)) {
-      const entry = this.waiting.shift()!;
-      this.used += entry.bytes;
-      entry.go();
+      share.release();
     }
   }
 }

@@ -14,6 +14,7 @@ import type { IncomingMessage } from "node:http";
 import type { Duplex } from "node:stream";
 import type { Socket as EngineSocket, Server as Engine } from "engine.io";
 import { WebSocket, WebSocketServer, type ServerOptions } from "ws";
+import { ByteBudget, type BudgetShare } from "./byte_budget";
 import { statedLength } from "./http_api";
 import { LimitedDecoder } from "./message_limits";
 
@@ -78,16 +79,13 @@ class Turn {
   private state: "waiting" | "reading" | "delivered" | "done" = "waiting";
   private answering = 0;
   private dispatched = false;
-  private readonly admitted: Array<() => void> = [];
+  private readonly share: BudgetShare;
   private heartbeat: HeldHeartbeat | null = null;
 
-  constructor(
-    private readonly gate: MessageGate,
-    readonly bytes: number,
-    connection: EngineSocket | undefined,
-    waiting: boolean,
-  ) {
-    if (connection) this.heartbeat = new HeldHeartbeat(connection, waiting);
+  constructor(budget: ByteBudget, bytes: number, connection: EngineSocket | undefined) {
+    this.share = budget.take(bytes);
+    if (connection) this.heartbeat = new HeldHeartbeat(connection, this.share.waiting);
+    this.share.whenAdmitted(() => this.admit());
   }
 
   /** Bytes of the message arrived. */
@@ -100,14 +98,12 @@ class Turn {
   }
 
   whenAdmitted(go: () => void): void {
-    if (this.state === "waiting") this.admitted.push(go);
-    else if (this.state !== "done") go();
+    this.share.whenAdmitted(go);
   }
 
-  admit(): void {
+  private admit(): void {
     this.state = "reading";
     this.heartbeat?.admitted();
-    for (const go of this.admitted.splice(0)) go();
   }
 
   // The message has been handed to Socket.IO; the requests it carries claim the turn
@@ -142,11 +138,9 @@ class Turn {
 
   private end(): void {
     if (this.state === "done") return;
-    const wasWaiting = this.state === "waiting";
     this.state = "done";
-    this.admitted.length = 0;
     this.heartbeat?.release();
-    this.gate.ended(this, wasWaiting);
+    this.share.release();
   }
 }
 
@@ -160,8 +154,7 @@ const EVENT = 2;
 const BINARY_EVENT = 5;
 
 export class MessageGate {
-  private used = 0;
-  private readonly queue: Turn[] = [];
+  private readonly budget: ByteBudget;
   private readonly connections = new Map<string, EngineSocket>();
   // The turn of the message being handed to Socket.IO right now, if it is a large one.
   private delivering: Turn | null = null;
@@ -173,6 +166,7 @@ export class MessageGate {
   readonly Decoder: typeof LimitedDecoder;
 
   constructor(readonly limits: GateLimits) {
+    this.budget = new ByteBudget(limits.budget);
     const gate = this;
     class GatedWebSocket extends WebSocket {
       private lane: FrameLane | null = null;
@@ -247,15 +241,7 @@ export class MessageGate {
 
   /** A turn for a large message of `bytes`; it waits while the budget is taken. */
   take(bytes: number, connection: EngineSocket | undefined): Turn {
-    const fits = this.used === 0 || this.used + bytes <= this.limits.budget;
-    const turn = new Turn(this, bytes, connection, !fits);
-    if (fits) {
-      this.used += bytes;
-      turn.admit();
-    } else {
-      this.queue.push(turn);
-    }
-    return turn;
+    return new Turn(this.budget, bytes, connection);
   }
 
   connectionOf(ws: WebSocket): EngineSocket | undefined {
@@ -270,20 +256,6 @@ export class MessageGate {
     } finally {
       this.delivering = null;
       turn.delivered();
-    }
-  }
-
-  ended(turn: Turn, wasWaiting: boolean): void {
-    if (wasWaiting) {
-      const at = this.queue.indexOf(turn);
-      if (at >= 0) this.queue.splice(at, 1);
-    } else {
-      this.used -= turn.bytes;
-    }
-    while (this.queue.length > 0 && (this.used === 0 || this.used + this.queue[0].bytes <= this.limits.budget)) {
-      const next = this.queue.shift()!;
-      this.used += next.bytes;
-      next.admit();
     }
   }
 
