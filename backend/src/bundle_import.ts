@@ -574,7 +574,7 @@ export class StagedPacks {
   }
 
   async discard(): Promise<void> {
-    for (const move of this.moves) await fs.promises.rm(path.join(this.library.root, move.type, move.staging), { recursive: true, force: true });
+    for (const move of this.moves) await fs.promises.rm(foldersOf(this.library, move).staging, { recursive: true, force: true });
     await removePlan(this.library);
   }
 
@@ -599,13 +599,16 @@ async function removePlan(library: ContentLibrary): Promise<void> {
   syncFolderSync(library.root);
 }
 
+// The folders a move names: its type's folder, the pack's place, and its hidden ones beside it.
+function foldersOf(library: ContentLibrary, move: PackMove): { typeDir: string; target: string; staging: string; aside: string } {
+  const typeDir = path.join(library.root, move.type);
+  return { typeDir, target: path.join(typeDir, move.id), staging: path.join(typeDir, move.staging), aside: path.join(typeDir, move.aside) };
+}
+
 // Each step can be run again after a kill: the pack there goes aside, the new one takes
 // its place, the old one goes.
 async function putInPlace(library: ContentLibrary, move: PackMove): Promise<void> {
-  const typeDir = path.join(library.root, move.type);
-  const target = path.join(typeDir, move.id);
-  const staging = path.join(typeDir, move.staging);
-  const aside = path.join(typeDir, move.aside);
+  const { typeDir, target, staging, aside } = foldersOf(library, move);
   if (exists(staging)) {
     if (exists(target)) await fs.promises.rename(target, aside);
     await fs.promises.rename(staging, target);
@@ -638,12 +641,11 @@ export async function stagePacks(
         tally.skipped++;
         continue;
       }
-      const typeDir = path.join(library.root, pack.type);
       const id = decided === "duplicate" ? freePackId(library, pack.type, pack.packId, taken) : pack.packId;
       taken.add(`${pack.type}/${id}`);
       const move: PackMove = { type: pack.type, id, staging: hiddenName(STAGING_PREFIX), aside: hiddenName(ASIDE_PREFIX) };
       moves.push(move);
-      const staging = path.join(typeDir, move.staging);
+      const { staging } = foldersOf(library, move);
       try {
         await fs.promises.mkdir(staging, { recursive: true });
         for (const file of pack.files) await reader.extract(file.entry, path.join(staging, file.name));
@@ -682,10 +684,7 @@ export function recoverImport(dataDir: string, library: ContentLibrary, savedThr
   }
   const finish = plan.committed || savedThrough >= plan.change;
   for (const move of plan.moves) {
-    const typeDir = path.join(library.root, move.type);
-    const target = path.join(typeDir, move.id);
-    const staging = path.join(typeDir, move.staging);
-    const aside = path.join(typeDir, move.aside);
+    const { typeDir, target, staging, aside } = foldersOf(library, move);
     if (finish) {
       if (exists(staging)) {
         if (exists(target)) fs.renameSync(target, aside);
