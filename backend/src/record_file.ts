@@ -75,9 +75,7 @@ export class RecordFile {
 
   // Returns where the file went.
   setAside(): string {
-    const movedTo = `${this.filePath}.unreadable-${Date.now()}`;
-    fs.renameSync(this.filePath, movedTo);
-    return movedTo;
+    return setAsideFile(this.filePath);
   }
 
   // A copy of the file as it is, beside it, before its content is changed; returns its
@@ -176,6 +174,13 @@ function readRest(fd: number, buffer: Buffer, done: number): Buffer {
     if (n === 0) return buffer.subarray(0, done);
     done += n;
   }
+}
+
+// Moves an unreadable file out of the way, beside it: returns where it went.
+export function setAsideFile(file: string): string {
+  const movedTo = `${file}.unreadable-${Date.now()}`;
+  fs.renameSync(file, movedTo);
+  return movedTo;
 }
 
 // `link`: a second name for the file, for one that is only ever replaced by a rename.

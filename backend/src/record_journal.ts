@@ -6,7 +6,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { promisify } from "node:util";
-import { keepCopyOf, syncFolderSync } from "./record_file";
+import { keepCopyOf, setAsideFile, syncFolderSync } from "./record_file";
 
 export const JOURNAL_FILE_NAME = "vantel-records.journal";
 
@@ -62,9 +62,7 @@ export class RecordJournal {
 
   // Returns where the file went.
   setAside(): string {
-    const movedTo = `${this.filePath}.unreadable-${Date.now()}`;
-    fs.renameSync(this.filePath, movedTo);
-    return movedTo;
+    return setAsideFile(this.filePath);
   }
 
   // A copy beside it: the journal is emptied in place, so never a second name of the same file.
