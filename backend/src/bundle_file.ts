@@ -25,6 +25,17 @@ export function bundleRefusal(reason: string): RequestError {
   return new RequestError(`The bundle cannot be installed: ${reason}`);
 }
 
+// The JSON an entry holds, read only within `limit` bytes; `tooLarge` says how one over it is.
+export function bundleEntryJson(data: Buffer | undefined, entry: string, limit: number, tooLarge: string): unknown {
+  if (!data) throw bundleRefusal(`it has no ${entry}`);
+  if (data.length > limit) throw bundleRefusal(`its ${entry} ${tooLarge}`);
+  try {
+    return JSON.parse(data.toString("utf8"));
+  } catch {
+    throw bundleRefusal(`its ${entry} is not valid JSON`);
+  }
+}
+
 // What is unsafe about an entry's name: one that is absolute, climbs out with "..",
 // uses "\" or ":" (which other systems read as separators and drives), or holds
 // control characters. Null when it is a plain relative path.

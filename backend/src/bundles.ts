@@ -3,7 +3,7 @@
 // the files of a content pack under "files/". Any other entry refuses the bundle.
 
 import type { ContentItem, ContentType } from "../../protocol";
-import { BundleEntry, bundleRefusal, readBundle, writeBundle } from "./bundle_file";
+import { BundleEntry, bundleEntryJson, bundleRefusal, readBundle, writeBundle } from "./bundle_file";
 import { CONTENT_TYPES, ContentLibrary, PackFile, PackMeta, isContentType, isPlainName, isServedFileName } from "./content_library";
 import { PROFILE_ENTRY, ProfileContent, parseProfileEntry, profileContent, profileEntryData } from "./profile_bundle";
 import { Records, isObject } from "./records";
@@ -71,14 +71,7 @@ export async function exportPackBundle(library: ContentLibrary, type: unknown, i
 }
 
 function readManifest(data: Buffer | undefined): Manifest {
-  if (!data) throw bundleRefusal(`it has no ${MANIFEST}`);
-  if (data.length > MAX_MANIFEST_BYTES) throw bundleRefusal(`its ${MANIFEST} is too large`);
-  let value: unknown;
-  try {
-    value = JSON.parse(data.toString("utf8"));
-  } catch {
-    throw bundleRefusal(`its ${MANIFEST} is not valid JSON`);
-  }
+  const value = bundleEntryJson(data, MANIFEST, MAX_MANIFEST_BYTES, "is too large");
   if (!isObject(value) || value.format !== BUNDLE_FORMAT) throw bundleRefusal("it is not a Vantel bundle");
   if (value.version !== BUNDLE_VERSION) throw bundleRefusal(`it has version ${JSON.stringify(value.version)} of the format; this version reads ${BUNDLE_VERSION}`);
   if (value.kind !== "profile" && !isContentType(value.kind)) throw bundleRefusal(`it holds a kind of content this version does not know (${JSON.stringify(value.kind)})`);

@@ -7,7 +7,7 @@ import { buttonSchema, pageSchema, profileSchema } from "../../schemas";
 import type { BundleScript } from "../../protocol";
 import { MAX_BUNDLE_PROFILE_BYTES, megabytes } from "./limits";
 import { Button, Fields, Page, PinnedButtonRef, Placement, Profile, Records, isObject } from "./records";
-import { bundleRefusal } from "./bundle_file";
+import { bundleEntryJson, bundleRefusal } from "./bundle_file";
 import { newId } from "./request_kit";
 import { findProfile, pagesInOrder, pinnedId } from "./requests/lookups";
 
@@ -33,14 +33,7 @@ export function profileEntryData(content: ProfileContent): Buffer {
 }
 
 export function parseProfileEntry(data: Buffer | undefined): ProfileContent {
-  if (!data) throw bundleRefusal(`it has no ${PROFILE_ENTRY}`);
-  if (data.length > MAX_BUNDLE_PROFILE_BYTES) throw bundleRefusal(`its ${PROFILE_ENTRY} is larger than ${megabytes(MAX_BUNDLE_PROFILE_BYTES)}`);
-  let value: unknown;
-  try {
-    value = JSON.parse(data.toString("utf8"));
-  } catch {
-    throw bundleRefusal(`its ${PROFILE_ENTRY} is not valid JSON`);
-  }
+  const value = bundleEntryJson(data, PROFILE_ENTRY, MAX_BUNDLE_PROFILE_BYTES, `is larger than ${megabytes(MAX_BUNDLE_PROFILE_BYTES)}`);
   if (!isObject(value) || !isObject(value.profile) || !Array.isArray(value.pages) || !Array.isArray(value.buttons)) {
     throw bundleRefusal(`its ${PROFILE_ENTRY} does not hold a profile with its pages and buttons`);
   }
