@@ -6,7 +6,7 @@ import { randomBytes } from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import type { ContentItem, ContentType } from "../../protocol";
-import { syncFolderSync } from "./record_file";
+import { syncFolderSync, writeSynced } from "./record_file";
 import { isObject } from "./records";
 
 export const CONTENT_TYPES: readonly ContentType[] = ["iconpacks", "backgrounds", "screensavers"];
@@ -97,16 +97,6 @@ export class PackFileExists extends Error {
 
 export function isServedFileName(name: string): boolean {
   return isPlainName(name) && name !== PACK_FILE && path.extname(name).toLowerCase() in MEDIA_TYPES;
-}
-
-async function writeSynced(file: string, text: string): Promise<void> {
-  const handle = await fs.promises.open(file, "wx");
-  try {
-    await handle.writeFile(text);
-    await handle.sync();
-  } finally {
-    await handle.close();
-  }
 }
 
 export class ContentLibrary {
@@ -201,7 +191,7 @@ export class ContentLibrary {
     const placed: string[] = [];
     try {
       for (const [i, file] of files.entries()) await fs.promises.writeFile(hidden[i], file.data, { flag: "wx" });
-      await writeSynced(note, JSON.stringify(files.map((f) => f.name)));
+      await writeSynced(note, JSON.stringify(files.map((f) => f.name)), "wx");
       syncFolderSync(dir);
       for (const [i, file] of files.entries()) {
         const target = path.join(dir, file.name);

@@ -106,13 +106,7 @@ export class RecordFile {
 
   async write(content: string | Uint8Array): Promise<void> {
     try {
-      const file = await fs.promises.open(this.tempPath, "w", 0o600);
-      try {
-        await file.writeFile(content);
-        await file.sync();
-      } finally {
-        await file.close();
-      }
+      await writeSynced(this.tempPath, content, "w", 0o600);
       await fs.promises.rename(this.tempPath, this.filePath);
     } catch (err) {
       await fs.promises.rm(this.tempPath, { force: true });
@@ -198,6 +192,17 @@ export function keepCopyOf(file: string, label: string, dir: string, link = true
   if (!linked) fs.copyFileSync(file, copy, fs.constants.COPYFILE_EXCL);
   syncFolderSync(dir);
   return copy;
+}
+
+// Writes a file whole and waits until its bytes are on the disk.
+export async function writeSynced(file: string, content: string | Uint8Array, flags: string, mode?: number): Promise<void> {
+  const handle = await fs.promises.open(file, flags, mode);
+  try {
+    await handle.writeFile(content);
+    await handle.sync();
+  } finally {
+    await handle.close();
+  }
 }
 
 // Makes a file's creation or renaming in the folder durable.
