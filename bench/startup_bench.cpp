@@ -315,7 +315,11 @@ int main(int argc, char** argv) {
   print_line("shell: main thread held after the page load started", bench::median(held), bench::median(bare_held), "1.5");
   print_line("shell: link connected to the backend", bench::median(linked), bench::median(bare_painted), "1.5");
   auto print_ratio = [](const char* what, const std::vector<double>& r, const char* goal) {
-    if (auto m = bench::median(r)) std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s)\n", what, *m, goal);
+    // The middle half of the pairs beside it: how far one run's median may
+    // stray from the next one's on this machine.
+    if (auto m = bench::median(r))
+      std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s), middle half %.2f to %.2f\n", what, *m, goal,
+                  *bench::quantile(r, 0.25), *bench::quantile(r, 0.75));
   };
   print_ratio("mapped:", mapped_ratio, "1.03");
   print_ratio("painted:", painted_ratio, "1.03");
