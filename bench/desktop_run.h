@@ -127,10 +127,13 @@ inline void end_program(Started& p) {
   p = {};
 }
 
-inline std::optional<double> median(std::vector<double> v) {
+// The value below which a share `q` (0 to 1) of the figures lie.
+inline std::optional<double> quantile(std::vector<double> v, double q) {
   if (v.empty()) return std::nullopt;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
 }
+
+inline std::optional<double> median(std::vector<double> v) { return quantile(std::move(v), 0.5); }
 
 }  // namespace bench

@@ -14,7 +14,8 @@
 // libraries were loaded by then: none of those that only the update check
 // and the tray need may be among them.
 // The two are started in interleaved pairs, so that a machine whose load
-// changes weighs on both alike; the ratios are the medians of the pairs'.
+// changes weighs on both alike, each first in every other pair; the ratios
+// are the medians of the pairs'.
 // Prints each figure beside its goal; it asserts nothing.
 //
 //   startup_bench [pairs]     (default 15, after one warm-up pair)
@@ -285,8 +286,13 @@ int main(int argc, char** argv) {
     if (v) into.push_back(*v);
   };
   for (int i = 0; i <= runs; ++i) {
-    Run b = measure({self, "--bare-window"}, probed_env(scratch, n++, probe), false);
-    Run s = measure({(scratch / "bin" / "vantel").string()}, probed_env(scratch, n++, probe), true);
+    // Every other pair the shell goes first: whatever one run leaves behind
+    // (a backend still ending, warm caches) weighs on each side alike.
+    auto bare = [&] { return measure({self, "--bare-window"}, probed_env(scratch, n++, probe), false); };
+    auto shell = [&] { return measure({(scratch / "bin" / "vantel").string()}, probed_env(scratch, n++, probe), true); };
+    Run b, s;
+    if (i % 2 == 0) b = bare(), s = shell();
+    else s = shell(), b = bare();
     if (i == 0) continue;  // warm-up
     keep(bare_painted, b.painted_ms), keep(bare_mapped, b.mapped_ms), keep(bare_held, b.held_ms);
     keep(painted, s.painted_ms), keep(mapped, s.mapped_ms), keep(held, s.held_ms), keep(linked, s.linked_ms);
@@ -309,7 +315,11 @@ int main(int argc, char** argv) {
   print_line("shell: main thread held after the page load started", bench::median(held), bench::median(bare_held), "1.5");
   print_line("shell: link connected to the backend", bench::median(linked), bench::median(bare_painted), "1.5");
   auto print_ratio = [](const char* what, const std::vector<double>& r, const char* goal) {
-    if (auto m = bench::median(r)) std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s)\n", what, *m, goal);
+    // The middle half of the pairs beside it: how far one run's median may
+    // stray from the next one's on this machine.
+    if (auto m = bench::median(r))
+      std::printf("  median of the paired ratios, %-30s %.2f (goal <= %s), middle half %.2f to %.2f\n", what, *m, goal,
+                  *bench::quantile(r, 0.25), *bench::quantile(r, 0.75));
   };
   print_ratio("mapped:", mapped_ratio, "1.03");
   print_ratio("painted:", painted_ratio, "1.03");

@@ -13,6 +13,62 @@ namespace {
 
 std::atomic<int> open_windows{0};
 
+// A moment in a window's start that comes once (its first paint, its map).
+// What waits for it runs then, or after a fallback wait when the moment is
+// slow to come; `reach_late` is what the window does when that wait is over.
+class Milestone {
+ public:
+  Milestone(guint fallback_seconds, std::function<void()> reach_late)
+      : fallback_seconds_(fallback_seconds), reach_late_(std::move(reach_late)) {}
+  Milestone(const Milestone&) = delete;
+  Milestone& operator=(const Milestone&) = delete;
+  ~Milestone() { stop_fallback(); }
+
+  bool reached() const { return reached_; }
+
+  // At once when the moment has come, or when it never will (`gone`).
+  void after(bool gone, std::function<void()> then) {
+    if (reached_ || gone) {
+      then();
+      return;
+    }
+    waiting_.push_back(std::move(then));
+    if (!fallback_)
+      fallback_ = g_timeout_add_seconds(fallback_seconds_, [](gpointer data) -> gboolean {
+        auto* self = static_cast<Milestone*>(data);
+        self->fallback_ = 0;
+        self->reach_late_();
+        return G_SOURCE_REMOVE;
+      }, this);
+  }
+
+  void reach() {
+    if (reached_) return;
+    reached_ = true;
+    stop_fallback();
+    auto waiting = std::move(waiting_);
+    for (auto& then : waiting) then();
+  }
+
+  // The window is going: what waited runs no more.
+  void drop() {
+    waiting_.clear();
+    stop_fallback();
+  }
+
+ private:
+  void stop_fallback() {
+    if (fallback_) g_source_remove(fallback_);
+    fallback_ = 0;
+  }
+
+  guint fallback_seconds_;
+  std::function<void()> reach_late_;
+  bool reached_ = false;
+  guint fallback_ = 0;
+  std::vector<std::function<void()>> waiting_;
+};
+
 std::string page_url(const std::string& url) {
   if (url.find("://") != std::string::npos) return url;
   std::string path = url;
@@ -136,40 +192,18 @@ class GtkShellWindow : public Window {
   }
 
   void after_first_paint(std::function<void()> then) override {
-    if (painted_ || !window_) {
-      then();
-      return;
-    }
-    waiting_.push_back(std::move(then));
-    if (!paint_timeout_)
-      paint_timeout_ = g_timeout_add_seconds(kFirstPaintWaitSeconds, [](gpointer data) -> gboolean {
-        auto* self = static_cast<GtkShellWindow*>(data);
-        self->paint_timeout_ = 0;
-        self->first_paint_done();
-        return G_SOURCE_REMOVE;
-      }, this);
+    painted_.after(!window_, std::move(then));
   }
 
   void after_mapped(std::function<void()> then) override {
-    if (mapped_ || !window_) {
-      then();
-      return;
-    }
-    waiting_for_map_.push_back(std::move(then));
-    if (!map_timeout_)
-      map_timeout_ = g_timeout_add_seconds(kFirstPaintWaitSeconds, [](gpointer data) -> gboolean {
-        auto* self = static_cast<GtkShellWindow*>(data);
-        self->map_timeout_ = 0;
-        self->map_done();
-        return G_SOURCE_REMOVE;
-      }, this);
+    mapped_.after(!window_, std::move(then));
   }
 
   // The page tells when it has first shown content; its frame reaches the
   // screen with the view's next draw (tens of milliseconds later, more under
   // load), or did already when none follows within the grace.
   void page_painted() {
-    if (painted_ || page_painted_) return;
+    if (painted_.reached() || page_painted_) return;
     page_painted_ = true;
     paint_grace_ = g_timeout_add(kFrameGraceMs, [](gpointer data) -> gboolean {
       auto* self = static_cast<GtkShellWindow*>(data);
@@ -199,7 +233,7 @@ class GtkShellWindow : public Window {
     // loop's next idle turn, after the frame work that the map started.
     g_signal_connect_swapped(window_, "map-event", G_CALLBACK(+[](gpointer data) -> gboolean {
                                auto* self = static_cast<GtkShellWindow*>(data);
-                               if (!self->mapped_ && !self->map_idle_)
+                               if (!self->mapped_.reached() && !self->map_idle_)
                                  self->map_idle_ = g_idle_add([](gpointer d) -> gboolean {
                                    auto* me = static_cast<GtkShellWindow*>(d);
                                    me->map_idle_ = 0;
@@ -224,8 +258,8 @@ class GtkShellWindow : public Window {
     self->window_ = nullptr;
     self->view_ = nullptr;
     // The program is ending: what waited for the page or the map runs no more.
-    self->waiting_.clear();
-    self->waiting_for_map_.clear();
+    self->painted_.drop();
+    self->mapped_.drop();
     self->stop_paint_sources();
     self->stop_map_sources();
     App& app = self->app_;
@@ -244,7 +278,7 @@ class GtkShellWindow : public Window {
   // On the loop's next idle turn: after a frame has gone out to the display,
   // and never from inside a window's own tear-down.
   void first_paint_soon() {
-    if (painted_ || paint_idle_) return;
+    if (painted_.reached() || paint_idle_) return;
     paint_idle_ = g_idle_add([](gpointer data) -> gboolean {
       auto* self = static_cast<GtkShellWindow*>(data);
       self->paint_idle_ = 0;
@@ -253,29 +287,23 @@ class GtkShellWindow : public Window {
     }, this);
   }
   void first_paint_done() {
-    if (painted_) return;
-    painted_ = true;
+    if (painted_.reached()) return;
     stop_paint_sources();
-    auto waiting = std::move(waiting_);
-    for (auto& then : waiting) then();
+    painted_.reach();
   }
   void map_done() {
-    if (mapped_) return;
-    mapped_ = true;
+    if (mapped_.reached()) return;
     stop_map_sources();
-    auto waiting = std::move(waiting_for_map_);
-    for (auto& then : waiting) then();
+    mapped_.reach();
   }
   void stop_paint_sources() {
-    if (paint_timeout_) g_source_remove(paint_timeout_);
     if (paint_idle_) g_source_remove(paint_idle_);
     if (paint_grace_) g_source_remove(paint_grace_);
-    paint_timeout_ = paint_idle_ = paint_grace_ = 0;
+    paint_idle_ = paint_grace_ = 0;
   }
   void stop_map_sources() {
-    if (map_timeout_) g_source_remove(map_timeout_);
     if (map_idle_) g_source_remove(map_idle_);
-    map_timeout_ = map_idle_ = 0;
+    map_idle_ = 0;
   }
 
   static bool dark_theme() {
@@ -293,9 +321,10 @@ class GtkShellWindow : public Window {
   std::string label_;
   GtkWidget* window_;
   WebKitWebView* view_;
-  bool page_painted_ = false, painted_ = false, mapped_ = false;
-  guint paint_timeout_ = 0, paint_idle_ = 0, paint_grace_ = 0, map_timeout_ = 0, map_idle_ = 0;
-  std::vector<std::function<void()>> waiting_, waiting_for_map_;
+  bool page_painted_ = false;
+  Milestone painted_{kFirstPaintWaitSeconds, [this] { first_paint_done(); }};
+  Milestone mapped_{kFirstPaintWaitSeconds, [this] { map_done(); }};
+  guint paint_idle_ = 0, paint_grace_ = 0, map_idle_ = 0;
 };
 
 }  // namespace
