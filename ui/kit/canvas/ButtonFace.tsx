@@ -79,14 +79,13 @@ function FaceText({ look, text }: { look: ButtonLook; text: string }) {
     fontSize: t.fontSizePx ? `${t.fontSizePx}px` : '0.75rem',
   };
   if (anchor.onEdges) {
+    // The text is the flex box's own (anonymous) item: it lines up as a span of at most the box's width would, one element fewer on each of 200 buttons.
     return (
       <div
-        className="pointer-events-none absolute inset-0 flex p-[4px]"
-        style={{ justifyContent: EDGE[anchor.h], alignItems: EDGE[anchor.v] }}
+        className={`pointer-events-none absolute inset-0 flex p-[4px] ${LABEL_CLASSES}`}
+        style={{ ...lines, justifyContent: EDGE[anchor.h], alignItems: EDGE[anchor.v] }}
       >
-        <span className={`max-w-full ${LABEL_CLASSES}`} style={lines}>
-          {text}
-        </span>
+        {text}
       </div>
     );
   }
@@ -227,7 +226,7 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
       )}
       <div
         data-face
-        className="absolute overflow-hidden"
+        className="absolute overflow-clip"
         style={only({
           inset,
           borderRadius: radius,
