@@ -229,16 +229,16 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
       )}
       <div
         data-face
-        className="absolute overflow-clip"
+        // The common cases (no padding, a shaped hit area, a clipped shape's zero radius) in classes and defaults, not in 200 inline styles.
+        className={`absolute overflow-clip ${padding === 0 ? 'inset-0' : ''} ${hasShapedHitArea(look.shape) ? 'pointer-events-auto' : ''}`}
         style={only({
-          inset,
-          borderRadius: radius,
+          inset: padding === 0 ? undefined : inset,
+          borderRadius: radius === '0' ? undefined : radius,
           clipPath: clip,
           background: faceBackground(look, imageShown),
           border: faceBorder(look),
           boxShadow: faceShadows(look),
           backdropFilter: faceBackdropBlur(look),
-          pointerEvents: hasShapedHitArea(look.shape) ? 'auto' : undefined,
         })}
       >
         {layout && (
