@@ -45,7 +45,10 @@ export interface ButtonFaceProps {
 
 const LABEL_CLASSES = 'whitespace-pre-wrap font-medium leading-[1.2] [overflow-wrap:anywhere]';
 
-const EDGE: Record<number, CSSProperties['justifyContent']> = { 0: 'flex-start', 50: 'center', 100: 'flex-end' };
+// A label's placement and default size in shared classes rather than in 200 inline styles.
+const ALIGN = { left: 'text-left', center: 'text-center', right: 'text-right' } as const;
+const JUSTIFY: Record<number, string> = { 0: 'justify-start', 50: 'justify-center', 100: 'justify-end' };
+const ITEMS: Record<number, string> = { 0: 'items-start', 50: 'items-center', 100: 'items-end' };
 
 // React writes every key of a new element's style, an empty one too: a page of
 // 200 buttons sets only the properties their looks use.
@@ -73,26 +76,25 @@ function FaceText({ look, text }: { look: ButtonLook; text: string }) {
   const anchor = textAnchor(look);
   const t = textLook(look);
   // What every label shares is in classes: 200 buttons set only what differs.
-  const lines: CSSProperties = {
-    ...textStyle(t),
-    textAlign: anchor.align,
-    fontSize: t.fontSizePx ? `${t.fontSizePx}px` : '0.75rem',
-  };
+  const { fontFamily, ...colours } = textStyle(t);
+  const lines = only({
+    ...colours,
+    // The face's own font is inherited anyway.
+    fontFamily: fontFamily === 'inherit' ? undefined : fontFamily,
+    fontSize: t.fontSizePx ? `${t.fontSizePx}px` : undefined,
+  });
+  const classes = `${LABEL_CLASSES} ${ALIGN[anchor.align]} ${t.fontSizePx ? '' : 'text-[0.75rem]'}`;
   if (anchor.onEdges) {
+    // The text is the flex box's own (anonymous) item: it lines up as a span of at most the box's width would, one element fewer on each of 200 buttons.
     return (
-      <div
-        className="pointer-events-none absolute inset-0 flex p-[4px]"
-        style={{ justifyContent: EDGE[anchor.h], alignItems: EDGE[anchor.v] }}
-      >
-        <span className={`max-w-full ${LABEL_CLASSES}`} style={lines}>
-          {text}
-        </span>
+      <div className={`pointer-events-none absolute inset-0 flex p-[4px] ${JUSTIFY[anchor.h]} ${ITEMS[anchor.v]} ${classes}`} style={lines}>
+        {text}
       </div>
     );
   }
   return (
     <span
-      className={`pointer-events-none absolute max-w-[calc(100%-8px)] ${LABEL_CLASSES}`}
+      className={`pointer-events-none absolute max-w-[calc(100%-8px)] ${classes}`}
       style={{
         ...lines,
         left: `${anchor.h}%`,
@@ -227,16 +229,16 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
       )}
       <div
         data-face
-        className="absolute overflow-hidden"
+        // The common cases (no padding, a shaped hit area, a clipped shape's zero radius) in classes and defaults, not in 200 inline styles.
+        className={`absolute overflow-clip ${padding === 0 ? 'inset-0' : ''} ${hasShapedHitArea(look.shape) ? 'pointer-events-auto' : ''}`}
         style={only({
-          inset,
-          borderRadius: radius,
+          inset: padding === 0 ? undefined : inset,
+          borderRadius: radius === '0' ? undefined : radius,
           clipPath: clip,
           background: faceBackground(look, imageShown),
           border: faceBorder(look),
           boxShadow: faceShadows(look),
           backdropFilter: faceBackdropBlur(look),
-          pointerEvents: hasShapedHitArea(look.shape) ? 'auto' : undefined,
         })}
       >
         {layout && (

@@ -6,7 +6,7 @@ import type { TextLook } from '../../core/buttons/faceStyle';
 import { audioCommandWord, micFace, systemMonitorReading, urlHostLabel, type MicState, type SystemStatsSnapshot } from '../../core/buttons/liveFaces';
 
 function Centred({ children }: { children: ReactNode }) {
-  return <div className="pointer-events-none absolute inset-0 flex min-w-0 flex-col items-center justify-center overflow-hidden px-1">{children}</div>;
+  return <div className="pointer-events-none absolute inset-0 flex min-w-0 flex-col items-center justify-center overflow-clip px-1">{children}</div>;
 }
 
 export function SystemMonitorFace({ config, stats, text }: { config?: Record<string, unknown>; stats: SystemStatsSnapshot; text: TextLook }) {

@@ -1,6 +1,6 @@
 // The navigation column of every screen.
 import { ChevronLeft, ChevronRight } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { memo, useEffect, useState } from 'react';
 import { Link, useLocation } from 'react-router-dom';
 import { errorText } from '../../core/services/backendChannel';
 import { openExternal } from '../../core/shell';
@@ -22,7 +22,7 @@ export interface SidebarProps {
   compact?: boolean;
 }
 
-export function Sidebar({ compact = false }: SidebarProps) {
+function SidebarView({ compact = false }: SidebarProps) {
   const { pathname } = useLocation();
   const { settingsStore } = useStores();
   const { accountService } = useServices();
@@ -115,3 +115,6 @@ export function Sidebar({ compact = false }: SidebarProps) {
     </nav>
   );
 }
+
+/** Redrawn for its own props and state only: a screen's redraw (the editor's many) leaves it be. */
+export const Sidebar = memo(SidebarView);

@@ -80,10 +80,8 @@ export function LibraryRow(props: LibraryRowProps) {
     >
       <span
         title={groupOf(button) === GENERAL ? 'Drag anywhere to group with another button' : 'Drag to reorder within group'}
-        className="shrink-0 text-gray-500"
-      >
-        <span aria-hidden className="row-icon row-icon-grip" />
-      </span>
+        className="row-icon row-icon-grip text-gray-500"
+      />
       <Swatch button={button} />
       <span className="flex min-w-0 flex-1 flex-col">
         <span className="truncate text-xs text-gray-100" title={shownName}>
@@ -91,7 +89,7 @@ export function LibraryRow(props: LibraryRowProps) {
         </span>
         <span className="truncate text-[10px] text-gray-400">
           {groupPrefix(button)}
-          <span className={caption.none ? 'text-gray-500' : undefined}>{caption.text}</span>
+          {caption.none ? <span className="text-gray-500">{caption.text}</span> : caption.text}
         </span>
       </span>
       {pinned !== null && (
