@@ -49,12 +49,18 @@ const LABEL_CLASSES = 'whitespace-pre-wrap font-medium leading-[1.2] [overflow-w
 const ALIGN = { left: 'text-left', center: 'text-center', right: 'text-right' } as const;
 const JUSTIFY: Record<number, string> = { 0: 'justify-start', 50: 'justify-center', 100: 'justify-end' };
 const ITEMS: Record<number, string> = { 0: 'items-start', 50: 'items-center', 100: 'items-end' };
+// White text (the default) and the default corner radii too: they are what most faces draw.
+const WHITE = /^#(?:fff|ffffff)$/i;
+const RADII: Readonly<Record<string, string>> = { '0': '', '4px': 'rounded-[4px]', '8px': 'rounded-[8px]', '50%': 'rounded-[50%]' };
 
 // React writes every key of a new element's style, an empty one too: a page of
 // 200 buttons sets only the properties their looks use.
 function only(style: CSSProperties): CSSProperties {
   const set: Record<string, unknown> = {};
-  for (const [key, value] of Object.entries(style)) if (value !== undefined) set[key] = value;
+  for (const key in style) {
+    const value = style[key as keyof CSSProperties];
+    if (value !== undefined) set[key] = value;
+  }
   return set as CSSProperties;
 }
 
@@ -76,14 +82,16 @@ function FaceText({ look, text }: { look: ButtonLook; text: string }) {
   const anchor = textAnchor(look);
   const t = textLook(look);
   // What every label shares is in classes: 200 buttons set only what differs.
+  const white = WHITE.test(t.color);
   const { fontFamily, ...colours } = textStyle(t);
   const lines = only({
     ...colours,
+    color: white ? undefined : t.color,
     // The face's own font is inherited anyway.
     fontFamily: fontFamily === 'inherit' ? undefined : fontFamily,
     fontSize: t.fontSizePx ? `${t.fontSizePx}px` : undefined,
   });
-  const classes = `${LABEL_CLASSES} ${ALIGN[anchor.align]} ${t.fontSizePx ? '' : 'text-[0.75rem]'}`;
+  const classes = `${LABEL_CLASSES} ${ALIGN[anchor.align]} ${t.fontSizePx ? '' : 'text-[0.75rem]'} ${white ? 'text-[#fff]' : ''}`;
   if (anchor.onEdges) {
     // The text is the flex box's own (anonymous) item: it lines up as a span of at most the box's width would, one element fewer on each of 200 buttons.
     return (
@@ -230,10 +238,10 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
       <div
         data-face
         // The common cases (no padding, a shaped hit area, a clipped shape's zero radius) in classes and defaults, not in 200 inline styles.
-        className={`absolute overflow-clip ${padding === 0 ? 'inset-0' : ''} ${hasShapedHitArea(look.shape) ? 'pointer-events-auto' : ''}`}
+        className={`absolute overflow-clip ${padding === 0 ? 'inset-0' : ''} ${hasShapedHitArea(look.shape) ? 'pointer-events-auto' : ''} ${RADII[radius] ?? ''}`}
         style={only({
           inset: padding === 0 ? undefined : inset,
-          borderRadius: radius === '0' ? undefined : radius,
+          borderRadius: Object.hasOwn(RADII, radius) ? undefined : radius,
           clipPath: clip,
           background: faceBackground(look, imageShown),
           border: faceBorder(look),
