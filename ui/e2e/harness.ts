@@ -294,3 +294,13 @@ export async function holdableLink(page: Page): Promise<{ hold(): void; release(
     },
   };
 }
+
+/** Two animation frames of the page: what an input started has been handled and drawn. */
+export async function framesPassed(page: Page): Promise<void> {
+  await page.evaluate(() => new Promise<void>((done) => requestAnimationFrame(() => requestAnimationFrame(() => done()))));
+}
+
+/** Until no CSS animation or transition of the page is running (a fade-in, a panel sliding). */
+export async function animationsDone(page: Page, timeout = 15000): Promise<void> {
+  await page.waitForFunction(() => document.getAnimations().every((a) => a.playState !== 'running' || a.effect?.getTiming().iterations === Infinity), undefined, { polling: 'raf', timeout });
+}
