@@ -6,7 +6,8 @@
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, openUi, screenshotDir, startStack, type Stack } from './harness';
+import { CLICK_DELAY_MS } from '../core/canvas/geometry';
+import { framesPassed, missingPart, openUi, screenshotDir, startStack, type Stack } from './harness';
 
 const SETTLED = { timeout: 15000 };
 
@@ -38,11 +39,15 @@ const canvas = () => page.getByRole('listbox', { name: 'Page canvas' });
 const panel = () => page.getByRole('region', { name: 'Button Editor' });
 const onCanvas = async (name: string) => page.locator(`[data-placement-id="${(await stored())[name].id}"]`);
 
+/** The last click's open has fired: nothing left waiting to undo what comes next. */
+async function doubleClickTimeOver(): Promise<void> {
+  await page.clock.runFor(CLICK_DELAY_MS);
+}
+
 async function select(name: string): Promise<void> {
   const placed = await onCanvas(name);
   await placed.click();
-  // The click opens the button once its double-click time is over.
-  await page.waitForTimeout(400);
+  await doubleClickTimeOver();
   await expect.poll(() => placed.getAttribute('aria-selected'), SETTLED).toBe('true');
   await expect.poll(() => panel().getByRole('img', { name: 'Button preview' }).textContent(), SETTLED).toContain(name);
 }
@@ -71,6 +76,8 @@ describe.skipIf(missingPart() !== null)('the button editor fields and keys in Ch
   beforeAll(async () => {
     stack = await startStack({ name: 'editor-fields' });
     page = stack.page;
+    // The double-click time runs on Playwright's clock.
+    await stack.context.clock.install();
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
     profileId = ((await stack.request('profile:create', { name: 'Fields' })).profile as { id: string }).id;
     pageId = ((await stack.request('page:create', { profileId, name: 'Main' })).page as { id: string }).id;
@@ -92,7 +99,7 @@ describe.skipIf(missingPart() !== null)('the button editor fields and keys in Ch
     const field = (caption: string) => panel().getByLabel(caption, { exact: true });
     const typed = async (caption: string, text: string) => {
       await field(caption).fill(text);
-      await page.waitForTimeout(150);
+      await framesPassed(page);
     };
 
     await typed('W %', '5000');
@@ -148,7 +155,7 @@ describe.skipIf(missingPart() !== null)('the button editor fields and keys in Ch
     await (await onCanvas('Other')).click();
     expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Page canvas');
     // The click opens the button once its double-click time is over.
-    await page.waitForTimeout(400);
+    await doubleClickTimeOver();
     await page.keyboard.press('Control+a');
     await expect.poll(() => page.locator('[data-placement-id][aria-selected="true"]').count(), SETTLED).toBe(5);
     await page.keyboard.press('Delete');
@@ -164,7 +171,7 @@ describe.skipIf(missingPart() !== null)('the button editor fields and keys in Ch
     await select('Other');
     await panel().getByLabel('H %', { exact: true }).fill('12');
     await (await onCanvas('Other')).click();
-    await page.waitForTimeout(400);
+    await doubleClickTimeOver();
     await page.keyboard.press('Control+c');
     await page.keyboard.press('Control+v');
     const named = async (name: string) => ((await stack.request('page:get', { pageId })).page as { buttons: Placed[] }).buttons.filter((p) => p.button.name === name);
