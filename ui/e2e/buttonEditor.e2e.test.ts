@@ -6,7 +6,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CLICK_DELAY_MS } from '../core/canvas/geometry';
-import { missingPart, screenshotDir, startStack, type Stack } from './harness';
+import { framesPassed, missingPart, screenshotDir, startStack, type Stack } from './harness';
 
 const SPLASH_AND_LOAD_MS = 60000;
 const SETTLED = { timeout: 15000 };
@@ -67,6 +67,8 @@ async function openEditor(): Promise<void> {
 describe.skipIf(missingPart() !== null)('the button editor in Chromium', () => {
   beforeAll(async () => {
     stack = await startStack({ name: 'button-editor' });
+    // The double-click time runs on Playwright's clock.
+    await stack.context.clock.install();
     page = await stack.context.newPage();
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
     profileId = ((await stack.request('profile:create', { name: 'Actions' })).profile as { id: string }).id;
@@ -134,7 +136,8 @@ describe.skipIf(missingPart() !== null)('the button editor in Chromium', () => {
     const batch = page.getByRole('region', { name: 'Batch editor — 2 buttons selected' });
     await batch.waitFor();
     // However soon the Ctrl click came after the first click, that click's open never fires after it.
-    await page.waitForTimeout(CLICK_DELAY_MS + 200);
+    await page.clock.runFor(CLICK_DELAY_MS);
+    await framesPassed(page);
     expect(await (await onCanvas('Other')).getAttribute('aria-selected')).toBe('true');
     expect(await (await onCanvas('Next')).getAttribute('aria-selected')).toBe('true');
     expect(await batch.getByLabel('Batch Y %').inputValue()).toBe('10.0');
