@@ -6,7 +6,7 @@
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, screenshotDir, startStack, type Stack } from './harness';
+import { framesPassed, missingPart, screenshotDir, startStack, type Stack } from './harness';
 
 const SPLASH_AND_LOAD_MS = 60000;
 // Requests and redraws on a busy machine: room well beyond the poll's 1 s default.
@@ -160,7 +160,7 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.waitForURL(url(2));
     // The last page has no next one: the key stays on it.
     await page.keyboard.press('Control+ArrowRight');
-    await page.waitForTimeout(300);
+    await framesPassed(page);
     expect(page.url()).toBe(url(2));
     await shot('last-page');
     await page.keyboard.press('PageUp');
