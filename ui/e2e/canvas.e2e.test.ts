@@ -7,7 +7,8 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { buildCanvasHarness, HARNESS_PATH } from './canvasHarness/build';
-import { missingPart, scratchDir, screenshotDir, startStack, type Stack } from './harness';
+import { CLICK_DELAY_MS } from '../core/canvas/geometry';
+import { framesPassed, missingPart, scratchDir, screenshotDir, startStack, type Stack } from './harness';
 
 interface Placed {
   id: string;
@@ -62,6 +63,12 @@ async function shot(name: string): Promise<void> {
   await page.screenshot({ path: path.join(screenshotDir(), `chromium_canvas_${name}.png`) });
 }
 
+/** Any open a click left waiting has fired and been drawn. */
+async function doubleClickTimeOver(): Promise<void> {
+  await page.clock.runFor(CLICK_DELAY_MS);
+  await framesPassed(page);
+}
+
 const log = () => page.getByRole('list', { name: 'Harness log' }).innerText();
 
 async function open(id: string): Promise<void> {
@@ -73,6 +80,8 @@ describe.skipIf(missingPart() !== null)('the page canvas in Chromium', () => {
   beforeAll(async () => {
     await buildCanvasHarness(built.dir);
     stack = await startStack({ dist: built.dir, name: 'canvas' });
+    // The double-click time runs on Playwright's clock.
+    await stack.context.clock.install();
     page = await stack.context.newPage();
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
 
@@ -149,7 +158,7 @@ describe.skipIf(missingPart() !== null)('the page canvas in Chromium', () => {
   it('executes on a double-click and never opens; a single click opens after the delay', async () => {
     await page.getByRole('option', { name: 'Alpha' }).dblclick();
     await expect.poll(log).toContain('execute Alpha');
-    await page.waitForTimeout(600);
+    await doubleClickTimeOver();
     expect(await log()).not.toContain('open Alpha');
     await page.getByRole('option', { name: 'Alpha' }).click();
     await expect.poll(log).toContain('open Alpha');
@@ -171,7 +180,7 @@ describe.skipIf(missingPart() !== null)('the page canvas in Chromium', () => {
     const round = page.getByRole('option', { name: 'Round' });
     const box = (await round.boundingBox())!;
     await page.mouse.click(box.x + 3, box.y + 3);
-    await page.waitForTimeout(400);
+    await doubleClickTimeOver();
     expect(await round.getAttribute('aria-selected')).toBe('false');
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await expect.poll(() => round.getAttribute('aria-selected')).toBe('true');
