@@ -5,7 +5,7 @@ import path from 'node:path';
 import jsQR from 'jsqr';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, screenshotDir, startStack, type Stack } from './harness';
+import { animationsDone, framesPassed, missingPart, screenshotDir, startStack, type Stack } from './harness';
 
 const SPLASH_AND_LOAD_MS = 60000;
 
@@ -38,7 +38,9 @@ async function pointerDrag(from: Locator, to: Locator): Promise<void> {
   await page.mouse.down();
   await page.mouse.move(a.x + a.width / 2 + 12, a.y + a.height - 12, { steps: 4 });
   await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2, { steps: 20 });
-  await page.waitForTimeout(200);
+  // Dropped once the last move is handled and the cards have made room.
+  await framesPassed(page);
+  await animationsDone(page);
   await page.mouse.up();
 }
 
