@@ -7,7 +7,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { MARKETPLACE_SERVICE_URL } from '../core/buildSettings';
 import { startMakerServices, type MakerServices } from '../test/makerServices';
-import { emitShellEvent, fakeShellBridge, missingPart, openFrame, startStack, type Stack } from './harness';
+import { animationsDone, emitShellEvent, fakeShellBridge, framesPassed, missingPart, openFrame, startStack, type Stack } from './harness';
 
 const missing = missingPart();
 
@@ -80,7 +80,7 @@ describe.skipIf(missing !== null)('installing from the marketplace in Chromium',
     const dialog = page.getByRole('dialog', { name: 'Install from Marketplace?' });
     await dialog.waitFor({ timeout: 5000 });
     expect(await dialog.textContent()).toContain(listingId);
-    await page.waitForTimeout(400); // past the dialog's fade-in
+    await animationsDone(page);
     await stack.shot('marketplace_install_dialog', page);
     await dialog.getByRole('button', { name: 'Install' }).click();
 
@@ -89,7 +89,8 @@ describe.skipIf(missing !== null)('installing from the marketplace in Chromium',
     expect(await consent.textContent()).toContain('Mute everything');
     expect(await consent.textContent()).toContain('obs-cli --mute all');
     await page.setViewportSize({ width: 800, height: 600 });
-    await page.waitForTimeout(400);
+    await framesPassed(page);
+    await animationsDone(page);
     await stack.shot('marketplace_script_consent_800x600', page);
     await consent.getByRole('button', { name: 'Install anyway' }).click();
 

@@ -4,7 +4,7 @@
 import type { BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { APP_VERSION } from '../core/buildSettings';
-import { fakeShellBridge, missingPart, openFrame, startStack, type Stack } from './harness';
+import { animationsDone, fakeShellBridge, framesPassed, missingPart, openFrame, startStack, type Stack } from './harness';
 import { UI_ORIGIN } from './localhostProxy';
 import { SPLASH_MESSAGES } from '../kit/splashTiming';
 
@@ -70,20 +70,23 @@ describe.skipIf(missing !== null)('the UI in Chromium', () => {
     expect(await page.getByRole('heading', { name: 'Profiles', level: 1 }).isVisible()).toBe(true);
     await page.getByRole('button', { name: 'Collapse sidebar' }).click();
     await page.getByRole('button', { name: 'Expand sidebar' }).waitFor();
-    await page.waitForTimeout(400);
+    await animationsDone(page);
     await shot(page, 'collapsed');
     await page.close();
   });
 
   it('shows the backend-failure screen once the watchdog gives up on a stopped backend, and Retry comes back', async () => {
     const page = await context.newPage();
+    // The page's clock, still running on its own, lets the watchdog's first seconds pass at once.
+    await page.clock.install();
     await openFrame(page);
     await page.locator('[data-status="connected"]').waitFor({ timeout: 10000 });
 
     await stack.stopBackend();
     await page.locator('[data-status="disconnected"]').waitFor({ timeout: 15000 });
     const failure = page.getByText('Backend Failed to Start');
-    await page.waitForTimeout(5000);
+    await page.clock.runFor(5000);
+    await framesPassed(page);
     expect(await failure.count()).toBe(0);
     await failure.waitFor({ timeout: 20000 });
     // A plain browser runs this build: its own version.

@@ -6,7 +6,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { MARKETPLACE_SERVICE_URL } from '../core/buildSettings';
 import { startMakerServices, type MakerServices } from '../test/makerServices';
-import { fakeShellBridge, missingPart, openFrame, startStack, type Stack } from './harness';
+import { fakeShellBridge, framesPassed, missingPart, openFrame, startStack, type Stack } from './harness';
 
 const missing = missingPart();
 
@@ -149,8 +149,19 @@ describe.skipIf(missing !== null)("the seller's listings in Chromium", () => {
     await page.clock.fastForward(15000);
     await card(page, 'Stream Kit Pro').getByText('Published', { exact: true }).waitFor({ timeout: 10000 });
     expect(fetches()).toBe(before + 2);
+    // The page's own calls for the list are counted too: one still on its way to the service would not be missed.
+    await page.evaluate(() => {
+      const counted = window as unknown as { __listFetches: number };
+      counted.__listFetches = 0;
+      const send = globalThis.fetch.bind(globalThis);
+      globalThis.fetch = (input, init) => {
+        if (String(input instanceof Request ? input.url : input).includes('/api/listings/mine')) counted.__listFetches++;
+        return send(input, init);
+      };
+    });
     await page.clock.fastForward(60000);
-    await page.waitForTimeout(500);
+    await framesPassed(page);
+    expect(await page.evaluate(() => (window as unknown as { __listFetches: number }).__listFetches)).toBe(0);
     expect(fetches()).toBe(before + 2);
     await page.getByRole('heading', { name: 'PUBLISHED (2)' }).waitFor();
 

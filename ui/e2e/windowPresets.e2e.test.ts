@@ -29,13 +29,13 @@ async function stored(): Promise<WindowPreset[]> {
 }
 
 async function until<T>(read: () => Promise<T>, ok: (value: T) => boolean, what: string): Promise<T> {
-  const end = Date.now() + 15000;
-  for (;;) {
-    const value = await read();
-    if (ok(value)) return value;
-    if (Date.now() > end) throw new Error(`${what}: still ${JSON.stringify(value)}`);
-    await new Promise((r) => setTimeout(r, 100));
+  let value: T | undefined;
+  try {
+    await expect.poll(async () => ok((value = await read())), { timeout: 15000 }).toBe(true);
+  } catch {
+    throw new Error(`${what}: still ${JSON.stringify(value)}`);
   }
+  return value as T;
 }
 
 /** The captured windows of a card, unfolded by the focus on its first button: their cells as shown. */

@@ -7,7 +7,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { MAX_LISTING_ID_LENGTH } from '../../schemas';
-import { emitShellEvent, fakeShellBridge, missingPart, openFrame, openUi, startStack, type Stack } from './harness';
+import { animationsDone, emitShellEvent, fakeShellBridge, framesPassed, missingPart, openFrame, openUi, startStack, type Stack } from './harness';
 
 const SIZES = [
   { width: 800, height: 600 },
@@ -71,8 +71,9 @@ async function go(at: string): Promise<void> {
     dispatchEvent(new PopStateEvent('popstate'));
   }, at);
   await page.waitForURL(stack.uiUrl + at);
-  // The route fades in anew, and the screen asks for its records.
-  await page.waitForTimeout(300);
+  // The route fades in anew once it has taken the address, and the screen asks for its records meanwhile.
+  await framesPassed(page);
+  await ready();
 }
 
 async function ready(): Promise<void> {
@@ -269,7 +270,7 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
       await emitShellEvent(linked, 'deep-link://new-url', [`vantel://install?bundle=${longest}`]);
       const dialog = linked.getByRole('dialog', { name: 'Install from Marketplace?' });
       await dialog.getByText(longest).waitFor();
-      await linked.waitForTimeout(400);
+      await animationsDone(linked);
       const box = (await dialog.boundingBox())!;
       expect(box.x).toBeGreaterThanOrEqual(0);
       expect(box.x + box.width).toBeLessThanOrEqual(size.width);
@@ -284,7 +285,7 @@ describe.skipIf(missingPart() !== null)('the screens at every window size', () =
 
       // One character more than the marketplace issues is no listing id.
       await emitShellEvent(linked, 'deep-link://new-url', [`vantel://install?bundle=${longest}x`]);
-      await linked.waitForTimeout(500);
+      await framesPassed(linked);
       expect(await dialog.count()).toBe(0);
       expect(problems).toEqual([]);
     } finally {
