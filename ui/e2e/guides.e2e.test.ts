@@ -4,7 +4,8 @@
 // tour away.
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { missingPart, openUi, startStack, type Stack } from './harness';
+import { framesPassed, missingPart, openUi, startStack, type Stack } from './harness';
+import { settledOn } from './waits_t3';
 
 let stack: Stack;
 let page: Page;
@@ -22,14 +23,8 @@ const overlaps = (a: Box, b: Box) => a.x < b.x + b.width && b.x < a.x + a.width 
 async function settledTour(): Promise<{ frame: Box; tooltip: Box }> {
   const frame = tour().locator('div.border-amber-400');
   const tooltip = tour().locator('div:has(> h2)');
-  let last = '';
   // The frame and tooltip glide for 280 ms between targets.
-  for (let i = 0; i < 40; i++) {
-    const now = JSON.stringify([await box(frame), await box(tooltip)]);
-    if (now === last) break;
-    last = now;
-    await page.waitForTimeout(120);
-  }
+  await settledOn(page, async () => JSON.stringify([await box(frame), await box(tooltip)]));
   return { frame: await box(frame), tooltip: await box(tooltip) };
 }
 
@@ -46,6 +41,8 @@ describe.skipIf(missingPart() !== null)('the integration guides in Chromium', ()
   beforeAll(async () => {
     stack = await startStack({ name: 'guides' });
     page = stack.page;
+    // The tour's start delay runs on the page's clock, which the test can move past it.
+    await page.clock.install();
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
     page.on('console', (msg) => {
       if (msg.type() === 'error' && !/socket|ERR_CONNECTION|WebSocket/i.test(msg.text())) problems.push(`console: ${msg.text()}`);
@@ -92,7 +89,8 @@ describe.skipIf(missingPart() !== null)('the integration guides in Chromium', ()
 
     await page.reload();
     await page.getByRole('list', { name: 'Available integrations' }).waitFor();
-    await page.waitForTimeout(1000);
+    await page.clock.runFor(1000);
+    await framesPassed(page);
     expect(await tour().count()).toBe(0);
     expect(problems).toEqual([]);
   });

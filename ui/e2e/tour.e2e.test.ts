@@ -9,7 +9,8 @@
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDING_STEPS } from '../screens/help/tourSteps';
-import { missingPart, openFrame, startStack, type Stack } from './harness';
+import { framesPassed, missingPart, openFrame, startStack, type Stack } from './harness';
+import { settledOn } from './waits_t3';
 
 let stack: Stack;
 let page: Page;
@@ -42,13 +43,7 @@ async function atStep(id: string): Promise<void> {
 
 /** Waits until the card and the highlight have stopped gliding (300 ms each move). */
 async function settled(): Promise<void> {
-  let last = '';
-  for (let i = 0; i < 50; i++) {
-    const now = JSON.stringify([await card().boundingBox(), (await frame().count()) ? await frame().boundingBox() : null]);
-    if (now === last) break;
-    last = now;
-    await page.waitForTimeout(150);
-  }
+  await settledOn(page, async () => JSON.stringify([await card().boundingBox(), (await frame().count()) ? await frame().boundingBox() : null]));
 }
 
 /** The card sits in the window; a framed step's highlight rings its target and the card keeps off it. */
@@ -148,7 +143,9 @@ async function walkTour(tag: string, size: { width: number; height: number }, wa
   await inCard(/Back/).click();
   await atStep('devices-pair-new');
   expect(await inCard(/^Next/).isDisabled()).toBe(false);
-  await page.waitForTimeout(1500);
+  // Past the delay a done step moves on after.
+  await page.clock.runFor(1500);
+  await framesPassed(page);
   expect(await tour().getAttribute('data-tour-step')).toBe('devices-pair-new');
   await next();
   await step('devices-server-address');
@@ -229,6 +226,8 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
   beforeAll(async () => {
     stack = await startStack({ name: 'tour', tourSeen: false });
     page = stack.page;
+    // The tour's own delays run on the page's clock, which the test can move past them.
+    await page.clock.install();
     page.on('pageerror', (err) => problems.push(`page error: ${err.message}`));
     page.on('console', (msg) => {
       if (msg.type() === 'error' && !msg.location().url.endsWith('/favicon.ico')) problems.push(`console: ${msg.text()}`);
@@ -244,7 +243,8 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
     await walkTour('1280x800', { width: 1280, height: 800 }, { make: 'Streaming', open: 'Streaming', newPage: 'Main', secondPage: false });
     await page.reload();
     await page.locator('nav[data-tour="sidebar"]').waitFor({ timeout: STEP_MS });
-    await page.waitForTimeout(1000);
+    await page.clock.runFor(1000);
+    await framesPassed(page);
     expect(await tour().count()).toBe(0);
     expect(problems).toEqual([]);
   }, 240000);
@@ -276,7 +276,8 @@ describe.skipIf(missingPart() !== null)('the first-run tour in Chromium', () => 
     expect(await page.locator('[data-tour-highlight], [data-tour-card]').count()).toBe(0);
     await page.getByRole('link', { name: 'Profiles' }).click();
     await page.getByRole('heading', { name: 'Profiles', level: 1 }).waitFor();
-    await page.waitForTimeout(1500);
+    await page.clock.runFor(1500);
+    await framesPassed(page);
     expect(await tour().count()).toBe(0);
 
     await page.getByRole('link', { name: 'Settings' }).click();
