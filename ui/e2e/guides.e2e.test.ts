@@ -4,8 +4,7 @@
 // tour away.
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { framesPassed, missingPart, openUi, startStack, type Stack } from './harness';
-import { settledOn } from './waits_t3';
+import { framesPassed, missingPart, openUi, settledOn, startStack, type Stack } from './harness';
 
 let stack: Stack;
 let page: Page;

@@ -9,8 +9,7 @@
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { ONBOARDING_STEPS } from '../screens/help/tourSteps';
-import { framesPassed, missingPart, openFrame, startStack, type Stack } from './harness';
-import { settledOn } from './waits_t3';
+import { framesPassed, missingPart, openFrame, settledOn, startStack, type Stack } from './harness';
 
 let stack: Stack;
 let page: Page;
