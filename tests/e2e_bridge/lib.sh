@@ -50,3 +50,14 @@ wait_for_xembed_icon() { eventually 30 xembed_icon_mapped || fail "no tray icon 
 
 mapped_as() { if is_mapped "$1"; then [ "$2" = yes ]; else [ "$2" = no ]; fi; }
 wait_mapped() { eventually 30 mapped_as "$1" "$2" || fail "window $1: mapped should be $2"; }
+
+# Whether a popup menu of the shell (the tray's) is shown: its keys go to it only then.
+menu_shown() {
+  local w
+  for w in $(xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+    xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && is_mapped "$w" && return 0
+  done
+  return 1
+}
+menu_as() { if menu_shown; then [ "$1" = yes ]; else [ "$1" = no ]; fi; }
+wait_for_menu() { eventually 30 menu_as "$1" || fail "the tray menu: shown should be $1"; }

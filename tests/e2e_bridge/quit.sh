@@ -21,16 +21,16 @@ wait_for_xembed_icon
 # A left click brings main back (and opens the menu, which Escape closes).
 xdotool mousemove --window "$ICON_ID" 8 8 click 1
 wait_mapped "$MAIN_ID" yes
-sleep 0.3
+wait_for_menu yes
 xdotool key Escape
-sleep 0.2
+wait_for_menu no
 "$X_CLOSE" "$MAIN_ID"
 wait_mapped "$MAIN_ID" no
 xdotool mousemove --window "$ICON_ID" 8 8 click 3
-sleep 0.5
+wait_for_menu yes
 # The menu: "Show Vantel", a separator, "Quit": Up from nothing selects the last item.
+# The menu reads its keys in the order they come, so Return follows Up's choice.
 xdotool key Up
-sleep 0.2
 xdotool key Return
 
 wait_for_end "$first_PID" 30 || fail "the shell is still running after Quit"
