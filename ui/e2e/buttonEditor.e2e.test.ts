@@ -5,8 +5,7 @@
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CLICK_DELAY_MS } from '../core/canvas/geometry';
-import { framesPassed, missingPart, screenshotDir, startStack, type Stack } from './harness';
+import { clickDelayOver, missingPart, screenshotDir, startStack, type Stack } from './harness';
 
 const SPLASH_AND_LOAD_MS = 60000;
 const SETTLED = { timeout: 15000 };
@@ -136,8 +135,7 @@ describe.skipIf(missingPart() !== null)('the button editor in Chromium', () => {
     const batch = page.getByRole('region', { name: 'Batch editor — 2 buttons selected' });
     await batch.waitFor();
     // However soon the Ctrl click came after the first click, that click's open never fires after it.
-    await page.clock.runFor(CLICK_DELAY_MS);
-    await framesPassed(page);
+    await clickDelayOver(page);
     expect(await (await onCanvas('Other')).getAttribute('aria-selected')).toBe('true');
     expect(await (await onCanvas('Next')).getAttribute('aria-selected')).toBe('true');
     expect(await batch.getByLabel('Batch Y %').inputValue()).toBe('10.0');

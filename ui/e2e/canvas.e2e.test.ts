@@ -7,8 +7,7 @@ import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { buildCanvasHarness, HARNESS_PATH } from './canvasHarness/build';
-import { CLICK_DELAY_MS } from '../core/canvas/geometry';
-import { framesPassed, missingPart, scratchDir, screenshotDir, startStack, type Stack } from './harness';
+import { clickDelayOver, missingPart, scratchDir, screenshotDir, startStack, type Stack } from './harness';
 
 interface Placed {
   id: string;
@@ -61,12 +60,6 @@ async function drag(from: [number, number], to: [number, number], beforeRelease?
 
 async function shot(name: string): Promise<void> {
   await page.screenshot({ path: path.join(screenshotDir(), `chromium_canvas_${name}.png`) });
-}
-
-/** Any open a click left waiting has fired and been drawn. */
-async function doubleClickTimeOver(): Promise<void> {
-  await page.clock.runFor(CLICK_DELAY_MS);
-  await framesPassed(page);
 }
 
 const log = () => page.getByRole('list', { name: 'Harness log' }).innerText();
@@ -158,7 +151,7 @@ describe.skipIf(missingPart() !== null)('the page canvas in Chromium', () => {
   it('executes on a double-click and never opens; a single click opens after the delay', async () => {
     await page.getByRole('option', { name: 'Alpha' }).dblclick();
     await expect.poll(log).toContain('execute Alpha');
-    await doubleClickTimeOver();
+    await clickDelayOver(page);
     expect(await log()).not.toContain('open Alpha');
     await page.getByRole('option', { name: 'Alpha' }).click();
     await expect.poll(log).toContain('open Alpha');
@@ -180,7 +173,7 @@ describe.skipIf(missingPart() !== null)('the page canvas in Chromium', () => {
     const round = page.getByRole('option', { name: 'Round' });
     const box = (await round.boundingBox())!;
     await page.mouse.click(box.x + 3, box.y + 3);
-    await doubleClickTimeOver();
+    await clickDelayOver(page);
     expect(await round.getAttribute('aria-selected')).toBe('false');
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
     await expect.poll(() => round.getAttribute('aria-selected')).toBe('true');

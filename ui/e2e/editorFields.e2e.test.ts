@@ -6,8 +6,7 @@
 import path from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { CLICK_DELAY_MS } from '../core/canvas/geometry';
-import { framesPassed, missingPart, openUi, screenshotDir, startStack, type Stack } from './harness';
+import { clickDelayOver, framesPassed, missingPart, openUi, screenshotDir, startStack, type Stack } from './harness';
 
 const SETTLED = { timeout: 15000 };
 
@@ -39,15 +38,10 @@ const canvas = () => page.getByRole('listbox', { name: 'Page canvas' });
 const panel = () => page.getByRole('region', { name: 'Button Editor' });
 const onCanvas = async (name: string) => page.locator(`[data-placement-id="${(await stored())[name].id}"]`);
 
-/** The last click's open has fired: nothing left waiting to undo what comes next. */
-async function doubleClickTimeOver(): Promise<void> {
-  await page.clock.runFor(CLICK_DELAY_MS);
-}
-
 async function select(name: string): Promise<void> {
   const placed = await onCanvas(name);
   await placed.click();
-  await doubleClickTimeOver();
+  await clickDelayOver(page);
   await expect.poll(() => placed.getAttribute('aria-selected'), SETTLED).toBe('true');
   await expect.poll(() => panel().getByRole('img', { name: 'Button preview' }).textContent(), SETTLED).toContain(name);
 }
@@ -155,7 +149,7 @@ describe.skipIf(missingPart() !== null)('the button editor fields and keys in Ch
     await (await onCanvas('Other')).click();
     expect(await page.evaluate(() => document.activeElement?.getAttribute('aria-label'))).toBe('Page canvas');
     // The click opens the button once its double-click time is over.
-    await doubleClickTimeOver();
+    await clickDelayOver(page);
     await page.keyboard.press('Control+a');
     await expect.poll(() => page.locator('[data-placement-id][aria-selected="true"]').count(), SETTLED).toBe(5);
     await page.keyboard.press('Delete');
@@ -171,7 +165,7 @@ describe.skipIf(missingPart() !== null)('the button editor fields and keys in Ch
     await select('Other');
     await panel().getByLabel('H %', { exact: true }).fill('12');
     await (await onCanvas('Other')).click();
-    await doubleClickTimeOver();
+    await clickDelayOver(page);
     await page.keyboard.press('Control+c');
     await page.keyboard.press('Control+v');
     const named = async (name: string) => ((await stack.request('page:get', { pageId })).page as { buttons: Placed[] }).buttons.filter((p) => p.button.name === name);

@@ -17,6 +17,7 @@ import {
   type BackendProcess,
   type TestControl,
 } from '../test/standInBackend';
+import { CLICK_DELAY_MS } from '../core/canvas/geometry';
 import { startLocalhostProxy, UI_ORIGIN } from './localhostProxy';
 
 export const CHROMIUM = '/usr/bin/chromium';
@@ -319,4 +320,10 @@ export async function settledOn(page: Page, read: () => Promise<string>, timeout
     if ((await read()) === before) return;
     if (Date.now() > until) throw new Error('the measured boxes kept moving');
   }
+}
+
+/** On a page whose clock the test installed: the open a click left waiting has fired and been drawn. */
+export async function clickDelayOver(page: Page): Promise<void> {
+  await page.clock.runFor(CLICK_DELAY_MS);
+  await framesPassed(page);
 }
