@@ -2,6 +2,7 @@
 // not listed shows the dashboard. Every screen gets the link's status.
 import { lazy, type ComponentType } from 'react';
 import type { ScreenProps } from '../wiring/screenProps';
+import { EDITOR_PATH } from '../screens/editor/pageTabs';
 
 export interface AppRoute {
   path: string;
@@ -29,7 +30,7 @@ export const ROUTES: readonly AppRoute[] = [
   { path: '/', screen: DashboardPage },
   { path: '/profiles', screen: ProfilesPage },
   { path: '/profiles/:profileId', screen: ProfileDetailPage },
-  { path: '/profiles/:profileId/pages/:pageId', screen: PageEditorRoute },
+  { path: EDITOR_PATH, screen: PageEditorRoute },
   { path: '/devices', screen: DevicesPage },
   { path: '/icons', screen: IconsPage },
   { path: '/backgrounds', screen: BackgroundsPage },

@@ -168,6 +168,18 @@ describe.skipIf(missingPart() !== null)('the page editor in Chromium', () => {
     await page.keyboard.press('Control+ArrowLeft');
     await page.waitForURL(url(0));
     await expect.poll(() => page.locator('[data-placement-id]').count(), SETTLED).toBe(2);
+
+    // Keys pressed faster than the screen follows each go one page on from the page asked for before.
+    const twice = (key: string) =>
+      page.evaluate((k) => {
+        for (let i = 0; i < 2; i++) document.dispatchEvent(new KeyboardEvent('keydown', { key: k, bubbles: true, cancelable: true }));
+      }, key);
+    await twice('PageDown');
+    await page.waitForURL(url(2));
+    await canvas().getByText('No buttons yet').waitFor();
+    await twice('PageUp');
+    await page.waitForURL(url(0));
+    await expect.poll(() => page.locator('[data-placement-id]').count(), SETTLED).toBe(2);
   });
 
   it('finds the layout as it was left after a reload, the widened page settings panel too', async () => {

@@ -227,4 +227,52 @@ describe.skipIf(missingPart() !== null)('the page editor left panel in Chromium'
     await expect.poll(() => stored('background'), SETTLED).toEqual({ type: 'url', value: `backgrounds/${second}/second.png` });
     expect(problems).toEqual([]);
   });
+
+  it("draws the library rows in sight with the editor's first frame, at any window height", async () => {
+    const longId = ((await stack.request('profile:create', { name: 'Long library' })).profile as { id: string }).id;
+    const longPage = ((await stack.request('page:create', { profileId: longId, name: 'Long' })).page as { id: string }).id;
+    const button = ((await stack.request('button:create', { profileId: longId, name: 'Row 0', action: 'obs_action' })).button as Stored);
+    await stack.request('page:addButton', { pageId: longPage, button, position: { x: 0, y: 0 }, size: { width: 10, height: 10 } });
+    for (let i = 1; i < 60; i++) await stack.request('button:create', { profileId: longId, name: `Row ${i}`, action: 'obs_action' });
+
+    // Opened from inside the app, as a user goes from a profile to its page; what the first
+    // frame that draws the canvas holds is read just after that frame.
+    const firstFrame = () =>
+      page.evaluate(
+        (to) =>
+          new Promise<{ rows: number; lastBottom: number; panelBottom: number }>((resolve) => {
+            const check = () => {
+              if (!document.querySelector('[data-placement-id]')) return requestAnimationFrame(check);
+              const channel = new MessageChannel();
+              channel.port1.onmessage = () => {
+                const rows = [...document.querySelectorAll('[data-library-row]')];
+                const panel = document.querySelector('aside[aria-label="Page settings"]')!;
+                resolve({ rows: rows.length, lastBottom: rows.at(-1)?.getBoundingClientRect().bottom ?? 0, panelBottom: panel.getBoundingClientRect().bottom });
+              };
+              channel.port2.postMessage(0);
+            };
+            history.pushState(null, '', to);
+            dispatchEvent(new PopStateEvent('popstate'));
+            requestAnimationFrame(check);
+          }),
+        `/profiles/${longId}/pages/${longPage}`,
+      );
+    const profileScreen = async () => {
+      await openUi(page, `/profiles/${longId}`);
+      await page.locator(`[data-page-id="${longPage}"]`).waitFor({ timeout: SPLASH_AND_LOAD_MS });
+    };
+
+    // The first opening in a window, one after it in a taller window, and one in a shorter.
+    for (const height of [800, 1200, 700]) {
+      await page.setViewportSize({ width: 1280, height });
+      await profileScreen();
+      const drawn = await firstFrame();
+      expect(drawn.rows, `rows at ${height} px`).toBeGreaterThan(0);
+      expect(drawn.lastBottom, `rows at ${height} px`).toBeGreaterThanOrEqual(drawn.panelBottom);
+      // The rest follow the first frame.
+      await expect.poll(() => lib().locator('[data-library-row]').count(), SETTLED).toBe(60);
+    }
+    await page.setViewportSize({ width: 1280, height: 800 });
+    expect(problems).toEqual([]);
+  });
 });

@@ -78,13 +78,13 @@ function faceText(button: Button, look: ButtonLook, usesB: boolean, liveState: L
   return fromB || renderLabel(button, liveState);
 }
 
-function FaceText({ look, text }: { look: ButtonLook; text: string }) {
+/** A label's look: what every label shares in classes, only what differs inline. */
+function labelLook(look: ButtonLook) {
   const anchor = textAnchor(look);
   const t = textLook(look);
-  // What every label shares is in classes: 200 buttons set only what differs.
   const white = WHITE.test(t.color);
   const { fontFamily, ...colours } = textStyle(t);
-  const lines = only({
+  const style = only({
     ...colours,
     color: white ? undefined : t.color,
     // The face's own font is inherited anyway.
@@ -92,10 +92,16 @@ function FaceText({ look, text }: { look: ButtonLook; text: string }) {
     fontSize: t.fontSizePx ? `${t.fontSizePx}px` : undefined,
   });
   const classes = `${LABEL_CLASSES} ${ALIGN[anchor.align]} ${t.fontSizePx ? '' : 'text-[0.75rem]'} ${white ? 'text-[#fff]' : ''}`;
-  if (anchor.onEdges) {
-    // The text is the flex box's own (anonymous) item: it lines up as a span of at most the box's width would, one element fewer on each of 200 buttons.
+  // On an edge or the centre, the text is a flex box's own (anonymous) item: it lines up as a span of at most the box's width would.
+  const edges = anchor.onEdges ? `flex p-[4px] ${JUSTIFY[anchor.h]} ${ITEMS[anchor.v]} ${classes}` : null;
+  return { anchor, classes, edges, style };
+}
+
+function FaceText({ look, text }: { look: ButtonLook; text: string }) {
+  const { anchor, classes, edges, style } = labelLook(look);
+  if (edges !== null) {
     return (
-      <div className={`pointer-events-none absolute inset-0 flex p-[4px] ${JUSTIFY[anchor.h]} ${ITEMS[anchor.v]} ${classes}`} style={lines}>
+      <div className={`pointer-events-none absolute inset-0 ${edges}`} style={style}>
         {text}
       </div>
     );
@@ -104,7 +110,7 @@ function FaceText({ look, text }: { look: ButtonLook; text: string }) {
     <span
       className={`pointer-events-none absolute max-w-[calc(100%-8px)] ${classes}`}
       style={{
-        ...lines,
+        ...style,
         left: `${anchor.h}%`,
         top: `${anchor.v}%`,
         transform: `translate(-${anchor.h}%, -${anchor.v}%)`,
@@ -194,6 +200,10 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
   const textFace = !slider && button.action !== 'system_monitor' && button.action !== 'mic_mute';
   const layout = imageShown ? imageLayout(button) : null;
   const imageBlur = faceImageBlur(look);
+  const live = slider ? null : liveFace(button, look, stats, micMuted);
+  const textShown = textFace && look.displayName === true && text !== '';
+  // A face that shows only its text on an edge or the centre holds that text itself: one element fewer on each of 200 buttons.
+  const ownText = textShown && !layout && !slider && live === null && textAnchor(look).onEdges ? labelLook(look) : null;
 
   return (
     <>
@@ -238,8 +248,9 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
       <div
         data-face
         // The common cases (no padding, a shaped hit area, a clipped shape's zero radius) in classes and defaults, not in 200 inline styles.
-        className={`absolute overflow-clip ${padding === 0 ? 'inset-0' : ''} ${hasShapedHitArea(look.shape) ? 'pointer-events-auto' : ''} ${RADII[radius] ?? ''}`}
+        className={`absolute overflow-clip ${padding === 0 ? 'inset-0' : ''} ${hasShapedHitArea(look.shape) ? 'pointer-events-auto' : ''} ${RADII[radius] ?? ''} ${ownText?.edges ?? ''}`}
         style={only({
+          ...ownText?.style,
           inset: padding === 0 ? undefined : inset,
           borderRadius: Object.hasOwn(RADII, radius) ? undefined : radius,
           clipPath: clip,
@@ -263,8 +274,8 @@ export function ButtonFace({ button, stateB, liveState = NO_LIVE_STATE, stats, m
           />
         )}
         {slider && <SliderFace button={button} look={look} text={text} liveState={liveState} />}
-        {!slider && liveFace(button, look, stats, micMuted)}
-        {textFace && look.displayName === true && text !== '' && <FaceText look={look} text={text} />}
+        {live}
+        {ownText ? text : textShown && <FaceText look={look} text={text} />}
       </div>
       {selected && padding > 0 && (
         <div aria-hidden className="pointer-events-none absolute inset-0" style={{ border: '1px dashed rgba(212, 160, 23, 0.5)' }} />

@@ -4,7 +4,7 @@
 // palette and the canvas, the right panel the selection's.
 import { Pin, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { useNavigate, useParams } from 'react-router-dom';
+import { matchPath, useNavigate, useParams } from 'react-router-dom';
 import { SIDEBAR_WIDTH, Sidebar } from '../../wiring/frame/Sidebar';
 import type { ScreenProps } from '../../wiring/screenProps';
 import { useServices } from '../../wiring/services';
@@ -42,7 +42,7 @@ import { placementActions } from './integrationMenu';
 import { PageCanvas } from './PageCanvas';
 import { PageSettingsPanel } from './pageSettings/PageSettingsPanel';
 import type { LibraryOperations } from './library/ButtonLibrary';
-import { neighbours as neighboursOf } from './pageTabs';
+import { EDITOR_PATH, neighbours as neighboursOf } from './pageTabs';
 import { PanelResizeHandle } from './PanelResizeHandle';
 import type { PaletteLook } from './paletteLook';
 import { ShapePalette } from './ShapePalette';
@@ -104,10 +104,16 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
   // The page store holds one profile's pages: never show another profile's.
   const pages = useMemo(() => allPages.filter((p) => p.profileId === profileId), [allPages, profileId]);
   const near = neighboursOf(pages, pageId);
-  const nearRef = useRef(near);
+  const pagesRef = useRef(pages);
   useLayoutEffect(() => {
-    nearRef.current = near;
+    pagesRef.current = pages;
   });
+  // The address changes as soon as a page is asked for, the screen a render later (later still on a
+  // busy machine): a key pressed in between goes on from the page asked for, not the one still shown.
+  const nearAskedFor = useCallback(
+    () => neighboursOf(pagesRef.current, matchPath(EDITOR_PATH, window.location.pathname)?.params.pageId ?? route.current.pageId),
+    [],
+  );
 
   // Loading: the profile's pages when the profile changes, the page and then its library when the page does.
   const [opened, setOpened] = useState(false);
@@ -175,10 +181,11 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
   const applyResult = useCallback(
     (result: CommandResult) => {
       if (result.navigatePage) openPage(result.navigatePage);
-      const target = result.navigateRelative === 'next' ? nearRef.current.next : result.navigateRelative === 'prev' ? nearRef.current.previous : null;
+      const near = nearAskedFor();
+      const target = result.navigateRelative === 'next' ? near.next : result.navigateRelative === 'prev' ? near.previous : null;
       if (target) openPage(target);
     },
-    [openPage],
+    [openPage, nearAskedFor],
   );
   const edits = useMemo<ButtonPanelEdits>(
     () => ({
@@ -215,7 +222,8 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
       const pageAction = pageKeyAction(press);
       if (pageAction) {
         e.preventDefault();
-        const target = pageAction === 'previous' ? nearRef.current.previous : nearRef.current.next;
+        const near = nearAskedFor();
+        const target = pageAction === 'previous' ? near.previous : near.next;
         if (target) openPage(target);
         return;
       }
@@ -236,7 +244,7 @@ export function PageEditorScreen({ connectionStatus, buttonPanel, storage = brow
     };
     document.addEventListener('keydown', onKey);
     return () => document.removeEventListener('keydown', onKey);
-  }, [controller, openPage]);
+  }, [controller, openPage, nearAskedFor]);
 
   // The left panel: the library and what it asks of the editor.
   const libraryButtons = useStore(buttonStore, (s) => s.getButtons());

@@ -41,3 +41,6 @@ export function neighbours(pages: readonly Pick<Page, 'id'>[], pageId: string): 
     next: at >= 0 && at < pages.length - 1 ? pages[at + 1].id : null,
   };
 }
+
+/** The editor's address, with the profile and page it shows. */
+export const EDITOR_PATH = '/profiles/:profileId/pages/:pageId';

@@ -3,7 +3,8 @@
 // pinned to every page, deleted, found on the canvas and placed on the page by
 // a double-click or a drag onto the canvas.
 import { ArrowUpDown, ChevronDown, FolderPlus, Pencil, Plus, Search, Trash2, X } from 'lucide-react';
-import { startTransition, useEffect, useLayoutEffect, useMemo, useState, type DragEvent } from 'react';
+import { startTransition, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent } from 'react';
+import { flushSync } from 'react-dom';
 import { useStores } from '../../../wiring/stores';
 import { useStore } from '../../../wiring/useStore';
 import { browserStorage } from '../../../core/browserStorage';
@@ -56,9 +57,39 @@ function systemConfirm(message: string): boolean {
 /** A row is at least this tall (its swatch and padding), in px. */
 const ROW_MIN_HEIGHT = 36;
 
-/** Rows drawn with the editor's first frame: as many as the window could show, were the panel all library. */
+/** Rows drawn with the editor's first frame where nothing can tell where the library lies: as many as the window could show, were the panel all library. */
 function firstFrameRows(): number {
   return typeof window === 'undefined' ? 40 : Math.max(1, Math.ceil(window.innerHeight / ROW_MIN_HEIGHT));
+}
+
+// How many rows the library showed when the editor last opened in this window:
+// opened again, it draws as many at once, and only a wrong guess costs a second layout.
+let rowsShownLast: number | null = null;
+
+/**
+ * The rows to draw with the editor's first frame: as many as could show between
+ * the library's top and the window's bottom. Told by an observer that reports
+ * after the first layout and before that frame is painted, so the rows in sight
+ * are there when it is; the rest come after it.
+ */
+function useFirstFrameRows(): [(el: HTMLElement | null) => () => void, number] {
+  const [rows, setRows] = useState(() => (typeof ResizeObserver === 'undefined' ? firstFrameRows() : (rowsShownLast ?? 0)));
+  const drawn = useRef(rows);
+  const ref = useCallback((el: HTMLElement | null) => {
+    if (!el || typeof ResizeObserver === 'undefined') return () => {};
+    const observer = new ResizeObserver(() => {
+      observer.disconnect();
+      const top = Math.max(0, el.getBoundingClientRect().top);
+      const shown = Math.max(0, Math.ceil((window.innerHeight - top) / ROW_MIN_HEIGHT));
+      rowsShownLast = shown;
+      if (shown <= drawn.current) return;
+      drawn.current = shown;
+      flushSync(() => setRows(shown));
+    });
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
+  return [ref, rows];
 }
 
 /** False until the first frame with this component has been drawn (true at once where there are no frames). */
@@ -99,7 +130,7 @@ export function ButtonLibrary({ buttons: given, profileId, operations, storage =
 
   // A long library draws the rows a panel shows at first with the editor, the rest just after its first frame.
   const drawnOnce = useAfterFirstFrame();
-  const [firstRows] = useState(firstFrameRows);
+  const [libraryBox, firstRows] = useFirstFrameRows();
 
   const sorted = useMemo(() => sortButtons(buttons, sortMode, order), [buttons, sortMode, order]);
   const buckets = useMemo(() => groupBuckets(searchButtons(sorted, search), extraGroups), [sorted, search, extraGroups]);
@@ -194,6 +225,7 @@ export function ButtonLibrary({ buttons: given, profileId, operations, storage =
   const sortLabel = sortTooltip(sortMode);
   return (
     <section
+      ref={libraryBox}
       aria-label="Button Library"
       className="flex min-h-0 flex-col gap-2"
       onDragLeave={(e) => {
