@@ -147,6 +147,20 @@ describe.skipIf(missingPart() !== null)('the page editor left panel in Chromium'
   });
 
   it('deletes a library button after asking, and its placements on every page go with it', async () => {
+    // A row's pin and delete icons are drawn while it is hovered or the button has the focus; a pinned pin always.
+    const drawn = (of: string, name: string) =>
+      row(of)
+        .getByRole('button', { name })
+        .locator('.row-icon')
+        .evaluate((el) => getComputedStyle(el).visibility === 'visible' && getComputedStyle(el).maskImage !== 'none');
+    await page.mouse.move(0, 0);
+    expect([await drawn('Scene A', 'Delete Scene A'), await drawn('Scene A', 'Pin Scene A to profile'), await drawn('Alert', 'Unpin Alert from profile')]).toEqual([false, false, true]);
+    await row('Scene A').hover();
+    expect([await drawn('Scene A', 'Delete Scene A'), await drawn('Scene A', 'Pin Scene A to profile')]).toEqual([true, true]);
+    await page.mouse.move(0, 0);
+    await row('Scene A').getByRole('button', { name: 'Delete Scene A' }).focus();
+    expect([await drawn('Scene A', 'Delete Scene A'), await drawn('Scene A', 'Pin Scene A to profile')]).toEqual([true, false]);
+
     let asked = '';
     page.once('dialog', (dialog) => {
       asked = dialog.message();

@@ -100,7 +100,7 @@ export function LibraryRow(props: LibraryRowProps) {
           aria-pressed={pinned}
           onClick={props.onTogglePin}
           onDoubleClick={(e) => e.stopPropagation()}
-          className={`shrink-0 rounded p-0.5 hover:bg-surface-overlay ${pinned ? 'text-amber-400' : 'text-gray-400 opacity-0 focus:opacity-100 group-hover:opacity-100'}`}
+          className={`shrink-0 rounded p-0.5 hover:bg-surface-overlay ${pinned ? 'text-amber-400' : 'row-reveal text-gray-400 opacity-0 focus:opacity-100 group-hover:opacity-100'}`}
         >
           <span aria-hidden className={`row-icon ${pinned ? 'row-icon-pin-filled' : 'row-icon-pin'}`} />
         </button>
@@ -111,7 +111,7 @@ export function LibraryRow(props: LibraryRowProps) {
         aria-label={`Delete ${shownName}`}
         onClick={props.onDelete}
         onDoubleClick={(e) => e.stopPropagation()}
-        className="shrink-0 rounded p-0.5 text-gray-400 opacity-0 hover:bg-surface-overlay hover:text-red-400 focus:opacity-100 group-hover:opacity-100"
+        className="row-reveal shrink-0 rounded p-0.5 text-gray-400 opacity-0 hover:bg-surface-overlay hover:text-red-400 focus:opacity-100 group-hover:opacity-100"
       >
         <span aria-hidden className="row-icon row-icon-trash" />
       </button>
