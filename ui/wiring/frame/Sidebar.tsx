@@ -9,6 +9,7 @@ import { useServices } from '../services';
 import { useStores } from '../stores';
 import { useStore } from '../useStore';
 import { SIDEBAR_ITEMS, isItemActive } from './sidebarItems';
+import './sidebarIcons.css';
 
 const ITEM = 'flex items-center gap-3 px-3 py-2 rounded-md transition-colors';
 const IDLE = 'text-gray-400 hover:bg-surface-hover hover:text-white';
@@ -74,7 +75,7 @@ function SidebarView({ compact = false }: SidebarProps) {
       </div>
       <ul className="flex-1 overflow-y-auto overflow-x-hidden px-2 space-y-1">
         {SIDEBAR_ITEMS.map((item) => {
-          const Icon = item.icon;
+          const icon = <span aria-hidden className={`nav-icon nav-icon-${item.icon}`} />;
           const label = !collapsed && <span className="truncate">{item.label}</span>;
           if (item.kind === 'support') {
             if (!signedIn) return null;
@@ -87,7 +88,7 @@ function SidebarView({ compact = false }: SidebarProps) {
                   title={collapsed ? item.label : undefined}
                   className={`${ITEM} ${IDLE} w-full text-left`}
                 >
-                  <Icon size={20} className="shrink-0" />
+                  {icon}
                   {label}
                 </button>
                 {supportError && !collapsed && <p className="px-3 pt-1 text-xs text-red-400">{supportError}</p>}
@@ -104,7 +105,7 @@ function SidebarView({ compact = false }: SidebarProps) {
                 title={collapsed ? item.label : undefined}
                 className={`${ITEM} ${active ? ACTIVE : IDLE}`}
               >
-                <Icon size={20} className="shrink-0" />
+                {icon}
                 {label}
               </Link>
             </li>

@@ -1,37 +1,25 @@
 // The sidebar's items, in order, and which one the current address highlights.
-import {
-  AppWindow,
-  BookOpen,
-  House,
-  Image,
-  LayoutGrid,
-  LifeBuoy,
-  Moon,
-  Settings,
-  Smartphone,
-  Sparkles,
-  Store,
-  Wallpaper,
-  type LucideIcon,
-} from 'lucide-react';
+
+/** An item's icon: lucide's of that name, drawn by sidebarIcons.css. */
+export type SidebarIcon = 'house' | 'smartphone' | 'layout-grid' | 'image' | 'wallpaper' | 'moon' | 'app-window' | 'book-open' | 'store' | 'sparkles' | 'life-buoy' | 'settings';
 
 export type SidebarItem =
-  | { kind: 'route'; label: string; to: string; icon: LucideIcon; tour: string }
-  | { kind: 'support'; label: string; icon: LucideIcon; tour: string };
+  | { kind: 'route'; label: string; to: string; icon: SidebarIcon; tour: string }
+  | { kind: 'support'; label: string; icon: SidebarIcon; tour: string };
 
 export const SIDEBAR_ITEMS: readonly SidebarItem[] = [
-  { kind: 'route', label: 'Dashboard', to: '/', icon: House, tour: 'nav-dashboard' },
-  { kind: 'route', label: 'Devices', to: '/devices', icon: Smartphone, tour: 'nav-devices' },
-  { kind: 'route', label: 'Profiles', to: '/profiles', icon: LayoutGrid, tour: 'nav-profiles' },
-  { kind: 'route', label: 'Icons', to: '/icons', icon: Image, tour: 'nav-icons' },
-  { kind: 'route', label: 'Backgrounds', to: '/backgrounds', icon: Wallpaper, tour: 'nav-backgrounds' },
-  { kind: 'route', label: 'Screensaver', to: '/screensaver', icon: Moon, tour: 'nav-screensaver' },
-  { kind: 'route', label: 'Window Presets', to: '/window-presets', icon: AppWindow, tour: 'nav-window-presets' },
-  { kind: 'route', label: 'Guides', to: '/guides', icon: BookOpen, tour: 'nav-guides' },
-  { kind: 'route', label: 'Marketplace', to: '/marketplace', icon: Store, tour: 'nav-marketplace' },
-  { kind: 'route', label: "What's New", to: '/changelog', icon: Sparkles, tour: 'nav-changelog' },
-  { kind: 'support', label: 'Support', icon: LifeBuoy, tour: 'nav-support' },
-  { kind: 'route', label: 'Settings', to: '/settings', icon: Settings, tour: 'nav-settings' },
+  { kind: 'route', label: 'Dashboard', to: '/', icon: 'house', tour: 'nav-dashboard' },
+  { kind: 'route', label: 'Devices', to: '/devices', icon: 'smartphone', tour: 'nav-devices' },
+  { kind: 'route', label: 'Profiles', to: '/profiles', icon: 'layout-grid', tour: 'nav-profiles' },
+  { kind: 'route', label: 'Icons', to: '/icons', icon: 'image', tour: 'nav-icons' },
+  { kind: 'route', label: 'Backgrounds', to: '/backgrounds', icon: 'wallpaper', tour: 'nav-backgrounds' },
+  { kind: 'route', label: 'Screensaver', to: '/screensaver', icon: 'moon', tour: 'nav-screensaver' },
+  { kind: 'route', label: 'Window Presets', to: '/window-presets', icon: 'app-window', tour: 'nav-window-presets' },
+  { kind: 'route', label: 'Guides', to: '/guides', icon: 'book-open', tour: 'nav-guides' },
+  { kind: 'route', label: 'Marketplace', to: '/marketplace', icon: 'store', tour: 'nav-marketplace' },
+  { kind: 'route', label: "What's New", to: '/changelog', icon: 'sparkles', tour: 'nav-changelog' },
+  { kind: 'support', label: 'Support', icon: 'life-buoy', tour: 'nav-support' },
+  { kind: 'route', label: 'Settings', to: '/settings', icon: 'settings', tour: 'nav-settings' },
 ];
 
 /**
