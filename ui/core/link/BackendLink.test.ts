@@ -1,5 +1,6 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { EventEmitter, once } from 'node:events';
 import { createServer } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { Server, type Socket } from 'socket.io';
@@ -12,14 +13,20 @@ import { reservePort, startTestServer, type TestServer } from '../../test/testSe
 let servers: TestServer[] = [];
 let links: BackendLink[] = [];
 
-async function server(port?: number): Promise<TestServer> {
-  const s = await startTestServer(port);
+async function server(port?: number): Promise<TestServer & { seen: EventEmitter }> {
+  const s = Object.assign(await startTestServer(port), { seen: new EventEmitter() });
   // The stand-in's habits: echo answers at once, "never" never answers,
   // "late" answers after the delay it is given, "ack" answers with what it is told.
+  // `seen` tells a test when "never" has come in and when a late answer has gone out.
   s.io.on('connection', (socket) => {
     socket.on('echo', (payload, ack) => ack({ success: true, echo: payload }));
-    socket.on('never', () => {});
-    socket.on('late', ({ delay }, ack) => setTimeout(() => ack({ success: true }), delay));
+    socket.on('never', () => void s.seen.emit('never'));
+    socket.on('late', ({ delay }, ack) =>
+      setTimeout(() => {
+        ack({ success: true });
+        s.seen.emit('late answered');
+      }, delay),
+    );
     socket.on('ack', ({ args }, ack) => ack(...args));
   });
   servers.push(s);
@@ -43,8 +50,6 @@ function statusIs(l: BackendLink, wanted: ConnectionStatus): Promise<void> {
     });
   });
 }
-
-const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 beforeEach(() => {
   vi.spyOn(console, 'info').mockImplementation(() => {});
@@ -137,10 +142,16 @@ describe('acknowledgements', () => {
     const s = await server();
     const l = link();
     l.connect(s.url);
+    const answered = event === 'late' ? once(s.seen, 'late answered') : null;
     const reply = l.sendCommand(event, payload, timeout);
     if (failure) await expect(reply).rejects.toThrow(failure);
     else await expect(reply).resolves.toEqual({ success: true });
-    await sleep(350); // a late answer arriving now must change nothing
+    if (answered) {
+      // A late answer arriving after its time-out must change nothing: once it is out, an echo
+      // behind it on the same connection comes back when the link has handled it.
+      await answered;
+      await expect(l.sendCommand('echo', 'after')).resolves.toEqual({ success: true, echo: 'after' });
+    }
   });
 
   it('answers requests in whatever order their acknowledgements arrive', async () => {
@@ -160,13 +171,14 @@ describe('acknowledgements', () => {
     const first = s.nextConnection();
     await statusIs(l, 'connected');
     const serverSide = await first;
+    const received = once(s.seen, 'never');
     const started = Date.now();
     const reply = l.sendCommand('never', {}, 2500).then(
       () => null,
       (e: Error) => ({ message: e.message, after: Date.now() - started }),
     );
     const back = statusIs(l, 'disconnected').then(() => statusIs(l, 'connected'));
-    await sleep(50);
+    await received;
     serverSide.conn.close(); // the transport drops; the client retries by itself
     await back;
     const failure = await reply;
