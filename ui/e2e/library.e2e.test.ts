@@ -151,7 +151,7 @@ describe.skipIf(missingPart() !== null)('the page editor left panel in Chromium'
     const drawn = (of: string, name: string) =>
       row(of)
         .getByRole('button', { name })
-        .locator('.row-icon')
+        .locator('.mask-icon')
         .evaluate((el) => getComputedStyle(el).visibility === 'visible' && getComputedStyle(el).maskImage !== 'none');
     await page.mouse.move(0, 0);
     expect([await drawn('Scene A', 'Delete Scene A'), await drawn('Scene A', 'Pin Scene A to profile'), await drawn('Alert', 'Unpin Alert from profile')]).toEqual([false, false, true]);

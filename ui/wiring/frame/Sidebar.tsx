@@ -75,7 +75,7 @@ function SidebarView({ compact = false }: SidebarProps) {
       </div>
       <ul className="flex-1 overflow-y-auto overflow-x-hidden px-2 space-y-1">
         {SIDEBAR_ITEMS.map((item) => {
-          const icon = <span aria-hidden className={`nav-icon nav-icon-${item.icon}`} />;
+          const icon = <span aria-hidden className={`mask-icon size-5 nav-icon-${item.icon}`} />;
           const label = !collapsed && <span className="truncate">{item.label}</span>;
           if (item.kind === 'support') {
             if (!signedIn) return null;

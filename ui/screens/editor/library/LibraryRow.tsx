@@ -80,7 +80,7 @@ export function LibraryRow(props: LibraryRowProps) {
     >
       <span
         title={groupOf(button) === GENERAL ? 'Drag anywhere to group with another button' : 'Drag to reorder within group'}
-        className="row-icon row-icon-grip text-gray-500"
+        className="mask-icon size-3 row-icon-grip text-gray-500"
       />
       <Swatch button={button} />
       <span className="flex min-w-0 flex-1 flex-col">
@@ -102,7 +102,7 @@ export function LibraryRow(props: LibraryRowProps) {
           onDoubleClick={(e) => e.stopPropagation()}
           className={`shrink-0 rounded p-0.5 hover:bg-surface-overlay ${pinned ? 'text-amber-400' : 'row-reveal text-gray-400 opacity-0 focus:opacity-100 group-hover:opacity-100'}`}
         >
-          <span aria-hidden className={`row-icon ${pinned ? 'row-icon-pin-filled' : 'row-icon-pin'}`} />
+          <span aria-hidden className={`mask-icon size-3 ${pinned ? 'row-icon-pin-filled' : 'row-icon-pin'}`} />
         </button>
       )}
       <button
@@ -113,7 +113,7 @@ export function LibraryRow(props: LibraryRowProps) {
         onDoubleClick={(e) => e.stopPropagation()}
         className="row-reveal shrink-0 rounded p-0.5 text-gray-400 opacity-0 hover:bg-surface-overlay hover:text-red-400 focus:opacity-100 group-hover:opacity-100"
       >
-        <span aria-hidden className="row-icon row-icon-trash" />
+        <span aria-hidden className="mask-icon size-3 row-icon-trash" />
       </button>
     </li>
   );
